@@ -1,0 +1,74 @@
+#include "CommandLine.h"
+
+#include <boost/program_options.hpp>
+#include <iostream>
+#include <regex>
+
+#include "LicenseNotice.h"
+
+namespace po = boost::program_options;
+
+namespace loomik {
+namespace {
+
+/// Value type of -s: a decimal unsigned integer (the option parser's own
+/// conversion would wrap "-5" around).
+struct SeedValue {
+  unsigned value = 0;
+};
+
+// Found by the option parser through argument-dependent lookup.
+void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*, int) {
+  po::validators::check_first_occurrence(v);
+  const std::string& text = po::validators::get_single_string(values);
+  unsigned long parsed = 0;
+  bool ok = !text.empty() && text.size() <= 10;
+  for (char c : text) ok = ok && c >= '0' && c <= '9';
+  if (ok) parsed = std::stoul(text);
+  if (!ok || parsed > 0xFFFFFFFFul) throw po::invalid_option_value(text);
+  v = SeedValue{unsigned(parsed)};
+}
+
+/// The parser names one-letter options "--I" in some messages; they are
+/// one-dash options.
+std::string ParserMessage(const po::error& e) {
+  static const std::regex doubleDash("'--([A-Za-z])'");
+  return std::regex_replace(e.what(), doubleDash, "'-$1'");
+}
+
+}  // namespace
+
+ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputFile,
+                          std::string& OutputFile, std::optional<unsigned>& seed) {
+  try {
+    po::options_description desc("Loomik Usage");
+    desc.add_options()
+        (",h", "Help information")
+        (",l", "License information")
+        (",I", po::value<std::string>(&InputFile)->required(), "Input file name")
+        (",O", po::value<std::string>(&OutputFile)->required(), "Output file name prefix")
+        (",s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)");
+
+    po::variables_map vm;
+    po::store(po::command_line_parser(argc, argv).options(desc).run(), vm);
+
+    const bool help = vm.count("-h") > 0;
+    const bool license = vm.count("-l") > 0;
+    if (help) std::cout << desc << std::endl;
+    if (license) std::cout << kLicenseNotice << std::endl;
+    // Asking only for help or the licence is not an error.
+    if ((help || license) && vm.count("-I") == 0 && vm.count("-O") == 0) return ParseOutcome::kInfoOnly;
+
+    po::notify(vm);
+    if (vm.count("-s")) seed = vm["-s"].as<SeedValue>().value;
+    return ParseOutcome::kRun;
+  } catch (const po::error& e) {
+    std::cerr << "ERROR: " << ParserMessage(e) << std::endl;
+  } catch (const std::exception& e) {
+    std::cerr << "Unhandled Exception reached the top of main: " << e.what()
+              << ", application will now exit" << std::endl;
+  }
+  return ParseOutcome::kRejected;
+}
+
+}  // namespace loomik

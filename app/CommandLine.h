@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace loomik {
+
+/// What the command line asks for.
+enum class ParseOutcome {
+  kRun,       ///< input and output given: run the pipeline
+  kInfoOnly,  ///< only -h and/or -l: their text was printed, nothing to run
+  kRejected,  ///< an "ERROR: " line was printed on standard error
+};
+
+/// Parses -I, -O, -h, -l and -s. Prints the usage (-h) and the licence notice
+/// (-l) to standard output when asked, and parser errors to standard error.
+/// On kRun, InputFile and OutputFile hold the values of -I and -O and seed the
+/// value of -s when it was given.
+ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputFile,
+                          std::string& OutputFile, std::optional<unsigned>& seed);
+
+}  // namespace loomik

@@ -1,0 +1,35 @@
+#include "Pipeline.h"
+
+#include <iostream>
+
+namespace loomik {
+namespace {
+
+/// Number of input vertices: hole closing appends its vertices after them.
+int OriginalVertexCount(const PipelineRun& run) {
+  return run.extraVertices.empty() ? int(run.mesh.vecVertex.size()) : *run.extraVertices.begin();
+}
+
+void WriteResults(const RunOptions& options, const PipelineRun& run) {
+  const float ratio = 1.0f / fEnlargeFactor;
+  std::cout << "Handle and tunnel loops written in files :  \n";
+  FilesOutputForOptimalCycles files_out_op;
+  files_out_op.InitMeshPtr(&run.mesh);
+  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops);
+  files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
+                                       run.OrientTriangles, OriginalVertexCount(run),
+                                       run.nOrgTriangleSize, ratio);
+}
+
+}  // namespace
+
+void RunPipeline(const RunOptions& options, PipelineRun& run) {
+  run.mesh.LoadMeshInOFFformat(run.meshNormal, options.InputFileName, run.OrientTriangles,
+                               fEnlargeFactor);
+  run.mesh.SetMeshNormalPtr(&run.meshNormal);
+  run.nOrgTriangleSize = int(run.mesh.vecTriangle.size());
+
+  WriteResults(options, run);
+}
+
+}  // namespace loomik

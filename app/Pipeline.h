@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+#include "output/FilesOutputForOptimalCycles.h"
+
+namespace loomik {
+
+/// Factor by which the reader multiplies every input coordinate.
+inline constexpr float fEnlargeFactor = 10000.0f;
+
+/// What the command line gives a run.
+struct RunOptions {
+  std::string InputFileName;
+  std::string OutputFileName;
+  std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
+};
+
+/// Everything one run owns, created empty and filled stage by stage.
+/// The mesh points into meshNormal, so a run is neither copied nor moved.
+struct PipelineRun {
+  PipelineRun() = default;
+  PipelineRun(const PipelineRun&) = delete;
+  PipelineRun& operator=(const PipelineRun&) = delete;
+
+  _SimpleMesh mesh;
+  std::vector<Vector3> meshNormal;   ///< one unit normal per triangle
+  std::vector<int> OrientTriangles;  ///< three vertex ids per triangle, input orientation
+  std::set<int> extraVertices;       ///< vertices added by hole closing
+  int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
+  std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
+  std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
+};
+
+/// Runs the pipeline on one mesh, from reading the input to writing both
+/// output files. Throws FatalError when a stage cannot go on.
+void RunPipeline(const RunOptions& options, PipelineRun& run);
+
+}  // namespace loomik

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Loomik needs to build and test, only when some are missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake
+  libboost-dev libboost-program-options-dev
+  libcgal-dev libgmp-dev libmpfr-dev
+  libann-dev
+  libgtest-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

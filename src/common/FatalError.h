@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace loomik {
+
+/// Process exit statuses. A stage that cannot go on throws a FatalError
+/// carrying one of these; only the driver turns it into the process status.
+enum ExitStatus : int {
+  kExitSuccess = 0,         ///< completed run, both files written
+  kExitUsage = 1,           ///< command line rejected
+  kExitGenusZero = 1,       ///< nothing to compute on a genus-0 surface
+  kExitPointInSegment = 1,  ///< polygons touch: no projection avoids a vertex on a segment
+  kExitLoopBasis = 2,       ///< loop basis checks
+  kExitVertexDetour = 3,    ///< vertex detour failed
+  kExitIo = 4,              ///< input cannot be opened or an output cannot be created
+  kExitBadMesh = 5,         ///< input mesh unusable
+  kExitInternal = 6,        ///< any other fatal inconsistency
+  kExitLinking = 8,         ///< inconsistency of the linking stage
+  kExitShortening = 9,      ///< inconsistency of the shortening stage
+};
+
+/// The one error type of the pipeline: the message lines a stage wants
+/// printed (each on standard output, followed by a line end) and the exit
+/// status of the process.
+class FatalError : public std::runtime_error {
+ public:
+  FatalError(std::vector<std::string> lines, int status)
+      : std::runtime_error(lines.empty() ? std::string() : lines.front()),
+        lines_(std::move(lines)),
+        status_(status) {}
+
+  /// Message lines in the order they are printed.
+  const std::vector<std::string>& lines() const { return lines_; }
+  /// Exit status the process ends with.
+  int status() const { return status_; }
+
+ private:
+  std::vector<std::string> lines_;
+  int status_;
+};
+
+}  // namespace loomik

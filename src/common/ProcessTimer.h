@@ -1,0 +1,38 @@
+#pragma once
+
+#include <ctime>
+#include <ios>
+#include <iostream>
+
+namespace loomik {
+
+/// Measures processor time from construction to stop() (or destruction) and
+/// prints the elapsed seconds as "3.50 s" followed by an empty line.
+class ProcessTimer {
+ public:
+  explicit ProcessTimer(std::ostream& out = std::cout) : out_(out), start_(std::clock()) {}
+  ProcessTimer(const ProcessTimer&) = delete;
+  ProcessTimer& operator=(const ProcessTimer&) = delete;
+  ~ProcessTimer() { stop(); }
+
+  /// Prints the report once; later calls do nothing.
+  void stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    const double seconds = double(std::clock() - start_) / CLOCKS_PER_SEC;
+    const std::ios_base::fmtflags flags = out_.flags();
+    const std::streamsize precision = out_.precision();
+    out_.setf(std::ios_base::fixed, std::ios_base::floatfield);
+    out_.precision(2);
+    out_ << seconds << " s\n" << std::endl;
+    out_.flags(flags);
+    out_.precision(precision);
+  }
+
+ private:
+  std::ostream& out_;
+  std::clock_t start_;
+  bool stopped_ = false;
+};
+
+}  // namespace loomik

@@ -1,0 +1,166 @@
+#include "output/FilesOutputForOptimalCycles.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+namespace {
+
+std::string OutputFileName(const std::string& prefix, const char* extension) {
+  return "loops_" + prefix + extension;
+}
+
+/// Creates (or truncates) the file and writes the text at once.
+void WriteWholeFile(const std::string& fileName, const std::string& text) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  if (!out) throw FatalError({"can not open " + fileName}, kExitIo);
+  out.write(text.data(), std::streamsize(text.size()));
+  out.close();
+  if (!out) throw FatalError({"can not write " + fileName}, kExitIo);
+}
+
+void AppendInt(std::string& text, long value) { text += std::to_string(value); }
+
+/// A coordinate scaled in float and printed as a double with 6 significant
+/// digits, as a C++ stream prints it by default.
+void AppendCoordinate(std::string& text, float coordinate, float factor) {
+  char buffer[32];
+  const float scaled = coordinate * factor;
+  const int n = std::snprintf(buffer, sizeof buffer, "%g", double(scaled));
+  text.append(buffer, std::size_t(n));
+}
+
+void AppendVertex(std::string& text, const _SimpleMeshVertex& v, float factor) {
+  AppendCoordinate(text, v.x, factor);
+  text += ' ';
+  AppendCoordinate(text, v.y, factor);
+  text += ' ';
+  AppendCoordinate(text, v.z, factor);
+  text += '\n';
+}
+
+}  // namespace
+
+void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_file_prefix,
+                                                         const std::vector<EdgeLoop>& v_basis_loops,
+                                                         const std::vector<EdgeLoop>& h_basis_loops) const {
+  const std::string fileName = OutputFileName(out_file_prefix, ".lop");
+  std::cout << fileName << " \n";
+
+  const std::size_t tot_genus = v_basis_loops.size();
+  std::string text;
+  auto appendLoops = [&](const char* kind, const std::vector<EdgeLoop>& loops) {
+    text += "# there are ";
+    AppendInt(text, long(tot_genus));
+    text += std::string(" ") + kind + " loops\n\n";
+    for (std::size_t i = 0; i < tot_genus; ++i) {
+      std::set<int> vertices;
+      for (int e : loops[i]) {
+        vertices.insert(inMeshPtr->vecEdge[e].v0);
+        vertices.insert(inMeshPtr->vecEdge[e].v1);
+      }
+      text += std::string(kind) + " loop ";
+      AppendInt(text, long(i));
+      text += "size(";
+      AppendInt(text, long(vertices.size()));
+      text += "): ";
+      for (int v : vertices) {
+        AppendInt(text, v);
+        text += ',';
+      }
+      text += '\n';
+    }
+  };
+  appendLoops("handle", h_basis_loops);
+  text += '\n';
+  appendLoops("tunnel", v_basis_loops);
+
+  WriteWholeFile(fileName, text);
+}
+
+void FilesOutputForOptimalCycles::OrderCycles(const EdgeLoop& edge_set,
+                                              std::map<int, int>& vertex_ordering) const {
+  vertex_ordering.clear();
+  int counter = 0;
+  for (int e : edge_set) {
+    const _SimpleMeshEdge& edge = inMeshPtr->vecEdge[e];
+    if (vertex_ordering.emplace(edge.v0, counter).second) ++counter;
+    if (vertex_ordering.emplace(edge.v1, counter).second) ++counter;
+  }
+}
+
+void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
+    const std::string& out_file_prefix, const std::vector<EdgeLoop>& v_basis_loops,
+    const std::vector<EdgeLoop>& h_basis_loops, const std::vector<int>& vec_oriented_triangles,
+    int orgVertexSize, int orgTriangleSize, float fEnlargeFactor) const {
+  const std::string fileName = OutputFileName(out_file_prefix, ".list");
+  std::cout << fileName << std::endl;
+
+  const _SimpleMesh& mesh = *inMeshPtr;
+  const std::size_t tot_genus = v_basis_loops.size();
+  bool full_mesh_flag = false;
+  std::string text = "LIST\n{\n";
+
+  auto appendLoops = [&](const char* kind, const std::vector<EdgeLoop>& loops, const char* colour) {
+    text += std::string("# there are ");
+    AppendInt(text, long(tot_genus));
+    text += std::string(" ") + kind + " loops\n\n";
+    std::map<int, int> cycleVertex;
+    std::vector<int> vecCycVertex;
+    for (std::size_t i = 0; i < tot_genus; ++i) {
+      const EdgeLoop& loop = loops[i];
+      OrderCycles(loop, cycleVertex);
+      vecCycVertex.assign(cycleVertex.size(), -1);
+      for (const auto& [vertex, local] : cycleVertex) {
+        vecCycVertex[local] = vertex;
+        if (vertex >= orgVertexSize) full_mesh_flag = true;
+      }
+      text += std::string("# ") + kind + " loop ";
+      AppendInt(text, long(i));
+      text += "\nappearance {linewidth 6}\n{\nOFF\n";
+      AppendInt(text, long(vecCycVertex.size()));
+      text += ' ';
+      AppendInt(text, long(loop.size()));
+      text += " 0\n";
+      for (int v : vecCycVertex) AppendVertex(text, mesh.vecVertex[v], fEnlargeFactor);
+      for (int e : loop) {
+        text += "2 ";
+        AppendInt(text, cycleVertex[mesh.vecEdge[e].v0]);
+        text += ' ';
+        AppendInt(text, cycleVertex[mesh.vecEdge[e].v1]);
+        text += ' ';
+        text += colour;
+        text += '\n';
+      }
+      text += "}\n";
+    }
+  };
+  appendLoops("handle", h_basis_loops, "0.000000 0.800000 0.000000 1.0");
+  text += '\n';
+  appendLoops("tunnel", v_basis_loops, "0.800000 0.000000 0.000000 1.0");
+
+  const int nv = full_mesh_flag ? int(mesh.vecVertex.size()) : orgVertexSize;
+  const int nf = full_mesh_flag ? int(mesh.vecTriangle.size()) : orgTriangleSize;
+  text += "# the mesh\nappearance {+transparent linewidth 1}\n{\nOFF\n";
+  AppendInt(text, nv);
+  text += ' ';
+  AppendInt(text, nf);
+  text += " 0\n";
+  for (int v = 0; v < nv; ++v) AppendVertex(text, mesh.vecVertex[v], fEnlargeFactor);
+  for (int t = 0; t < nf; ++t) {
+    text += "3 ";
+    for (int k = 0; k < 3; ++k) {
+      AppendInt(text, vec_oriented_triangles[3 * std::size_t(t) + k]);
+      text += ' ';
+    }
+    text += "0.9 0.9 0.9 0.4\n";
+  }
+  text += "}\n}\n";
+
+  WriteWholeFile(fileName, text);
+}
+
+}  // namespace loomik

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+
+namespace loomik {
+
+/// A loop as the set of its mesh edge ids.
+using EdgeLoop = std::set<int>;
+
+/// Writes the handle and tunnel loops: the loop file listing each loop's
+/// vertices, and a Geomview LIST scene of the loops over the input mesh.
+class FilesOutputForOptimalCycles {
+ public:
+  FilesOutputForOptimalCycles() { Null_all(); }
+
+  /// Stores the (non-owning) handle to the mesh whose edge ids the loops use.
+  void InitMeshPtr(const _SimpleMesh* inPtr) { inMeshPtr = inPtr; }
+  /// Drops the mesh handle.
+  void Null_all() { inMeshPtr = nullptr; }
+
+  /// Writes "loops_<prefix>.lop": per loop the sorted ids of its vertices.
+  /// g is the number of tunnel loops; the first g handle loops are written.
+  /// Throws FatalError (status 4) when the file cannot be created.
+  void WriteCyclesInformation(const std::string& out_file_prefix,
+                              const std::vector<EdgeLoop>& v_basis_loops,
+                              const std::vector<EdgeLoop>& h_basis_loops) const;
+
+  /// Writes "loops_<prefix>.list": handle loops green, tunnel loops red, then
+  /// the mesh, coordinates multiplied by fEnlargeFactor. The vertices and
+  /// triangles added by hole closing are left out unless a loop uses one.
+  /// Throws FatalError (status 4) when the file cannot be created.
+  void WriteGeomviewListFormat(const std::string& out_file_prefix,
+                               const std::vector<EdgeLoop>& v_basis_loops,
+                               const std::vector<EdgeLoop>& h_basis_loops,
+                               const std::vector<int>& vec_oriented_triangles, int orgVertexSize,
+                               int orgTriangleSize, float fEnlargeFactor) const;
+
+  /// Numbers the vertices of one loop in order of first appearance when its
+  /// edges are taken by increasing id, v0 before v1.
+  void OrderCycles(const EdgeLoop& edge_set, std::map<int, int>& vertex_ordering) const;
+
+  const _SimpleMesh* inMeshPtr = nullptr;
+};
+
+}  // namespace loomik

@@ -1,0 +1,79 @@
+// Runs the loomik executable and checks exit statuses, messages and files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TestSupport.h"
+
+namespace loomik {
+namespace {
+
+const std::string kTorus = std::string(LOOMIK_EXAMPLES_DIR) + "/torus_2k.off";
+
+struct CliCase {
+  const char* name;
+  std::string args;
+  int status;
+  std::string outPart;  // expected in standard output ("" = anything)
+  std::string errPart;  // expected in standard error ("" = must be empty)
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
+class Cli : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(Cli, StatusAndMessages) {
+  const CliCase& c = GetParam();
+  testing::TempDir dir;
+  testing::WriteTextFile(dir / "bad.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n");
+  const testing::CommandResult r = testing::RunCommand(std::string(LOOMIK_EXE) + " " + c.args, dir);
+  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  EXPECT_NE(r.out.find(c.outPart), std::string::npos) << r.out;
+  if (c.errPart.empty())
+    EXPECT_EQ(r.err, "");
+  else
+    EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+  // Only a completed run writes files.
+  if (c.status != 0 || c.args.find("-O") == std::string::npos) {
+    EXPECT_FALSE(std::filesystem::exists(dir / "loops_out.lop"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "loops_out.list"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, Cli,
+    ::testing::Values(
+        CliCase{"no_arguments", "", 1, "", "ERROR: the option '-I' is required but missing"},
+        CliCase{"help_alone", "-h", 0, "Loomik Usage:\n  -h ", ""},
+        CliCase{"license_alone", "-l", 0, "ABSOLUTELY NO WARRANTY", ""},
+        CliCase{"help_with_partial_options", "-h -I x.off", 1, "Input file name",
+                "ERROR: the option '-O' is required but missing"},
+        CliCase{"input_twice", "-I a.off -I b.off -O out", 1, "", "ERROR: option '-I' cannot be specified more than once"},
+        CliCase{"unknown_option", "-x -I a.off -O out", 1, "", "ERROR: unrecognised option '-x'"},
+        CliCase{"missing_value", "-O out -I", 1, "", "ERROR: the required argument for option '-I' is missing"},
+        CliCase{"negative_seed", "-s -5 -I a.off -O out", 1, "", "ERROR: the argument ('-5') for option '-s' is invalid"},
+        CliCase{"missing_input", "-s 1 -I missing.off -O out", 4,
+                "Reading input file <missing.off>\nERROR: can NOT open file <missing.off>\n", ""},
+        CliCase{"unusable_mesh", "-s 1 -I bad.off -O out", 5, "face vertex id 7 is outside 0 ... 2", ""},
+        CliCase{"unwritable_prefix", "-s 1 -I " + kTorus + " -O no/such/dir", 4,
+                "can not open loops_no/such/dir.lop\n", ""}),
+    [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+
+TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
+  testing::TempDir dir;
+  const testing::CommandResult r =
+      testing::RunCommand(std::string(LOOMIK_EXE) + " -l -s 1 -O out -I" + kTorus, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_LT(r.out.find("ABSOLUTELY NO WARRANTY"), r.out.find("Reading input file <" + kTorus + ">\n"));
+  EXPECT_NE(r.out.find("Handle and tunnel loops written in files :  \nloops_out.lop \nloops_out.list\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.lop"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.list"));
+}
+
+}  // namespace
+}  // namespace loomik

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "mesh/SimpleMesh.h"
+#include "support/TestSupport.h"
+
+namespace loomik {
+namespace {
+
+// Two triangles sharing edge (1, 2), read through the OFF reader:
+//   triangle 0 = (0, 1, 2): edges 0 = (0,1), 1 = (1,2), 2 = (0,2)
+//   triangle 1 = (1, 3, 2): edges 1 = (1,2), 3 = (2,3), 4 = (1,3)
+class TwoTriangles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TempDir dir;
+    testing::WriteTextFile(dir / "m.off", "OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n");
+    mesh.LoadMeshInOFFformat(normals, dir / "m.off", orient, 1.0f);
+    mesh.SetMeshNormalPtr(&normals);
+  }
+  _SimpleMesh mesh;
+  std::vector<Vector3> normals;
+  std::vector<int> orient;
+};
+
+TEST_F(TwoTriangles, Queries) {
+  ASSERT_EQ(mesh.vecEdge.size(), 5u);
+  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(1, 0), 0);
+  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(1, 3), 1);
+  // Boundary edge whose only triangle lacks the vertex: AdjTri[1] = -1.
+  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(0, 3), -1);
+
+  EXPECT_TRUE(mesh.EdgeOnTriangle(1, 0));
+  EXPECT_TRUE(mesh.EdgeOnTriangle(1, 1));
+  EXPECT_FALSE(mesh.EdgeOnTriangle(0, 1));
+
+  int out = -1;
+  mesh.EdgeConnectingTwoVertices(1, 0, 1, 0, out);  // in triangle 0, other than (1,2), ends at 0
+  EXPECT_EQ(out, 0);
+  mesh.EdgeConnectingTwoVertices(1, 2, 0, 0, out);  // other than (0,1), ends at 2: first candidate (0,2)
+  EXPECT_EQ(out, 2);
+  mesh.EdgeConnectingTwoVertices(0, 3, 1, 1, out);  // triangle 1, other than (1,2), ends at 3: (1,3)
+  EXPECT_EQ(out, 4);
+
+  EXPECT_EQ(mesh.EdgeIndex(2, 3), std::make_pair(3, true));
+  EXPECT_EQ(mesh.EdgeIndex(3, 2), std::make_pair(3, true));
+  EXPECT_EQ(mesh.EdgeIndex(0, 3), std::make_pair(0, false));
+}
+
+TEST_F(TwoTriangles, PositionsAndFloatDifferences) {
+  EXPECT_EQ(mesh.Position(3), Vector3(1, 1, 0));
+  EXPECT_EQ(mesh.Difference(3, 0), Vector3(1, 1, 0));
+}
+
+TEST(SimpleMeshTriangle, SortVertices) {
+  const int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const auto& o : orders) {
+    _SimpleMeshTriangle t;
+    t.v0 = 10 * o[0];
+    t.v1 = 10 * o[1];
+    t.v2 = 10 * o[2];
+    t.sortVertices();
+    EXPECT_EQ(t.v0, 0);
+    EXPECT_EQ(t.v1, 10);
+    EXPECT_EQ(t.v2, 20);
+    EXPECT_EQ(t.e01, -1);
+  }
+}
+
+}  // namespace
+}  // namespace loomik
