@@ -2,22 +2,15 @@
 
 #include "common/FatalError.h"
 #include "mesh/SimpleMesh.h"
+#include "support/MeshFixtures.h"
 #include "support/TestSupport.h"
 
 namespace loomik {
 namespace {
 
-struct ReadResult {
-  _SimpleMesh mesh;
-  std::vector<Vector3> normals;
-  std::vector<int> orient;
-};
+using ReadResult = testing::MeshData;
 
-void Read(const std::string& text, ReadResult& r, float factor = 1.0f) {
-  testing::TempDir dir;
-  testing::WriteTextFile(dir / "m.off", text);
-  r.mesh.LoadMeshInOFFformat(r.normals, dir / "m.off", r.orient, factor);
-}
+void Read(const std::string& text, ReadResult& r, float factor = 1.0f) { testing::ReadOffText(text, r, factor); }
 
 // Every layout below holds the same two triangles (0,1,2) and (2,1,3), which
 // share edge (1,2) in opposite directions.

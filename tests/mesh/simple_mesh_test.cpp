@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/SimpleMesh.h"
-#include "support/TestSupport.h"
+#include "support/MeshFixtures.h"
 
 namespace loomik {
 namespace {
@@ -12,14 +12,10 @@ namespace {
 class TwoTriangles : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::TempDir dir;
-    testing::WriteTextFile(dir / "m.off", "OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n");
-    mesh.LoadMeshInOFFformat(normals, dir / "m.off", orient, 1.0f);
-    mesh.SetMeshNormalPtr(&normals);
+    testing::ReadOffText("OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n", data, 1.0f);
   }
-  _SimpleMesh mesh;
-  std::vector<Vector3> normals;
-  std::vector<int> orient;
+  testing::MeshData data;
+  const _SimpleMesh& mesh = data.mesh;
 };
 
 TEST_F(TwoTriangles, Queries) {
