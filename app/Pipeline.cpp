@@ -1,6 +1,10 @@
 #include "Pipeline.h"
 
+#include <ctime>
 #include <iostream>
+
+#include "mesh/HeightDirection.h"
+#include "mesh/LoadData.h"
 
 namespace loomik {
 namespace {
@@ -24,10 +28,12 @@ void WriteResults(const RunOptions& options, const PipelineRun& run) {
 }  // namespace
 
 void RunPipeline(const RunOptions& options, PipelineRun& run) {
-  run.mesh.LoadMeshInOFFformat(run.meshNormal, options.InputFileName, run.OrientTriangles,
-                               fEnlargeFactor);
-  run.mesh.SetMeshNormalPtr(&run.meshNormal);
-  run.nOrgTriangleSize = int(run.mesh.vecTriangle.size());
+  LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
+           run.nOrgTriangleSize, fEnlargeFactor);
+
+  const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
+  RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
+  run.heights = VertexHeights(run.mesh, run.distinctDirection);
 
   WriteResults(options, run);
 }

@@ -32,6 +32,8 @@ struct PipelineRun {
   std::vector<int> OrientTriangles;  ///< three vertex ids per triangle, input orientation
   std::set<int> extraVertices;       ///< vertices added by hole closing
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
+  Vector3 distinctDirection;         ///< unit height direction
+  std::vector<double> heights;       ///< height of every vertex along distinctDirection
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
 };

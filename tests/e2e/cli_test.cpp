@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
 
 namespace loomik {
@@ -28,6 +29,7 @@ TEST_P(Cli, StatusAndMessages) {
   const CliCase& c = GetParam();
   testing::TempDir dir;
   testing::WriteTextFile(dir / "bad.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n");
+  testing::WriteTextFile(dir / "tetra.off", testing::TetrahedronOff());
   const testing::CommandResult r = testing::RunCommand(std::string(LOOMIK_EXE) + " " + c.args, dir);
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
   EXPECT_NE(r.out.find(c.outPart), std::string::npos) << r.out;
@@ -56,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"negative_seed", "-s -5 -I a.off -O out", 1, "", "ERROR: the argument ('-5') for option '-s' is invalid"},
         CliCase{"missing_input", "-s 1 -I missing.off -O out", 4,
                 "Reading input file <missing.off>\nERROR: can NOT open file <missing.off>\n", ""},
+        CliCase{"genus_zero", "-s 1 -I tetra.off -O out", 1,
+                "Reading input file <tetra.off>\nNOTHING IS COMPUTED : \n ---- MESH HAS GENUS 0!\n", ""},
         CliCase{"unusable_mesh", "-s 1 -I bad.off -O out", 5, "face vertex id 7 is outside 0 ... 2", ""},
         CliCase{"unwritable_prefix", "-s 1 -I " + kTorus + " -O no/such/dir", 4,
                 "can not open loops_no/such/dir.lop\n", ""}),
@@ -67,7 +71,8 @@ TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
       testing::RunCommand(std::string(LOOMIK_EXE) + " -l -s 1 -O out -I" + kTorus, dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_LT(r.out.find("ABSOLUTELY NO WARRANTY"), r.out.find("Reading input file <" + kTorus + ">\n"));
+  EXPECT_LT(r.out.find("ABSOLUTELY NO WARRANTY"),
+            r.out.find("Reading input file <" + kTorus + ">\nMesh has genus : 1\n"));
   EXPECT_NE(r.out.find("Handle and tunnel loops written in files :  \nloops_out.lop \nloops_out.list\n"),
             std::string::npos)
       << r.out;

@@ -1,0 +1,146 @@
+#include "mesh/BoundaryClosing.h"
+
+#include <map>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+namespace {
+
+bool IsBoundaryEdge(const _SimpleMeshEdge& e) { return e.AdjTriNum == 1; }
+
+/// The vertex that edge `cur` shares with edge `next`.
+int SharedVertex(const _SimpleMeshEdge& cur, const _SimpleMeshEdge& next) {
+  return (cur.v0 == next.v0 || cur.v0 == next.v1) ? cur.v0 : cur.v1;
+}
+
+/// Returns the spoke joining boundary vertex v to the cone apex m, creating it
+/// for the first triangle that needs it; the spoke's triangle count grows by
+/// one either way.
+int Spoke(_SimpleMesh& mesh, std::map<int, int>& edge_mapping, int v, int m, int triangle) {
+  const auto found = edge_mapping.find(v);
+  if (found != edge_mapping.end()) {
+    _SimpleMeshEdge& spoke = mesh.vecEdge[found->second];
+    ++spoke.AdjTriNum;
+    spoke.AdjTri[1] = triangle;
+    return found->second;
+  }
+  _SimpleMeshEdge spoke;
+  spoke.v0 = v;
+  spoke.v1 = m;
+  spoke.AdjTri[0] = triangle;
+  spoke.AdjTri[1] = -1;
+  spoke.AdjTriNum = 1;
+  const int id = int(mesh.vecEdge.size());
+  mesh.vecEdge.push_back(spoke);
+  edge_mapping.emplace(v, id);
+  mesh.vecVertex[v].adjEdges.push_back(id);
+  mesh.vecVertex[m].adjEdges.push_back(id);
+  return id;
+}
+
+}  // namespace
+
+bool CheckBoundaries(const _SimpleMesh& inMesh, std::vector<BoundaryLoop>& boundries) {
+  const int edgeCount = int(inMesh.vecEdge.size());
+  std::vector<bool> edge_flag(inMesh.vecEdge.size(), false);
+  bool found = false;
+
+  for (int i = 0; i < edgeCount; ++i) {
+    if (!edge_flag[i] && IsBoundaryEdge(inMesh.vecEdge[i])) {
+      const int s = inMesh.vecEdge[i].v0;
+      int u = inMesh.vecEdge[i].v1;
+      int d = i;
+      int k = 1;
+      BoundaryLoop loop;
+      while (u != s) {
+        loop.emplace_back(d, inMesh.vecEdge[d].AdjTri[0]);
+        edge_flag[d] = true;
+        // Leave u by its first boundary edge (in adjEdges order) not walked yet.
+        int next = -1;
+        for (int e : inMesh.vecVertex[u].adjEdges) {
+          if (!edge_flag[e] && IsBoundaryEdge(inMesh.vecEdge[e])) {
+            next = e;
+            break;
+          }
+        }
+        if (next < 0)
+          throw FatalError({"READING MESH MODEL ERROR : ", "--- CAN NOT FIND ADJACENT BOUDNARY EDGE !",
+                            "--- PLEASE CHECK THE MESH MODEL"},
+                           kExitBadMesh);
+        if (k > edgeCount)
+          throw FatalError({"READING MESH MODEL ERROR : ", "--- PLEASE CHECK THE MESH MODEL"}, kExitBadMesh);
+        const _SimpleMeshEdge& e = inMesh.vecEdge[next];
+        u = e.v0 + e.v1 - u;
+        ++k;
+        d = next;
+      }
+      loop.emplace_back(d, inMesh.vecEdge[d].AdjTri[0]);
+      edge_flag[d] = true;
+      boundries.push_back(std::move(loop));
+      found = true;
+    }
+    edge_flag[i] = true;
+  }
+  return found;
+}
+
+void FindEdgeOrientation(const _SimpleMesh& /*inMesh*/, int fid, const std::vector<int>& OrientTriangles,
+                         std::pair<int, int>& EdgeOrientation) {
+  const int T[4] = {OrientTriangles[3 * std::size_t(fid)], OrientTriangles[3 * std::size_t(fid) + 1],
+                    OrientTriangles[3 * std::size_t(fid) + 2], OrientTriangles[3 * std::size_t(fid)]};
+  for (int i = 0; i < 3; ++i) {
+    if (EdgeOrientation == std::make_pair(T[i], T[i + 1]) || EdgeOrientation == std::make_pair(T[i + 1], T[i]))
+      EdgeOrientation = {T[i + 1], T[i]};
+  }
+}
+
+void CloseHoles(_SimpleMesh& inMesh, const std::vector<BoundaryLoop>& meshBoundaries,
+                std::vector<Vector3>& inMeshNormal, std::vector<int>& OrientTriangles,
+                std::set<int>& extraVertices) {
+  for (const BoundaryLoop& loop : meshBoundaries) {
+    // Centroid of the loop's vertices, summed in double in walking order.
+    Vector3 centroid;
+    for (std::size_t j = 0; j < loop.size(); ++j) {
+      const _SimpleMeshEdge& cur = inMesh.vecEdge[loop[j].first];
+      const _SimpleMeshEdge& next = inMesh.vecEdge[loop[(j + 1) % loop.size()].first];
+      centroid += inMesh.Position(SharedVertex(cur, next));
+    }
+    centroid /= double(loop.size());
+
+    const int m = int(inMesh.vecVertex.size());
+    extraVertices.insert(m);
+    _SimpleMeshVertex apex;
+    apex.x = float(centroid[0]);
+    apex.y = float(centroid[1]);
+    apex.z = float(centroid[2]);
+    inMesh.vecVertex.push_back(apex);
+
+    std::map<int, int> edge_mapping;
+    for (const auto& [e, t] : loop) {
+      const int T = int(inMesh.vecTriangle.size());
+      std::pair<int, int> O(inMesh.vecEdge[e].v0, inMesh.vecEdge[e].v1);
+      FindEdgeOrientation(inMesh, t, OrientTriangles, O);
+      OrientTriangles.insert(OrientTriangles.end(), {O.first, O.second, m});
+
+      Vector3 normal = inMesh.Difference(m, O.second) ^ inMesh.Difference(O.first, O.second);
+      unitize(normal);
+      inMeshNormal.push_back(normal);
+
+      _SimpleMeshEdge& boundary = inMesh.vecEdge[e];
+      ++boundary.AdjTriNum;
+      boundary.AdjTri[1] = T;
+
+      _SimpleMeshTriangle tri;
+      tri.v0 = boundary.v0;
+      tri.v1 = boundary.v1;
+      tri.v2 = m;
+      tri.e01 = e;
+      tri.e12 = Spoke(inMesh, edge_mapping, tri.v1, m, T);
+      tri.e02 = Spoke(inMesh, edge_mapping, tri.v0, m, T);
+      inMesh.vecTriangle.push_back(tri);
+    }
+  }
+}
+
+}  // namespace loomik

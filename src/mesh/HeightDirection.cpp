@@ -1,0 +1,91 @@
+#include "mesh/HeightDirection.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace loomik {
+namespace {
+
+constexpr int kRandomOffset = 536870911;
+constexpr double kTolerance = 1e-7;
+constexpr double kMaxDraws = 2000.0;
+
+/// Unit direction of P(a) - P(b), flipped into the upper half space.
+Vector3 UpwardDirection(const _SimpleMesh& mesh, int a, int b) {
+  Vector3 d = mesh.Difference(a, b);
+  if (d[2] < 0) d = -d;
+  unitize(d);
+  return d;
+}
+
+/// The vertex of triangle t that is not an end of edge e.
+int OppositeVertex(const _SimpleMesh& mesh, int t, const _SimpleMeshEdge& e) {
+  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  if (tri.v0 != e.v0 && tri.v0 != e.v1) return tri.v0;
+  if (tri.v1 != e.v0 && tri.v1 != e.v1) return tri.v1;
+  return tri.v2;
+}
+
+/// Edge directions, then the diagonal across every edge with two triangles
+/// ((0, 0, 0) for the others).
+std::vector<Vector3> EdgeAndDiagonalDirections(const _SimpleMesh& mesh) {
+  const std::size_t E = mesh.vecEdge.size();
+  std::vector<Vector3> vecEdgeDirections(2 * E);
+  for (std::size_t i = 0; i < E; ++i) {
+    const _SimpleMeshEdge& e = mesh.vecEdge[i];
+    vecEdgeDirections[i] = UpwardDirection(mesh, e.v0, e.v1);
+    if (e.AdjTriNum == 2)
+      vecEdgeDirections[E + i] =
+          UpwardDirection(mesh, OppositeVertex(mesh, e.AdjTri[0], e), OppositeVertex(mesh, e.AdjTri[1], e));
+  }
+  return vecEdgeDirections;
+}
+
+bool NearlyPerpendicularToNone(const std::vector<Vector3>& directions, const Vector3& d) {
+  for (const Vector3& w : directions) {
+    const double dot = w * d;
+    if (dot > -kTolerance && dot < kTolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Vector3 DrawRandomDirection() {
+  const int x = std::rand() - kRandomOffset;
+  const int y = std::rand() - kRandomOffset;
+  const int z = std::rand() - kRandomOffset;
+  Vector3 d(x, y, z);
+  if (d[2] < 0) d = -d;
+  unitize(d);
+  return d;
+}
+
+void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed) {
+  const std::vector<Vector3> directions = EdgeAndDiagonalDirections(mesh);
+  // A zero entry (an edge without two triangles, or of zero length) is
+  // perpendicular to every direction: no draw can pass, so the draws need no
+  // testing and the last one is the result.
+  const bool hopeless =
+      std::any_of(directions.begin(), directions.end(), [](const Vector3& w) { return norm2(w) == 0.0; });
+
+  std::srand(seed);
+  double draws = 0;
+  for (;;) {
+    draws += 1;
+    uniDirection = DrawRandomDirection();
+    const bool passed = !hopeless && NearlyPerpendicularToNone(directions, uniDirection);
+    if (passed || draws > kMaxDraws) return;
+  }
+}
+
+std::vector<double> VertexHeights(const _SimpleMesh& mesh, const Vector3& direction) {
+  std::vector<double> heights(mesh.vecVertex.size());
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    const _SimpleMeshVertex& v = mesh.vecVertex[i];
+    heights[i] = (double(v.x) * direction[0] + double(v.y) * direction[1]) + double(v.z) * direction[2];
+  }
+  return heights;
+}
+
+}  // namespace loomik

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+
+namespace loomik {
+
+/// Draws random unit directions (z >= 0) from the C library generator seeded
+/// with `seed` until one is not within 1e-7 (in dot product) of perpendicular
+/// to any mesh edge or to the diagonal across any edge, so that neighbouring
+/// vertices get distinct heights. Makes at most 2001 draws; the last one is
+/// the result whether or not it passed.
+void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed);
+
+/// One random unit direction with z >= 0 from the C library generator, as
+/// RandomUniqueDirection draws them.
+Vector3 DrawRandomDirection();
+
+/// Height of every vertex along `direction`: (x dx + y dy) + z dz in double.
+std::vector<double> VertexHeights(const _SimpleMesh& mesh, const Vector3& direction);
+
+}  // namespace loomik

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+
+namespace loomik {
+
+/// Genus of a surface from its Euler characteristic and its number of
+/// boundary loops.
+int GenusFromEulerCharacteristic(int chi, int boundaryLoops);
+
+/// Reads the OFF file, reports the genus ("Mesh has genus : g") and closes
+/// every hole with a cone. Fills the mesh, its normals, the oriented triangle
+/// list `tris`, the added vertices and the number of triangles read; returns
+/// the genus. Throws FatalError on unreadable input, an untraceable boundary,
+/// and a genus-0 surface (status 1: nothing to compute).
+int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
+             std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
+             float fEnlargeFactor);
+
+}  // namespace loomik

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "common/FatalError.h"
+#include "mesh/BoundaryClosing.h"
+#include "mesh/LoadData.h"
+#include "support/MeshFixtures.h"
+#include "support/MeshGenerators.h"
+#include "support/TestSupport.h"
+
+namespace loomik {
+namespace {
+
+/// The OFF text with the given face indices left out (faces follow the vertices).
+std::string WithoutFaces(const std::string& off, const std::vector<int>& removed) {
+  std::istringstream in(off);
+  std::string header, line;
+  int V = 0, F = 0, zero = 0;
+  std::getline(in, header);
+  in >> V >> F >> zero;
+  std::getline(in, line);
+  std::ostringstream out;
+  out << "OFF\n" << V << ' ' << F - int(removed.size()) << " 0\n";
+  for (int v = 0; v < V && std::getline(in, line); ++v) out << line << '\n';
+  for (int f = 0; f < F && std::getline(in, line); ++f)
+    if (std::find(removed.begin(), removed.end(), f) == removed.end()) out << line << '\n';
+  return out.str();
+}
+
+struct Loaded {
+  testing::MeshData data;
+  std::set<int> extra;
+  int orgTriangles = 0;
+  int genus = 0;
+};
+
+void Load(const std::string& path, Loaded& out) {
+  out.genus = LoadData(out.data.mesh, out.data.normals, path, out.data.orient, out.extra, out.orgTriangles,
+                       10000.0f);
+}
+
+void LoadText(const std::string& text, Loaded& out) {
+  testing::TempDir dir;
+  testing::WriteTextFile(dir / "m.off", text);
+  Load(dir / "m.off", out);
+}
+
+/// Every edge has two triangles that run along it in opposite directions, and
+/// the triangle records agree with the oriented list and the edge table.
+void ExpectClosedAndConsistentlyOriented(const _SimpleMesh& mesh, const std::vector<int>& orient) {
+  ASSERT_EQ(orient.size(), 3 * mesh.vecTriangle.size());
+  std::map<std::pair<int, int>, int> directed;  // (from, to) -> count
+  for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t)
+    for (int k = 0; k < 3; ++k) ++directed[{orient[3 * t + k], orient[3 * t + (k + 1) % 3]}];
+  for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
+    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+    EXPECT_EQ(edge.AdjTriNum, 2) << "edge " << e;
+    EXPECT_EQ((directed[{edge.v0, edge.v1}]), 1) << "edge " << e;
+    EXPECT_EQ((directed[{edge.v1, edge.v0}]), 1) << "edge " << e;
+    for (int t : edge.AdjTri) EXPECT_TRUE(mesh.EdgeOnTriangle(int(e), t)) << "edge " << e;
+  }
+  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
+    EXPECT_TRUE(std::is_sorted(mesh.vecVertex[v].adjEdges.begin(), mesh.vecVertex[v].adjEdges.end()));
+  const int chi = int(mesh.vecVertex.size() + mesh.vecTriangle.size()) - int(mesh.vecEdge.size());
+  EXPECT_EQ(chi % 2, 0);
+}
+
+TEST(LoadData, ClosedTorusIsLeftAlone) {
+  Loaded r;
+  ::testing::internal::CaptureStdout();
+  Load(testing::ExampleMesh("torus_2k.off"), r);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("Mesh has genus : 1\n"), std::string::npos);
+  EXPECT_EQ(r.genus, 1);
+  EXPECT_TRUE(r.extra.empty());
+  EXPECT_EQ(r.orgTriangles, 2048);
+  EXPECT_EQ(r.data.mesh.vecVertex.size(), 1024u);
+  EXPECT_EQ(r.data.mesh.meshNormalPtr, &r.data.normals);
+}
+
+TEST(LoadData, GenusZeroStopsWithStatus1) {
+  Loaded r;
+  try {
+    LoadText(testing::TetrahedronOff(), r);
+    FAIL() << "no error raised";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.status(), kExitGenusZero);
+    EXPECT_EQ(e.lines(), (std::vector<std::string>{"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}));
+  }
+}
+
+TEST(LoadData, OneMissingTriangleIsClosedByACone) {
+  // Torus on an 8 x 6 grid without face 0 = vertices (0, 6, 7).
+  Loaded r;
+  LoadText(WithoutFaces(testing::TorusOff(8, 6), {0}), r);
+  const _SimpleMesh& m = r.data.mesh;
+  EXPECT_EQ(r.genus, 1);
+  EXPECT_EQ(r.orgTriangles, 95);
+  EXPECT_EQ(r.extra, std::set<int>{48});
+  ASSERT_EQ(m.vecVertex.size(), 49u);
+  ASSERT_EQ(m.vecTriangle.size(), 98u);
+  const Vector3 centroid = (m.Position(0) + m.Position(6) + m.Position(7)) / 3.0;
+  EXPECT_EQ(m.vecVertex[48].x, float(centroid[0]));
+  EXPECT_EQ(m.vecVertex[48].y, float(centroid[1]));
+  EXPECT_EQ(m.vecVertex[48].z, float(centroid[2]));
+  for (int t = 95; t < 98; ++t) EXPECT_EQ(m.vecTriangle[t].v2, 48);
+  EXPECT_EQ(m.vecVertex[48].adjEdges.size(), 3u);
+  ExpectClosedAndConsistentlyOriented(m, r.data.orient);
+  // Closing triangles' normals follow their orientation (outwards, like the torus).
+  for (int t = 95; t < 98; ++t) {
+    const int* o = &r.data.orient[3 * t];
+    Vector3 n = m.Difference(o[1], o[0]) ^ m.Difference(o[2], o[0]);
+    unitize(n);
+    EXPECT_EQ(r.data.normals[t], n);
+  }
+}
+
+TEST(LoadData, TwoHolesGetTwoApexesInLoopOrder) {
+  Loaded r;
+  Load(testing::ExampleMesh("torus_2holes.off"), r);
+  const _SimpleMesh& m = r.data.mesh;
+  EXPECT_EQ(r.genus, 1);
+  EXPECT_EQ(r.extra, (std::set<int>{1023, 1024}));
+  EXPECT_EQ(r.orgTriangles, 2041);
+  EXPECT_EQ(m.vecTriangle.size(), 2041u + 3 + 6);
+  EXPECT_EQ(m.vecVertex[1023].adjEdges.size() + m.vecVertex[1024].adjEdges.size(), 9u);
+  ExpectClosedAndConsistentlyOriented(m, r.data.orient);
+}
+
+TEST(CheckBoundaries, LoopsFollowTheBoundaryInWalkingOrder) {
+  testing::MeshData d;
+  testing::ReadOffFile(testing::ExampleMesh("torus_2holes.off"), d);
+  std::vector<BoundaryLoop> loops;
+  ASSERT_TRUE(CheckBoundaries(d.mesh, loops));
+  ASSERT_EQ(loops.size(), 2u);
+  std::vector<std::size_t> sizes{loops[0].size(), loops[1].size()};
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 6}));
+  for (const BoundaryLoop& loop : loops) {
+    for (std::size_t j = 0; j < loop.size(); ++j) {
+      const _SimpleMeshEdge& cur = d.mesh.vecEdge[loop[j].first];
+      const _SimpleMeshEdge& next = d.mesh.vecEdge[loop[(j + 1) % loop.size()].first];
+      EXPECT_EQ(cur.AdjTriNum, 1);
+      EXPECT_EQ(loop[j].second, cur.AdjTri[0]);
+      EXPECT_TRUE(cur.v0 == next.v0 || cur.v0 == next.v1 || cur.v1 == next.v0 || cur.v1 == next.v1);
+    }
+  }
+  testing::MeshData closed;
+  testing::ReadOffFile(testing::ExampleMesh("torus_2k.off"), closed);
+  std::vector<BoundaryLoop> none;
+  EXPECT_FALSE(CheckBoundaries(closed.mesh, none));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(CheckBoundaries, HolesTouchingAtAVertexShareNoEdge) {
+  // Faces 0 = (0, 6, 7) and 14 = (7, 13, 14) of the 8 x 6 torus meet only at vertex 7.
+  testing::MeshData d;
+  testing::ReadOffText(WithoutFaces(testing::TorusOff(8, 6), {0, 14}), d);
+  std::vector<BoundaryLoop> loops;
+  ASSERT_TRUE(CheckBoundaries(d.mesh, loops));
+  std::vector<int> edges;
+  for (const BoundaryLoop& loop : loops)
+    for (const auto& entry : loop) edges.push_back(entry.first);
+  std::sort(edges.begin(), edges.end());
+  EXPECT_EQ(edges.size(), 6u);
+  EXPECT_EQ(std::unique(edges.begin(), edges.end()), edges.end());
+}
+
+TEST(CheckBoundaries, DeadEndStopsWithStatus5) {
+  // Edge (1, 3) belongs to three triangles, so vertex 3 has one boundary edge
+  // only: the walk that reaches it cannot go on.
+  testing::MeshData d;
+  testing::ReadOffText("OFF\n5 3 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n1 1 1\n3 0 1 3\n3 1 2 3\n3 1 3 4\n", d);
+  std::vector<BoundaryLoop> loops;
+  try {
+    CheckBoundaries(d.mesh, loops);
+    FAIL() << "no error raised";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.status(), kExitBadMesh);
+    EXPECT_EQ(e.lines(), (std::vector<std::string>{"READING MESH MODEL ERROR : ",
+                                                   "--- CAN NOT FIND ADJACENT BOUDNARY EDGE !",
+                                                   "--- PLEASE CHECK THE MESH MODEL"}));
+  }
+}
+
+TEST(GenusFromEulerCharacteristic, RoundsAsTheFormulaSays) {
+  struct Case {
+    int chi, loops, genus;
+  };
+  const Case cases[] = {{0, 0, 1}, {2, 0, 0}, {-2, 0, 2}, {-4, 0, 3}, {-1, 1, 1},
+                        {-2, 2, 1}, {0, 2, 0}, {-3, 0, 2}, {-2, 1, 2}, {4, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GenusFromEulerCharacteristic(c.chi, c.loops), c.genus) << c.chi << " " << c.loops;
+}
+
+}  // namespace
+}  // namespace loomik
