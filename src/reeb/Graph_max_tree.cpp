@@ -1,0 +1,136 @@
+#include "reeb/Graph_max_tree.h"
+
+#include <boost/pending/disjoint_sets.hpp>
+#include <queue>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+namespace {
+
+bool FourCompLessThan(const WeightedArc& a, const WeightedArc& b) { return a.first < b.first; }
+
+/// Sift step of the heap sort: fills the hole at `hole` (heap of length len)
+/// with `value`, first pushing the hole down to a leaf along the larger
+/// children, then letting the value rise, never above `top`.
+void SiftDown(std::vector<WeightedArc>& heap, std::ptrdiff_t hole, std::ptrdiff_t len, WeightedArc value) {
+  const std::ptrdiff_t top = hole;
+  std::ptrdiff_t child = hole;
+  while (child < (len - 1) / 2) {
+    child = 2 * (child + 1);  // right child, unless the left one is strictly larger
+    if (FourCompLessThan(heap[child], heap[child - 1])) --child;
+    heap[hole] = heap[child];
+    hole = child;
+  }
+  if ((len & 1) == 0 && child == (len - 2) / 2) {  // a last parent with only a left child
+    child = 2 * (child + 1);
+    heap[hole] = heap[child - 1];
+    hole = child - 1;
+  }
+  std::ptrdiff_t parent = (hole - 1) / 2;
+  while (hole > top && FourCompLessThan(heap[parent], value)) {
+    heap[hole] = heap[parent];
+    hole = parent;
+    parent = (hole - 1) / 2;
+  }
+  heap[hole] = value;
+}
+
+}  // namespace
+
+void _simpGraph_max_tree::AddNode(int nIndexInReebGraph) {
+  _simpGraphNode_max_tree node;
+  node.nIndexInReebGraph = nIndexInReebGraph;
+  vecNode.push_back(node);
+}
+
+void _simpGraph_max_tree::InitNodes(int n) {
+  for (int i = 0; i < n; ++i) {
+    _simpGraphNode_max_tree node;
+    node.nIndexInReebGraph = i;
+    node.value = float(i);
+    vecNode.push_back(node);
+  }
+}
+
+void _simpGraph_max_tree::AddEdge(int i, int j, int eid) {
+  vecNode[i].adjVertexIdVec.push_back(j);
+  vecNode[j].adjVertexIdVec.push_back(i);
+  vecNode[i].adjArcIdVec.push_back(eid);
+  vecNode[j].adjArcIdVec.push_back(eid);
+  ++edge_size;
+}
+
+void _simpGraph_max_tree::AddEdgeW(int i, int j, int eid, float w) {
+  AddEdge(i, j, eid);
+  vecEdgeWeight.push_back({w, {eid, {i, j}}});
+}
+
+void _simpGraph_max_tree::SortEdges() {
+  std::vector<WeightedArc>& v = vecEdgeWeight;
+  const std::ptrdiff_t len = std::ptrdiff_t(v.size());
+  if (len < 2) return;
+  for (std::ptrdiff_t parent = (len - 2) / 2;; --parent) {
+    SiftDown(v, parent, len, v[parent]);
+    if (parent == 0) break;
+  }
+  for (std::ptrdiff_t last = len - 1; last > 0; --last) {
+    const WeightedArc saved = v[last];
+    v[last] = v[0];
+    SiftDown(v, 0, last, saved);
+  }
+}
+
+void _simpGraph_max_tree::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges) {
+  SortEdges();
+  const std::size_t n = vecNode.size();
+  std::vector<std::size_t> rank(n, 0), parent(n);
+  boost::disjoint_sets<std::size_t*, std::size_t*> sets(rank.data(), parent.data());
+  for (std::size_t v = 0; v < n; ++v) sets.make_set(v);
+
+  const std::size_t treeSize = n == 0 ? 0 : n - 1;
+  for (auto it = vecEdgeWeight.rbegin(); it != vecEdgeWeight.rend(); ++it) {
+    const GraphArc& arc = it->second;
+    if (max_span_tree.size() >= treeSize) {
+      non_tree_edges.push_back(arc);
+      continue;
+    }
+    const std::size_t a = sets.find_set(std::size_t(arc.second.first));
+    const std::size_t b = sets.find_set(std::size_t(arc.second.second));
+    if (a == b) {
+      non_tree_edges.push_back(arc);
+    } else {
+      max_span_tree.push_back(arc);
+      sets.link(a, b);
+    }
+  }
+}
+
+void _simpGraph_max_tree::BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const {
+  parents.assign(vecNode.size(), -1);
+  std::vector<bool> reached(vecNode.size(), false);
+  std::queue<int> queue;
+  reached[sourceVertex] = true;
+  queue.push(sourceVertex);
+  while (!queue.empty()) {
+    const int v = queue.front();
+    queue.pop();
+    for (int w : vecNode[v].adjVertexIdVec) {
+      if (reached[w]) continue;
+      reached[w] = true;
+      parents[w] = v;
+      queue.push(w);
+    }
+  }
+}
+
+int _simpGraph_max_tree::ArcId(int i, int j) const {
+  const bool scanI = vecNode[i].adjArcIdVec.size() <= vecNode[j].adjArcIdVec.size();
+  const _simpGraphNode_max_tree& node = vecNode[scanI ? i : j];
+  const int other = scanI ? j : i;
+  for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k)
+    if (node.adjVertexIdVec[k] == other) return node.adjArcIdVec[k];
+  throw FatalError({"No edge connect this two vertices"}, kExitInternal);
+}
+
+}  // namespace loomik
