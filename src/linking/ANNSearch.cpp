@@ -1,0 +1,50 @@
+#include "linking/ANNSearch.h"
+
+#include <ANN/ANN.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace loomik::ANNSearch {
+
+void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<double>& yCoord,
+                         double xRange, double yRange, int xSample, int ySample,
+                         double& xMaxCoord, double& yMaxCoord) {
+  xMaxCoord = 0;
+  yMaxCoord = 0;
+  const int nPts = int(std::min(xCoord.size(), yCoord.size()));
+  if (nPts == 0) return;
+
+  // The kd-tree only points into this storage; it must outlive the tree.
+  std::vector<ANNcoord> coords(2 * std::size_t(nPts));
+  std::vector<ANNpoint> points(nPts);
+  for (int t = 0; t < nPts; ++t) {
+    coords[2 * t] = xCoord[t];
+    coords[2 * t + 1] = yCoord[t];
+    points[t] = &coords[2 * t];
+  }
+  {
+    const auto tree = std::make_unique<ANNkd_tree>(points.data(), nPts, 2, 1, ANN_KD_SUGGEST);
+    const double xStep = xRange / xSample, yStep = yRange / ySample;
+    double maxDistance = 0;
+    ANNcoord query[2];
+    ANNidx nearest = 0;
+    ANNdist distance = 0;
+    for (int i = 0; i < xSample; ++i) {
+      for (int j = 0; j < ySample; ++j) {
+        query[0] = i * xStep;
+        query[1] = j * yStep;
+        tree->annkSearch(query, 1, &nearest, &distance, 0.0);
+        if (distance > maxDistance) {
+          maxDistance = distance;
+          xMaxCoord = query[0];
+          yMaxCoord = query[1];
+        }
+      }
+    }
+  }
+  // Releases the library's shared empty leaf; a later tree recreates it.
+  annClose();
+}
+
+}  // namespace loomik::ANNSearch
