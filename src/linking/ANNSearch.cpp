@@ -3,6 +3,8 @@
 #include <ANN/ANN.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace loomik::ANNSearch {
@@ -13,7 +15,7 @@ void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<do
   xMaxCoord = 0;
   yMaxCoord = 0;
   const int nPts = int(std::min(xCoord.size(), yCoord.size()));
-  if (nPts == 0) return;
+  if (nPts == 0 || xSample <= 0 || ySample <= 0) return;
 
   // The kd-tree only points into this storage; it must outlive the tree.
   std::vector<ANNcoord> coords(2 * std::size_t(nPts));
@@ -27,11 +29,25 @@ void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<do
     const auto tree = std::make_unique<ANNkd_tree>(points.data(), nPts, 2, 1, ANN_KD_SUGGEST);
     const double xStep = xRange / xSample, yStep = yRange / ySample;
     double maxDistance = 0;
+    // The distance to the nearest point grows by at most the step from one
+    // grid point to the next, so bounds carried from the previous row (i-1)
+    // and the previous point of this row (j-1) tell which grid points cannot
+    // beat the maximum; only the others are queried. The margin keeps
+    // rounding on the safe side: the choice is the same as querying every
+    // grid point.
+    constexpr double kMargin = 1e-9;
+    std::vector<double> boundPrevRow(ySample, std::numeric_limits<double>::infinity());
     ANNcoord query[2];
     ANNidx nearest = 0;
     ANNdist distance = 0;
     for (int i = 0; i < xSample; ++i) {
+      double boundPrevInRow = std::numeric_limits<double>::infinity();
       for (int j = 0; j < ySample; ++j) {
+        const double bound = std::min(boundPrevRow[j] + xStep, boundPrevInRow + yStep);
+        if (bound * (1 + kMargin) < std::sqrt(maxDistance) * (1 - kMargin)) {
+          boundPrevRow[j] = boundPrevInRow = bound;
+          continue;
+        }
         query[0] = i * xStep;
         query[1] = j * yStep;
         tree->annkSearch(query, 1, &nearest, &distance, 0.0);
@@ -40,6 +56,7 @@ void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<do
           xMaxCoord = query[0];
           yMaxCoord = query[1];
         }
+        boundPrevRow[j] = boundPrevInRow = std::sqrt(distance);
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,58 @@ TEST(ANNSearch, LargestEmptyGridPoint) {
     ANNSearch::GetMaxDistancePoint(c.x, c.y, 4.0, 2.0, 4, 2, x, y);
     EXPECT_EQ(x, c.bestX);
     EXPECT_EQ(y, c.bestY);
+  }
+}
+
+/// Every grid point queried against every input point, in scan order.
+std::pair<double, double> LargestEmptyGridPointByScan(const std::vector<double>& x,
+                                                      const std::vector<double>& y, double xRange,
+                                                      double yRange, int xSample, int ySample) {
+  std::pair<double, double> best(0, 0);
+  double bestDistance = 0;
+  for (int i = 0; i < xSample; ++i)
+    for (int j = 0; j < ySample; ++j) {
+      const double gx = i * (xRange / xSample), gy = j * (yRange / ySample);
+      double nearest = std::numeric_limits<double>::infinity();
+      for (std::size_t t = 0; t < x.size(); ++t) {
+        const double dx = gx - x[t], dy = gy - y[t];
+        nearest = std::min(nearest, dx * dx + dy * dy);
+      }
+      if (nearest > bestDistance) {
+        bestDistance = nearest;
+        best = {gx, gy};
+      }
+    }
+  return best;
+}
+
+TEST(ANNSearch, SameChoiceAsQueryingEveryGridPoint) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::normal_distribution<double> spread(0, 0.1);
+  for (int trial = 0; trial < 30; ++trial) {
+    SCOPED_TRACE(trial);
+    const int n = 1 + trial * 17;
+    std::vector<double> x, y;
+    for (int t = 0; t < n; ++t) {
+      if (trial % 3 == 0) {  // integer points on a unit grid: many exact ties
+        x.push_back(std::floor(uniform(rng) * 12));
+        y.push_back(std::floor(uniform(rng) * 3));
+      } else if (trial % 3 == 1) {  // uniform, like scattered directions
+        x.push_back(uniform(rng) * 6.2831853);
+        y.push_back(uniform(rng) * 1.570796325);
+      } else {  // clustered, like the directions of a loop on a surface
+        x.push_back(3 + spread(rng) * 5);
+        y.push_back(std::fabs(spread(rng)));
+      }
+    }
+    const int sqrtN = int(std::sqrt(double(n)));
+    const double xRange = trial % 3 == 0 ? 12 : 6.2831853, yRange = trial % 3 == 0 ? 3 : 1.570796325;
+    const int xSample = trial % 3 == 0 ? 12 : 8 * (sqrtN + 1), ySample = trial % 3 == 0 ? 3 : sqrtN + 1;
+    double bx = -1, by = -1;
+    ANNSearch::GetMaxDistancePoint(x, y, xRange, yRange, xSample, ySample, bx, by);
+    EXPECT_EQ(std::make_pair(bx, by),
+              LargestEmptyGridPointByScan(x, y, xRange, yRange, xSample, ySample));
   }
 }
 
