@@ -143,8 +143,7 @@ void IntersectionOnMeshComputation::A_vertex_B_edge_C_vertex_D_edge(
   } else if (B.first == D.first) {
     if (Close(*pB, *pD)) Hit(pB, {B.first, 1}, 2, 2);
   } else if (tri_ab >= 0 && tri_ab == tri_cd) {
-    A_Pair_3D_Line_Intersection(pA, pB, pC, pD);
-    Hit(&resIntersection, {tri_ab, 2}, 0, 0);
+    CrossInTriangle(tri_ab, pA, pB, pC, pD);
   }
 }
 
@@ -153,11 +152,7 @@ void IntersectionOnMeshComputation::A_vertex_B_edge_C_edge_D_edge(
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
   const int tri_ab = TriangleWithVertex(B.first, A.first);
   const int tri_cd = TriangleWithEdge(D.first, C.first);
-  const bool bc = Close(*pB, *pC), bd = Close(*pB, *pD);
-  if (bc || bd) {
-    Hit(pB, {B.first, 1}, 2, bc ? 1 : 2);
-    return;
-  }
+  if (HitAtEdgePointOfCD(pB, B.first, 2, pC, pD)) return;
   if (tri_ab < 0 || tri_ab != tri_cd) return;
 
   // CD cuts off corner P of the triangle. AB runs from corner A to the
@@ -166,12 +161,10 @@ void IntersectionOnMeshComputation::A_vertex_B_edge_C_edge_D_edge(
   const int P = SharedVertex(C.first, D.first);
   bool cross = true;
   if (P != A.first) {
-    const double b = SquaredDistanceToVertex(*pB, P);
-    cross = (B.first == C.first ? SquaredDistanceToVertex(*pC, P) : SquaredDistanceToVertex(*pD, P)) > b;
+    const Vector3& endOnEdgeOfB = B.first == C.first ? *pC : *pD;
+    cross = SquaredDistanceToVertex(endOnEdgeOfB, P) > SquaredDistanceToVertex(*pB, P);
   }
-  if (!cross) return;
-  A_Pair_3D_Line_Intersection(pA, pB, pC, pD);
-  Hit(&resIntersection, {tri_ab, 2}, 0, 0);
+  if (cross) CrossInTriangle(tri_ab, pA, pB, pC, pD);
 }
 
 void IntersectionOnMeshComputation::A_edge_B_edge_C_edge_D_edge(
@@ -179,16 +172,8 @@ void IntersectionOnMeshComputation::A_edge_B_edge_C_edge_D_edge(
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
   const int tri_ab = TriangleWithEdge(B.first, A.first);
   const int tri_cd = TriangleWithEdge(D.first, C.first);
-  const bool ac = Close(*pA, *pC), ad = Close(*pA, *pD);
-  if (ac || ad) {
-    Hit(pA, {A.first, 1}, 1, ac ? 1 : 2);
+  if (HitAtEdgePointOfCD(pA, A.first, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.first, 2, pC, pD))
     return;
-  }
-  const bool bc = Close(*pB, *pC), bd = Close(*pB, *pD);
-  if (bc || bd) {
-    Hit(pB, {B.first, 1}, 2, bc ? 1 : 2);
-    return;
-  }
   if (tri_ab < 0 || tri_ab != tri_cd) return;
 
   // Both steps cut off a corner of the triangle; compare the distances of
@@ -212,9 +197,7 @@ void IntersectionOnMeshComputation::A_edge_B_edge_C_edge_D_edge(
   } else {
     cross = b > d;
   }
-  if (!cross) return;
-  A_Pair_3D_Line_Intersection(pA, pB, pC, pD);
-  Hit(&resIntersection, {tri_ab, 2}, 0, 0);
+  if (cross) CrossInTriangle(tri_ab, pA, pB, pC, pD);
 }
 
 void IntersectionOnMeshComputation::A_Pair_3D_Line_Intersection(const Vector3* A, const Vector3* B,
@@ -244,6 +227,22 @@ void IntersectionOnMeshComputation::Hit(const Vector3* p, const PointType& where
   intersect_pt_type = where;
   AB_is_intersection = abCode;
   CD_is_intersection = cdCode;
+}
+
+bool IntersectionOnMeshComputation::HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode,
+                                                       const Vector3* pC, const Vector3* pD) {
+  const bool atC = Close(*p, *pC);
+  if (!atC && !Close(*p, *pD)) return false;
+  Hit(p, {edge, 1}, abCode, atC ? 1 : 2);
+  return true;
+}
+
+void IntersectionOnMeshComputation::CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB,
+                                                    const Vector3* pC, const Vector3* pD) {
+  A_Pair_3D_Line_Intersection(pA, pB, pC, pD);
+  intersect_pt_type = {tri, 2};
+  AB_is_intersection = 0;
+  CD_is_intersection = 0;
 }
 
 int IntersectionOnMeshComputation::EdgeJoining(int a, int b) const {

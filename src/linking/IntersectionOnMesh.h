@@ -104,6 +104,14 @@ class IntersectionOnMeshComputation {
  private:
   /// Records a meeting at point p of type `where` with the two end codes.
   void Hit(const Vector3* p, const PointType& where, int abCode, int cdCode);
+  /// Records a meeting at p, an end point of AB inside `edge` with code
+  /// abCode, when p is the same point as C or D; returns whether it did.
+  bool HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode, const Vector3* pC,
+                          const Vector3* pD);
+  /// Records the crossing of AB and CD inside triangle tri, at their
+  /// meeting point on AB (inside both steps).
+  void CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB, const Vector3* pC,
+                       const Vector3* pD);
   /// The edge joining vertices a and b; throws when there is none.
   int EdgeJoining(int a, int b) const;
   /// The triangle on edge e that has vertex v (-1 when neither has it).

@@ -56,11 +56,15 @@ bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const _Polygon& inLe
 
 void LinkNumberPairPolygon::ComputeLinkNumberInCurrentFrame(const _Polygon& inLeftPlg,
                                                             const _Polygon& inRightPlg) {
+  CopyInFrame(inLeftPlg, inRightPlg);
+  CountWithRetries(inLeftPlg, inRightPlg);
+}
+
+void LinkNumberPairPolygon::CopyInFrame(const _Polygon& inLeftPlg, const _Polygon& inRightPlg) {
   leftPlg = inLeftPlg;
   rightPlg = inRightPlg;
   RewriteInFrame(leftPlg);
   RewriteInFrame(rightPlg);
-  CountWithRetries(inLeftPlg, inRightPlg);
 }
 
 void LinkNumberPairPolygon::CountWithRetries(const _Polygon& inLeftPlg,
@@ -69,18 +73,16 @@ void LinkNumberPairPolygon::CountWithRetries(const _Polygon& inLeftPlg,
   const Vector3 baseX = _xAxis, baseY = _yAxis, baseNormal = _planeNormal;
   IntersectonComputing::CrossingCount count =
       IntersectonComputing::CountSignedCrossings(leftPlg.vecPoints, rightPlg.vecPoints);
-  for (int attempt = 1; attempt < kProjectionAttempts && count.outcome != CrossingOutcome::kCounted;
-       ++attempt) {
-    Vector3 axis = std::cos(attempt * kGoldenAngle) * baseX + std::sin(attempt * kGoldenAngle) * baseY;
+  for (int attempt = 1;
+       attempt < kProjectionAttempts && count.outcome != CrossingOutcome::kCounted; ++attempt) {
+    const double axisAngle = attempt * kGoldenAngle;
+    Vector3 axis = std::cos(axisAngle) * baseX + std::sin(axisAngle) * baseY;
     unitize(axis);
     const double turn = attempt * kRetryTurn;
     _xAxis = RotatedAbout(axis, baseX, turn);
     _yAxis = RotatedAbout(axis, baseY, turn);
     _planeNormal = RotatedAbout(axis, baseNormal, turn);
-    leftPlg = inLeftPlg;
-    rightPlg = inRightPlg;
-    RewriteInFrame(leftPlg);
-    RewriteInFrame(rightPlg);
+    CopyInFrame(inLeftPlg, inRightPlg);
     count = IntersectonComputing::CountSignedCrossings(leftPlg.vecPoints, rightPlg.vecPoints);
   }
   _link_number = IntersectonComputing::LinkNumberFromCount(count);

@@ -63,6 +63,8 @@ class LinkNumberPairPolygon {
   /// Replaces every point but the last by its frame coordinates and the last
   /// by the new first point.
   void RewriteInFrame(_Polygon& plg) const;
+  /// Sets the working polygons to the inputs rewritten in the frame.
+  void CopyInFrame(const _Polygon& inLeftPlg, const _Polygon& inRightPlg);
   /// Counts the working polygons (already in the frame); on a degenerate
   /// projection turns the frame and rewrites the inputs, up to
   /// kProjectionAttempts projections in all.

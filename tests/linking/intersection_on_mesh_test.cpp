@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/FatalError.h"
+#include "support/ExpectFatal.h"
 #include "linking/IntersectionOnMesh.h"
 #include "support/MeshFixtures.h"
 
@@ -166,13 +167,7 @@ TEST_F(StepsOnGrid, InconsistentStepsAreFatal) {
   q.InitMeshPtr(&mesh());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.steps.name);
-    try {
-      Run(q, c.steps);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.lines(), std::vector<std::string>{c.message});
-      EXPECT_EQ(e.status(), c.status);
-    }
+    testing::ExpectFatal([&] { Run(q, c.steps); }, {c.message}, c.status);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/FatalError.h"
+#include "support/ExpectFatal.h"
 #include "linking/InverseLinkNumberMatrix.h"
 
 namespace loomik {
@@ -114,26 +115,21 @@ TEST(InverseLinkNumberMatrix, InconsistentInputIsFatal) {
     const char* name;
     int halfDim;
     SparseRowMatrix m;
-    const char* firstLine;
+    std::vector<std::string> lines;
   } cases[] = {
       {"empty horizontal pivot row", 1, {{{0, 1}, {1, 1}}, {}},
-       "EMPTY PIVOT ROW IN LINKING MATRIX INVERSION"},
+       {"EMPTY PIVOT ROW IN LINKING MATRIX INVERSION", "row 1"}},
       // Row 1 clears column 0 of row 0, which then has nothing left.
       {"vertical row emptied by phase 1", 1, {{{0, 1}}, {{0, 1}}},
-       "EMPTY PIVOT ROW IN LINKING MATRIX INVERSION"},
-      {"too few rows", 2, {{{0, 1}}, {{1, 1}}}, "WRONG LINKING MATRIX SIZE FOR INVERSION"},
+       {"EMPTY PIVOT ROW IN LINKING MATRIX INVERSION", "row 0"}},
+      {"too few rows", 2, {{{0, 1}}, {{1, 1}}},
+       {"WRONG LINKING MATRIX SIZE FOR INVERSION", "rows 2 for half dimension 2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     InverseLinkNumberMatrix inv;
     SparseRowMatrix m = c.m;
-    try {
-      inv.ComputeInverseMatrix(c.halfDim, m);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.lines().at(0), c.firstLine);
-      EXPECT_EQ(e.status(), kExitInternal);
-    }
+    testing::ExpectFatal([&] { inv.ComputeInverseMatrix(c.halfDim, m); }, c.lines, kExitInternal);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/FatalError.h"
+#include "support/ExpectFatal.h"
 #include "linking/ANNSearch.h"
 #include "linking/LinkNumberComputing.h"
 #include "linking/LinkNumberGeometry.h"
@@ -195,13 +196,8 @@ TEST(LinkNumberPairPolygon, TouchingPolygonsAreFatal) {
   for (const TouchCase& c : cases) {
     SCOPED_TRACE(c.name);
     LinkNumberPairPolygon link;
-    try {
-      link.ComputeLinkNumberForTwoPolygons(c.first, c.second);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.lines(), std::vector<std::string>{c.message});
-      EXPECT_EQ(e.status(), c.status);
-    }
+    testing::ExpectFatal([&] { link.ComputeLinkNumberForTwoPolygons(c.first, c.second); },
+                         {c.message}, c.status);
   }
 }
 
@@ -238,13 +234,7 @@ TEST(CrossingCount, DegenerateAndOddCountsAreFatal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      LinkNumberOfTow3DLines(ab, c.uv);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.lines(), std::vector<std::string>{c.message});
-      EXPECT_EQ(e.status(), c.status);
-    }
+    testing::ExpectFatal([&] { LinkNumberOfTow3DLines(ab, c.uv); }, {c.message}, c.status);
   }
   // Overlapping bounding boxes but no crossing: nothing counted.
   EXPECT_EQ(LinkNumberOfTow3DLines(ab, {{0.5, 0.5, 1}, {1.5, -0.1, 1}}), 0);
