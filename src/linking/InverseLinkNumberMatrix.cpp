@@ -1,0 +1,55 @@
+#include "linking/InverseLinkNumberMatrix.h"
+
+#include <string>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+namespace {
+
+/// Value stored in `column` of `row`, or 0 when there is none.
+int EntryInColumn(const SparseRow& row, int column) {
+  for (const SparseRowEntry& entry : row) {
+    if (entry.first == column) return entry.second;
+    if (entry.first > column) break;
+  }
+  return 0;
+}
+
+/// Uses the first entry of row `pivotRow` to clear its column from every row
+/// in [0, rowEnd) but the pivot row, applying each operation to `record` too.
+void EliminateColumn(int pivotRow, int rowEnd, SparseRowMatrix& mat, SparseRowMatrix& record) {
+  if (mat[pivotRow].empty())
+    throw FatalError({"EMPTY PIVOT ROW IN LINKING MATRIX INVERSION",
+                      "row " + std::to_string(pivotRow)},
+                     kExitInternal);
+  const auto [column, pivot_value] = mat[pivotRow].front();
+  for (int row = 0; row < rowEnd; ++row) {
+    if (row == pivotRow) continue;
+    const int value = EntryInColumn(mat[row], column);
+    if (value == 0) continue;
+    const int multiplier = -(pivot_value * value);
+    add_rows(row, pivotRow, multiplier, mat);
+    add_rows(row, pivotRow, multiplier, record);
+  }
+}
+
+}  // namespace
+
+void InverseLinkNumberMatrix::ComputeInverseMatrix(int halfDim, SparseRowMatrix& inOrgMat) {
+  const int dim = 2 * halfDim;
+  if (halfDim < 0 || inOrgMat.size() != std::size_t(dim))
+    throw FatalError({"WRONG LINKING MATRIX SIZE FOR INVERSION",
+                      "rows " + std::to_string(inOrgMat.size()) + " for half dimension " +
+                          std::to_string(halfDim)},
+                     kExitInternal);
+
+  // Always start from the identity, also when the object is reused.
+  inv_mat.assign(dim, SparseRow());
+  for (int row = 0; row < dim; ++row) inv_mat[row].emplace_back(row, 1);
+
+  for (int i = halfDim; i < dim; ++i) EliminateColumn(i, dim, inOrgMat, inv_mat);
+  for (int i = halfDim - 1; i >= 0; --i) EliminateColumn(i, halfDim, inOrgMat, inv_mat);
+}
+
+}  // namespace loomik

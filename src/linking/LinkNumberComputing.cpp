@@ -1,0 +1,186 @@
+#include "linking/LinkNumberComputing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "linking/ANNSearch.h"
+#include "linking/LinkNumberGeometry.h"
+#include "linking/SegmentIntersection.h"
+
+namespace loomik {
+namespace {
+
+/// The widest gap between neighbours of the sorted angles; the first of equal
+/// widths wins, and (0, 0) when there are fewer than two angles.
+std::pair<double, double> WidestGap(std::vector<double> angles) {
+  std::sort(angles.begin(), angles.end());
+  std::pair<double, double> best(0, 0);
+  for (std::size_t k = 1; k < angles.size(); ++k)
+    if (angles[k] - angles[k - 1] > best.second - best.first) best = {angles[k - 1], angles[k]};
+  return best;
+}
+
+/// A unit vector perpendicular to the unit vector n.
+Vector3 PerpendicularTo(const Vector3& n) {
+  int k = 0;
+  for (int i = 1; i < 3; ++i)
+    if (std::fabs(n[i]) < std::fabs(n[k])) k = i;
+  Vector3 e;
+  e[k] = 1;
+  Vector3 out = e - (e * n) * n;
+  unitize(out);
+  return out;
+}
+
+// Turns of the frame for the retries: attempt k tilts the projection
+// direction by k * kRetryTurn about an in-plane axis whose angle advances by
+// the golden angle, so that successive tries move in unrelated directions.
+constexpr double kRetryTurn = 0.01;
+constexpr double kGoldenAngle = 2.39996322972865332;
+
+}  // namespace
+
+bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const _Polygon& inLeftPlg,
+                                                            const _Polygon& inRightPlg) {
+  leftPlg = inLeftPlg;
+  rightPlg = inRightPlg;
+  _link_number = 0;
+  if (leftPlg.vecPoints.size() < 2 || rightPlg.vecPoints.size() < 2) return true;
+  FindingProjectionPlaneWithoutDegeneratePointProjecting_ANN();
+  OptimizeXYAxisMakeNoParaOrtho();
+  OptimizeNormalMakeNoOverlapping();
+  CountWithRetries(inLeftPlg, inRightPlg);
+  return true;
+}
+
+void LinkNumberPairPolygon::ComputeLinkNumberInCurrentFrame(const _Polygon& inLeftPlg,
+                                                            const _Polygon& inRightPlg) {
+  CopyInFrame(inLeftPlg, inRightPlg);
+  CountWithRetries(inLeftPlg, inRightPlg);
+}
+
+void LinkNumberPairPolygon::CopyInFrame(const _Polygon& inLeftPlg, const _Polygon& inRightPlg) {
+  leftPlg = inLeftPlg;
+  rightPlg = inRightPlg;
+  RewriteInFrame(leftPlg);
+  RewriteInFrame(rightPlg);
+}
+
+void LinkNumberPairPolygon::CountWithRetries(const _Polygon& inLeftPlg,
+                                             const _Polygon& inRightPlg) {
+  using IntersectonComputing::CrossingOutcome;
+  const Vector3 baseX = _xAxis, baseY = _yAxis, baseNormal = _planeNormal;
+  IntersectonComputing::CrossingCount count =
+      IntersectonComputing::CountSignedCrossings(leftPlg.vecPoints, rightPlg.vecPoints);
+  for (int attempt = 1;
+       attempt < kProjectionAttempts && count.outcome != CrossingOutcome::kCounted; ++attempt) {
+    const double axisAngle = attempt * kGoldenAngle;
+    Vector3 axis = std::cos(axisAngle) * baseX + std::sin(axisAngle) * baseY;
+    unitize(axis);
+    const double turn = attempt * kRetryTurn;
+    _xAxis = RotatedAbout(axis, baseX, turn);
+    _yAxis = RotatedAbout(axis, baseY, turn);
+    _planeNormal = RotatedAbout(axis, baseNormal, turn);
+    CopyInFrame(inLeftPlg, inRightPlg);
+    count = IntersectonComputing::CountSignedCrossings(leftPlg.vecPoints, rightPlg.vecPoints);
+  }
+  _link_number = IntersectonComputing::LinkNumberFromCount(count);
+}
+
+std::vector<Vector3> LinkNumberPairPolygon::SegmentVectors() const {
+  std::vector<Vector3> segments;
+  for (const _Polygon* plg : {&leftPlg, &rightPlg}) {
+    const std::vector<Vector3>& P = plg->vecPoints;
+    for (std::size_t t = 0; t + 1 < P.size(); ++t) segments.push_back(P[t + 1] - P[t]);
+  }
+  return segments;
+}
+
+void LinkNumberPairPolygon::RewriteInFrame(_Polygon& plg) const {
+  std::vector<Vector3>& P = plg.vecPoints;
+  if (P.empty()) return;
+  for (std::size_t t = 0; t + 1 < P.size(); ++t)
+    P[t] = Vector3(P[t] * _xAxis, P[t] * _yAxis, P[t] * _planeNormal);
+  P.back() = P.front();
+}
+
+void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecting_ANN() {
+  std::vector<double> theta, phi;
+  for (Vector3 segment : SegmentVectors()) {
+    if (segment[2] < 0) segment = -segment;
+    theta.push_back(angle_between_projected_segment_and_X_axis_LinkNumber(segment));
+    if (norm2(segment) == 0) {
+      phi.push_back(0);
+    } else {
+      unitize(segment);
+      // Rounding may leave the unit z a hair above 1; acos would give NaN.
+      phi.push_back(kLinkHalfPi - std::acos(std::min(segment[2], 1.0)));
+    }
+  }
+
+  const int nSegmentNumber = int(leftPlg.vecPoints.size() + rightPlg.vecPoints.size()) - 2;
+  const int sqrtSegNumber = int(std::floor(std::sqrt(double(std::max(nSegmentNumber, 0)))));
+  const int thetaSample = 8 * (sqrtSegNumber + 1), phiSample = sqrtSegNumber + 1;
+  std::pair<double, double> maxAnglePair(0, 0);
+  ANNSearch::GetMaxDistancePoint(theta, phi, kLinkTwoPi, kLinkHalfPi, thetaSample, phiSample,
+                                 maxAnglePair.first, maxAnglePair.second);
+
+  const double t = maxAnglePair.first, p = maxAnglePair.second;
+  _planeNormal = Vector3(std::cos(t) * std::cos(p), std::sin(t) * std::cos(p), std::sin(p));
+  _ptOnPlane = Vector3(0, 0, 0);
+
+  Vector3 proj0, proj1;
+  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.vecPoints[0], proj0);
+  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.vecPoints[1], proj1);
+  _xAxis = proj0 - proj1;
+  unitize(_xAxis);
+  // A first segment along the direction (or of zero length) gives no axis;
+  // any in-plane axis does, the next step turns it anyway.
+  if (norm2(_xAxis) == 0) _xAxis = PerpendicularTo(_planeNormal);
+  _yAxis = _planeNormal ^ _xAxis;
+  unitize(_yAxis);
+}
+
+void LinkNumberPairPolygon::OptimizeXYAxisMakeNoParaOrtho() {
+  const double invPI = 1.0 / kLinkPi;
+  std::vector<double> delta_angle;
+  for (const Vector3& s : SegmentVectors()) {
+    const double sx = s * _xAxis;
+    if (sx == 0) {
+      delta_angle.push_back(0);
+    } else {
+      const double a = std::atan((s * _yAxis) / sx) + kLinkPi;
+      delta_angle.push_back(a - int(2 * a * invPI) * kLinkHalfPi);
+    }
+  }
+  delta_angle.push_back(0);
+  delta_angle.push_back(kLinkHalfPi);
+  const auto [gapBegin, gapEnd] = WidestGap(std::move(delta_angle));
+  const double angle = (gapBegin + gapEnd) * 0.5;
+  _yAxis = RotatedAbout(_planeNormal, _yAxis, angle);
+  _xAxis = RotatedAbout(_planeNormal, _xAxis, angle);
+}
+
+void LinkNumberPairPolygon::OptimizeNormalMakeNoOverlapping() {
+  std::vector<double> delta_angle;
+  for (const Vector3& s : SegmentVectors()) {
+    const double zCoord = s * _planeNormal, xCoord = s * _xAxis;
+    if (zCoord == 0) {
+      delta_angle.push_back(kLinkHalfPi);
+    } else {
+      const double a = std::atan(-xCoord / zCoord);
+      delta_angle.push_back(xCoord * zCoord > 0 ? kLinkHalfPi - a : a);
+    }
+  }
+  delta_angle.push_back(0);
+  delta_angle.push_back(kLinkPi);
+  const auto [maxIntervalBegin, maxIntervalEnd] = WidestGap(std::move(delta_angle));
+  const double rotAngle = (maxIntervalBegin + maxIntervalEnd) * 0.5 - kLinkHalfPi;
+  _planeNormal = RotatedAbout(_yAxis, _planeNormal, rotAngle);
+  _xAxis = RotatedAbout(_yAxis, _xAxis, rotAngle);
+  RewriteInFrame(leftPlg);
+  RewriteInFrame(rightPlg);
+}
+
+}  // namespace loomik

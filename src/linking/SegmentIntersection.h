@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "mesh/Vector3.h"
+
+namespace loomik::IntersectonComputing {
+
+/// How a crossing count over a projection ended.
+enum class CrossingOutcome {
+  kCounted,         ///< every crossing was proper; the sum is valid
+  kPointInSegment,  ///< a crossing lies on an end point of a projected segment
+  kColinear,        ///< two projected segments overlap along a piece of line
+};
+
+/// Result of CountSignedCrossings.
+struct CrossingCount {
+  CrossingOutcome outcome = CrossingOutcome::kCounted;
+  int signedSum = 0;  ///< +-4 per proper crossing; partial when degenerate
+};
+
+/// Adds heightFlag * incrementalValue to _link_number when crossing_type > 0
+/// and subtracts it otherwise.
+void NewValueForLinkNumber(int crossing_type, int heightFlag, int incrementalValue,
+                           int& _link_number);
+
+/// Signed crossing sum of two closed polygons given in projection frame
+/// coordinates (x, y in the plane, z the height). Each proper crossing of a
+/// segment ab of the first with a segment uv of the second adds
+/// 4 * (a left of u->v ? -1 : +1) * (second above first ? +1 : -1), decided
+/// with exact predicates. Stops at the first degenerate crossing.
+CrossingCount CountSignedCrossings(const std::vector<Vector3>& inPly_a,
+                                   const std::vector<Vector3>& inPly_b);
+
+/// The linking number for a count: signedSum / 8. Throws FatalError for a
+/// degenerate projection ("point in segment", status 1; "colinear ", status
+/// 6) and for a sum that is not a multiple of 8 ("WRONG LINK NUMBER
+/// COMPUTATION", status 6).
+int LinkNumberFromCount(const CrossingCount& count);
+
+/// Linking number of two closed polygons given in projection frame
+/// coordinates; throws FatalError as LinkNumberFromCount does.
+int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
+                           const std::vector<Vector3>& inPly_b);
+
+}  // namespace loomik::IntersectonComputing

@@ -1,0 +1,28 @@
+#pragma once
+
+// Checking the fatal conditions of a stage: the message lines and the exit
+// status carried by the FatalError it throws.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/FatalError.h"
+
+namespace loomik::testing {
+
+/// Runs `action` and expects it to throw a FatalError with exactly these
+/// message lines and this exit status.
+template <class Action>
+void ExpectFatal(Action&& action, const std::vector<std::string>& lines, int status) {
+  try {
+    action();
+    ADD_FAILURE() << "no FatalError thrown";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.lines(), lines);
+    EXPECT_EQ(e.status(), status);
+  }
+}
+
+}  // namespace loomik::testing
