@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include <boost/program_options.hpp>
+#include <cctype>
 #include <iostream>
-#include <regex>
 
 #include "LicenseNotice.h"
 
@@ -32,8 +32,13 @@ void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*,
 /// The parser names one-letter options "--I" in some messages; they are
 /// one-dash options.
 std::string ParserMessage(const po::error& e) {
-  static const std::regex doubleDash("'--([A-Za-z])'");
-  return std::regex_replace(e.what(), doubleDash, "'-$1'");
+  std::string message = e.what();
+  for (std::size_t at = message.find("'--"); at != std::string::npos; at = message.find("'--", at + 1)) {
+    if (at + 4 < message.size() && std::isalpha(static_cast<unsigned char>(message[at + 3])) &&
+        message[at + 4] == '\'')
+      message.erase(at + 1, 1);
+  }
+  return message;
 }
 
 }  // namespace

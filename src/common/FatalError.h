@@ -21,6 +21,7 @@ enum ExitStatus : int {
   kExitInternal = 6,        ///< any other fatal inconsistency
   kExitLinking = 8,         ///< inconsistency of the linking stage
   kExitShortening = 9,      ///< inconsistency of the shortening stage
+  kExitGeometry = 9,        ///< a line intersection contradicts the mesh combinatorics
 };
 
 /// The one error type of the pipeline: the message lines a stage wants

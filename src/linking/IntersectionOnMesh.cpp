@@ -10,10 +10,6 @@ namespace {
 
 using PointType = IntersectionOnMeshComputation::PointType;
 
-/// Status of a failed line intersection inside a triangle: the geometry
-/// contradicts what the mesh combinatorics promised.
-constexpr int kExitLineIntersection = 9;
-
 /// Two points closer than this (squared distance) are the same point.
 constexpr double kSameEdgePointSquared = 1e-12;
 
@@ -217,7 +213,7 @@ void IntersectionOnMeshComputation::A_Pair_3D_Line_Intersection(const Vector3* A
       return;
     }
   }
-  throw FatalError({"ERROR IN 3D LINES INTERSECTION COMPUTATION"}, kExitLineIntersection);
+  throw FatalError({"ERROR IN 3D LINES INTERSECTION COMPUTATION"}, kExitGeometry);
 }
 
 void IntersectionOnMeshComputation::Hit(const Vector3* p, const PointType& where, int abCode,
