@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "shortening/EdgeAnnotationComputing.h"
+#include "Z2TestSupport.h"
 
 namespace loomik {
 namespace {
 
-Annotation_Type A(const std::string& bits) {
-  Annotation_Type a;
-  for (char c : bits) a.push_back(char(c - '0'));
-  return a;
-}
+using testing::A;
+using testing::Form;
 
 // A group of two loops spanning {1000, 0100}: loop 0 walks edges 0, 2, 2, 3
 // (annotation 1000, distinct edges {0, 2, 3}); loop 1 is edge 1 (0100).
@@ -26,8 +24,6 @@ const Candidate kCandidates[] = {
     {"1100", 3},  // same class and length, later index: dependent
     {"1000", 4},  // completes the set
 };
-
-enum class Form { kReduced, kShort };
 
 struct SelectionCase {
   const char* name;
@@ -85,10 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
             SelectionCase{"one_candidate_then_the_group", {1, 2, 3}, {{13}, {0, 2, 3}}, {13, -1}, false},
             SelectionCase{"empty_pool", {}, {{0, 2, 3}, {1}}, {-1, -1}, false}),
         ::testing::Values(Form::kReduced, Form::kShort)),
-    [](const ::testing::TestParamInfo<std::tuple<SelectionCase, Form>>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == Form::kReduced ? "_reduced" : "_short");
-    });
+    testing::CaseAndFormName());
 
 }  // namespace
 }  // namespace loomik

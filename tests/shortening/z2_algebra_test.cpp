@@ -5,22 +5,14 @@
 #include "common/FatalError.h"
 #include "shortening/EdgeAnnotationComputing.h"
 #include "shortening/Z2Algebra.h"
+#include "Z2TestSupport.h"
 
 namespace loomik {
 namespace {
 
-/// "0110" -> {0, 1, 1, 0}: position 0 written first.
-Annotation_Type A(const std::string& bits) {
-  Annotation_Type a;
-  for (char c : bits) a.push_back(char(c - '0'));
-  return a;
-}
-
-std::vector<Annotation_Type> Rows(std::initializer_list<const char*> rows) {
-  std::vector<Annotation_Type> result;
-  for (const char* r : rows) result.push_back(A(r));
-  return result;
-}
+using testing::A;
+using testing::Form;
+using testing::Rows;
 
 struct DependenceCase {
   std::vector<Annotation_Type> rows;
@@ -119,8 +111,6 @@ TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
 }
 
 // Group checks. Edges 0..3 carry the unit annotations, edge 4 zero.
-enum class Form { kReduced, kShort };
-
 struct GroupCase {
   const char* name;
   std::vector<EdgePath> a, b;
@@ -187,10 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
             GroupCase{"second_in_span_of_first", {{0}, {1}}, {{0, 1}, {2}}, kCross, kExitShortening, kCross,
                       kExitShortening}),
         ::testing::Values(Form::kReduced, Form::kShort)),
-    [](const ::testing::TestParamInfo<std::tuple<GroupCase, Form>>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == Form::kReduced ? "_reduced" : "_short");
-    });
+    testing::CaseAndFormName());
 
 }  // namespace
 }  // namespace loomik
