@@ -1,0 +1,155 @@
+#include "shortening/DijkstraAlgorithm.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <queue>
+#include <random>
+
+#include "shortening/SearchGraph.h"
+
+namespace loomik {
+namespace {
+
+using Edges = std::vector<std::pair<int, int>>;
+constexpr float kInf = std::numeric_limits<float>::max();
+
+/// Plain Dijkstra with a binary heap and lazy deletion: distances only.
+std::vector<float> ReferenceDistances(int n, const Edges& edges, const std::vector<float>& w, int src) {
+  std::vector<std::vector<std::pair<int, float>>> adj(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    adj[std::size_t(edges[i].first)].emplace_back(edges[i].second, w[i]);
+    adj[std::size_t(edges[i].second)].emplace_back(edges[i].first, w[i]);
+  }
+  std::vector<float> dist(std::size_t(n), kInf);
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+  dist[std::size_t(src)] = 0;
+  queue.emplace(0.0f, src);
+  while (!queue.empty()) {
+    const auto [d, v] = queue.top();
+    queue.pop();
+    if (d > dist[std::size_t(v)]) continue;
+    for (const auto& [u, len] : adj[std::size_t(v)]) {
+      if (d + len < dist[std::size_t(u)]) {
+        dist[std::size_t(u)] = d + len;
+        queue.emplace(d + len, u);
+      }
+    }
+  }
+  return dist;
+}
+
+struct SearchResult {
+  std::vector<int> parents_vertex, parents_edge;
+  std::vector<float> distance;
+};
+
+SearchResult Search(SearchGraph& graph, int src) {
+  graph.ResetStates(FibonacciHeap::UNLABELED);
+  SearchResult r;
+  DijkstraAlgorithm::DijkstraShortestPath(src, graph.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
+                                          r.parents_vertex, r.parents_edge, r.distance);
+  return r;
+}
+
+struct RandomGraphCase {
+  int nodes;
+  int edges;
+  unsigned seed;
+};
+
+class DijkstraRandomGraphs : public ::testing::TestWithParam<RandomGraphCase> {};
+
+// Integer weights keep every float sum exact, so distances must match the
+// reference bit for bit. Every source is searched in turn on the same nodes,
+// as the shortening does with its base vertices. Sparse cases leave nodes
+// unreached, which must keep their old keys and parents.
+TEST_P(DijkstraRandomGraphs, MatchReferenceAndFormShortestPathTrees) {
+  const RandomGraphCase c = GetParam();
+  std::mt19937 rng(c.seed);
+  Edges edges;
+  std::vector<float> weights;
+  for (int i = 0; i < c.edges; ++i) {
+    const int a = int(rng() % unsigned(c.nodes)), b = int(rng() % unsigned(c.nodes));
+    if (a == b) continue;
+    edges.emplace_back(a, b);  // parallel edges are kept on purpose
+    weights.push_back(float(1 + rng() % 8));
+  }
+  SearchGraph graph(c.nodes, edges, weights);
+
+  for (int src = 0; src < c.nodes; ++src) {
+    SCOPED_TRACE(src);
+    const std::vector<float> expected = ReferenceDistances(c.nodes, edges, weights, src);
+    std::vector<float> keysBefore;
+    for (const FibonacciHeap::Node& n : graph.nodes()) keysBefore.push_back(n.key);
+    SearchResult r;
+    r.parents_vertex.assign(std::size_t(c.nodes), -7);
+    r.parents_edge.assign(std::size_t(c.nodes), -7);
+    graph.ResetStates(FibonacciHeap::UNLABELED);
+    DijkstraAlgorithm::DijkstraShortestPath(src, graph.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
+                                            r.parents_vertex, r.parents_edge, r.distance);
+
+    EXPECT_EQ(r.parents_vertex[std::size_t(src)], -1);
+    EXPECT_EQ(r.parents_edge[std::size_t(src)], -1);
+    for (int v = 0; v < c.nodes; ++v) {
+      const std::size_t vi = std::size_t(v);
+      const FibonacciHeap::Node& node = graph.nodes()[vi];
+      EXPECT_EQ(node.parent, nullptr);
+      EXPECT_EQ(node.leftSibling, nullptr);
+      EXPECT_EQ(node.rightSibling, nullptr);
+      if (expected[vi] == kInf) {
+        EXPECT_EQ(node.state, FibonacciHeap::UNLABELED);
+        EXPECT_EQ(r.distance[vi], keysBefore[vi]);
+        EXPECT_EQ(r.parents_vertex[vi], -7);
+        continue;
+      }
+      ASSERT_EQ(node.state, FibonacciHeap::SCANNED);
+      ASSERT_EQ(r.distance[vi], expected[vi]);
+      if (v == src) continue;
+      // The parent edge joins the parent and v, and the distances agree with it.
+      const int e = r.parents_edge[vi], p = r.parents_vertex[vi];
+      ASSERT_GE(e, 0);
+      const auto [a, b] = edges[std::size_t(e)];
+      EXPECT_TRUE((a == p && b == v) || (a == v && b == p));
+      EXPECT_EQ(r.distance[std::size_t(p)] + weights[std::size_t(e)], r.distance[vi]);
+      EXPECT_EQ(node.pred, &graph.nodes()[std::size_t(p)]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dijkstra, DijkstraRandomGraphs,
+                         ::testing::Values(RandomGraphCase{60, 400, 1}, RandomGraphCase{120, 300, 2},
+                                           RandomGraphCase{200, 190, 3}, RandomGraphCase{40, 600, 4}));
+
+TEST(Dijkstra, EqualPathsKeepTheOneFoundFirst) {
+  // Two paths of length 2 from 0 to 3: through 1 (edges 0, 2) and through 2
+  // (edges 1, 3). Node 1 is reached first and scanned first, so 3 keeps it.
+  // With the order of the edges out of 0 swapped, node 2 wins instead.
+  const Edges diamond = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+  const Edges swapped = {{0, 2}, {0, 1}, {1, 3}, {2, 3}};
+  const std::vector<float> ones(4, 1.0f);
+  for (const auto& [edges, parent] : {std::pair{diamond, 1}, std::pair{swapped, 2}}) {
+    SearchGraph graph(4, edges, ones);
+    const SearchResult r = Search(graph, 0);
+    EXPECT_EQ(r.distance[3], 2.0f);
+    EXPECT_EQ(r.parents_vertex[3], parent);
+  }
+}
+
+TEST(Dijkstra, IsolatedSourceScansOnlyItself) {
+  SearchGraph graph(4, {{0, 1}, {1, 2}}, {1.0f, 1.0f});
+  const SearchResult r = Search(graph, 3);
+  EXPECT_EQ(r.distance[3], 0.0f);
+  EXPECT_EQ(r.parents_vertex[3], -1);
+  EXPECT_EQ(r.parents_edge[3], -1);
+  EXPECT_EQ(graph.nodes()[3].state, FibonacciHeap::SCANNED);
+  for (int v = 0; v < 3; ++v) {
+    EXPECT_EQ(graph.nodes()[std::size_t(v)].state, FibonacciHeap::UNLABELED);
+    EXPECT_EQ(r.distance[std::size_t(v)], kInf);  // the initial key
+  }
+}
+
+}  // namespace
+}  // namespace loomik

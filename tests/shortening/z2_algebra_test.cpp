@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "common/FatalError.h"
+#include "shortening/EdgeAnnotationComputing.h"
+#include "shortening/Z2Algebra.h"
+#include "Z2TestSupport.h"
+
+namespace loomik {
+namespace {
+
+using testing::A;
+using testing::Form;
+using testing::Rows;
+
+struct DependenceCase {
+  std::vector<Annotation_Type> rows;
+  bool dependent;
+};
+
+TEST(Z2Algebra, GaussianElimination) {
+  const edge_annotation_computing proxy;
+  const DependenceCase cases[] = {
+      {Rows({"10", "01", "11"}), true}, {Rows({"10", "01"}), false}, {{}, false},
+      {Rows({"", ""}), true},           {Rows({"110", "000"}), true}, {Rows({"1100", "0110", "0011"}), false},
+      {Rows({"1100", "0110", "1010"}), true},
+  };
+  for (const DependenceCase& c : cases) EXPECT_EQ(proxy.GaussianElimination(c.rows), c.dependent) << ::testing::PrintToString(c.rows);
+}
+
+TEST(Z2Algebra, ReduceMatrixStopsAtTheFirstZeroRow) {
+  const edge_annotation_computing proxy;
+  std::vector<Annotation_Type> rows = Rows({"011", "110"});
+  std::vector<int> pivots = {7};
+  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_EQ(pivots, (std::vector<int>{-1, 1, 0}));
+  EXPECT_EQ(rows, Rows({"011", "110"}));  // already in echelon form
+
+  rows = Rows({"011", "110", "101", "111"});
+  EXPECT_TRUE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_EQ(rows[2], A("000"));
+  EXPECT_EQ(rows[3], A("111"));  // after the zero row: untouched
+
+  rows = Rows({"111", "011", "001"});
+  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_EQ(rows, Rows({"111", "100", "110"}));
+  EXPECT_EQ(pivots, (std::vector<int>{1, 2, 0}));
+
+  rows.clear();  // no rows: independent, no pivots
+  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_TRUE(pivots.empty());
+}
+
+TEST(Z2Algebra, IndependenceCheckIsTheSpanTest) {
+  edge_annotation_computing proxy;
+  proxy.vec_size = 4;
+  std::vector<Annotation_Type> group = Rows({"1100", "0110"});
+  std::vector<int> pivots;
+  ASSERT_FALSE(proxy.ReduceMatrix(group, pivots));
+  const std::pair<const char*, bool> cases[] = {
+      {"0000", true}, {"1100", true}, {"1010", true}, {"0110", true}, {"1000", false}, {"0001", false}, {"1110", false}};
+  for (const auto& [v, inSpan] : cases) EXPECT_EQ(proxy.IndependenceCheck(group, pivots, A(v)), inSpan) << v;
+
+  // The span of no loop holds only zero.
+  std::vector<Annotation_Type> none;
+  ASSERT_FALSE(proxy.ReduceMatrix(none, pivots));
+  EXPECT_TRUE(proxy.IndependenceCheck(none, pivots, A("0000")));
+  EXPECT_FALSE(proxy.IndependenceCheck(none, pivots, A("0010")));
+}
+
+// The echelon reduction, the span test and Gauss-Jordan must agree on
+// dependence for any rows.
+TEST(Z2Algebra, EchelonAndGaussJordanAgree) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::size_t n = 1 + rng() % 6, count = rng() % 7;
+    std::vector<Annotation_Type> rows(count, Annotation_Type(n));
+    for (auto& row : rows)
+      for (char& bit : row) bit = char(rng() % 2);
+    Annotation_Type v(n);
+    for (char& bit : v) bit = char(rng() % 2);
+
+    std::vector<Annotation_Type> reduced = rows;
+    std::vector<int> pivots;
+    const bool dependent = AreDependent(rows);
+    ASSERT_EQ(ReduceToEchelon(reduced, pivots), dependent);
+    if (dependent) continue;
+    std::vector<Annotation_Type> withV = rows;
+    withV.push_back(v);
+    EXPECT_EQ(InEchelonSpan(reduced, pivots, v), AreDependent(withV));
+  }
+}
+
+TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
+  edge_annotation_computing proxy;
+  proxy.vec_size = 3;
+  proxy.edge_annotations = Rows({"100", "110", "011"});
+  Annotation_Type res;
+  EXPECT_FALSE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2}, res));
+  EXPECT_EQ(res, A("001"));
+  EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2, 2, 1, 0}, res));
+  EXPECT_EQ(res, A("000"));
+  EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({}, res));
+
+  Annotation_Type sum;
+  proxy.Add(A("1100"), A("0110"), sum);
+  EXPECT_EQ(sum, A("1010"));
+  EXPECT_TRUE(proxy.IsZeroAnnotation(A("000")));
+  EXPECT_FALSE(proxy.IsZeroAnnotation(A("001")));
+}
+
+// Group checks. Edges 0..3 carry the unit annotations, edge 4 zero.
+struct GroupCase {
+  const char* name;
+  std::vector<EdgePath> a, b;
+  std::string reducedMessage;  ///< empty: the check passes
+  int reducedStatus;
+  std::string shortMessage;
+  int shortStatus;
+};
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupCheck : public ::testing::TestWithParam<std::tuple<GroupCase, Form>> {};
+
+TEST_P(GroupCheck, FillsAnnotationsOrStops) {
+  const auto& [c, form] = GetParam();
+  edge_annotation_computing proxy;
+  proxy.vec_size = 4;
+  proxy.edge_annotations = Rows({"1000", "0100", "0010", "0001", "0000"});
+  std::vector<Annotation_Type> aAnn, bAnn, aReduced, bReduced;
+  std::vector<int> aPivots, bPivots;
+  const std::string& message = form == Form::kReduced ? c.reducedMessage : c.shortMessage;
+  const int status = form == Form::kReduced ? c.reducedStatus : c.shortStatus;
+  try {
+    const bool result = form == Form::kReduced ? proxy.CheckTwoGroupVectorOrthogonality(
+                                                     c.a, aAnn, aReduced, aPivots, c.b, bAnn, bReduced, bPivots)
+                                               : proxy.CheckTwoGroupVectorOrthogonality(c.a, aAnn, c.b, bAnn);
+    ASSERT_TRUE(message.empty()) << "no error raised";
+    EXPECT_FALSE(result);
+  } catch (const FatalError& e) {
+    ASSERT_FALSE(message.empty()) << e.what();
+    EXPECT_EQ(e.lines(), std::vector<std::string>{message});
+    EXPECT_EQ(e.status(), status);
+    return;
+  }
+  Annotation_Type expected;
+  ASSERT_EQ(aAnn.size(), c.a.size());
+  for (std::size_t i = 0; i < c.a.size(); ++i) {
+    proxy.CheckZeroAnnotationsAndReturnAnnotation(c.a[i], expected);
+    EXPECT_EQ(aAnn[i], expected);
+  }
+  ASSERT_EQ(bAnn.size(), c.b.size());
+  if (form == Form::kReduced) {
+    for (const Annotation_Type& ann : aAnn) EXPECT_TRUE(proxy.IndependenceCheck(aReduced, aPivots, ann));
+    for (const Annotation_Type& ann : bAnn) EXPECT_TRUE(proxy.IndependenceCheck(bReduced, bPivots, ann));
+  }
+}
+
+const char* kZero = "ERROR: containing zero annotations !";
+const char* kCross = "ERROR: These two vectors are NOT independent";
+
+INSTANTIATE_TEST_SUITE_P(
+    Z2Algebra, GroupCheck,
+    ::testing::Combine(
+        ::testing::Values(
+            GroupCase{"independent", {{0, 1, 1, 2}, {1}}, {{2, 3}, {3}}, "", 0, "", 0},
+            GroupCase{"zero_loop_first", {{0}, {1, 4, 1}}, {{2}, {3}}, kZero, kExitInternal,
+                      "Containing zero annotations", kExitInternal},
+            GroupCase{"zero_loop_second", {{0}, {1}}, {{2}, {4}}, kZero, kExitInternal, kZero, kExitShortening},
+            GroupCase{"dependent_first", {{0}, {1}, {0, 1}}, {{2}}, "ERROR: the loops are NOT independent !",
+                      kExitShortening, "ERROR : the loops are NOT independent !", kExitShortening},
+            GroupCase{"dependent_second", {{0}}, {{2}, {2, 4}}, "ERROR: the loops are NOT independent !",
+                      kExitShortening, "ERROR : the loops are NOT independent !", kExitShortening},
+            GroupCase{"first_in_span_of_second", {{0, 1}}, {{0}, {1}}, kCross, kExitShortening, kCross,
+                      kExitShortening},
+            GroupCase{"second_in_span_of_first", {{0}, {1}}, {{0, 1}, {2}}, kCross, kExitShortening, kCross,
+                      kExitShortening}),
+        ::testing::Values(Form::kReduced, Form::kShort)),
+    testing::CaseAndFormName());
+
+}  // namespace
+}  // namespace loomik
