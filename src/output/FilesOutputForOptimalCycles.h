@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/EdgeLoop.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
-
-/// A loop as the set of its mesh edge ids.
-using EdgeLoop = std::set<int>;
 
 /// Writes the handle and tunnel loops: the loop file listing each loop's
 /// vertices, and a Geomview LIST scene of the loops over the input mesh.

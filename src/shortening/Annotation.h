@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/EdgeLoop.h"
+
 namespace loomik {
 
 /// A Z2 homology annotation: one entry per bit, each 0 or 1. All annotations
@@ -15,10 +17,6 @@ using Annotation_Type = std::vector<char>;
 
 /// A loop as a walk: its mesh edge ids in traversal order, repeats allowed.
 using EdgePath = std::vector<int>;
-
-/// A loop as the set of its distinct mesh edge ids (the type the loop
-/// writers take).
-using EdgeLoop = std::set<int>;
 
 /// Orders (length, index) pairs by length, then by index.
 struct myFloatIntPairLessThan {
