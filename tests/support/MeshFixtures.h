@@ -31,4 +31,8 @@ void ReadOffText(const std::string& text, MeshData& out, float factor = 10000.0f
 std::string ExampleMesh(const std::string& name);
 std::string TestMesh(const std::string& name);
 
+/// Height of every vertex along direction d, as the driver computes it:
+/// (x d.x + y d.y) + z d.z in double from the float coordinates.
+std::vector<double> HeightsAlong(const _SimpleMesh& mesh, const Vector3& d);
+
 }  // namespace loomik::testing
