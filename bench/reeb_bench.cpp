@@ -1,6 +1,8 @@
 // Streaming Reeb graph construction on generated closed meshes of about 100k
-// and 1M triangles: a torus (genus 1) and a plate with three holes (genus 3).
-// Reading the mesh and computing the heights are left out of the timing.
+// and 1M triangles: a torus (genus 1) and a plate with three holes (genus 3),
+// and, for comparison, the construction that keeps every vertex a node on the
+// way (100k only: it grows much faster than linearly). Reading the mesh and
+// computing the heights are left out of the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "reeb/ReebGraph.h"
+#include "reeb/ReebGraphBuilder.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -66,6 +69,24 @@ void BM_ReebGraphGenus3Plate(benchmark::State& state) {
   RunConstruction(state, LoadInput(name, testing::GenusPlateOff(3, cells)));
 }
 BENCHMARK(BM_ReebGraphGenus3Plate)->Arg(31)->Arg(98)->Unit(benchmark::kMillisecond);
+
+void BM_ReebGraphTorusKeepingAllNodes(benchmark::State& state) {
+  const int nu = int(state.range(0)), nv = int(state.range(1));
+  const std::string name = "torus-" + std::to_string(nu) + "x" + std::to_string(nv);
+  const Input& input = LoadInput(name, testing::TorusOff(nu, nv));
+  const int triangles = int(input.data.mesh.vecTriangle.size());
+  for (auto _ : state) {
+    trovReebGraph graph;
+    graph.ReserveSpaceForEdges(int(input.data.mesh.vecEdge.size()));
+    graph.AssignData(&input.data.mesh, &input.heights);
+    ReebGraphBuilder builder(graph, ReebGraphBuilder::Mode::kKeepAllNodes);
+    for (int t = 0; t < triangles; ++t) builder.AddTriangle(t);
+    builder.Finish();
+    benchmark::DoNotOptimize(graph.pListReebArc.data());
+  }
+  state.counters["triangles"] = double(triangles);
+}
+BENCHMARK(BM_ReebGraphTorusKeepingAllNodes)->Args({250, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomik

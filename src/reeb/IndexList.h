@@ -59,6 +59,24 @@ void ListRemove(IndexList& list, std::vector<T>& pool, IndexLink T::*link, int i
   --list.size;
 }
 
+/// Puts record newId (not in any list through `link`) where record oldId
+/// stands in list; oldId leaves the list.
+template <class T>
+void ListReplace(IndexList& list, std::vector<T>& pool, IndexLink T::*link, int oldId, int newId) {
+  IndexLink& o = pool[oldId].*link;
+  const IndexLink l = o;
+  o = IndexLink{};
+  pool[newId].*link = l;
+  if (l.prev == kNoIndex)
+    list.head = newId;
+  else
+    (pool[l.prev].*link).next = newId;
+  if (l.next == kNoIndex)
+    list.tail = newId;
+  else
+    (pool[l.next].*link).prev = newId;
+}
+
 /// Moves every record of src, in its order, to the front of dst; src ends empty.
 template <class T>
 void ListSpliceFront(IndexList& dst, IndexList& src, std::vector<T>& pool, IndexLink T::*link) {

@@ -23,8 +23,8 @@ class trovReebGraph {
 
   /// One node per mesh vertex; node i stands for vertex i.
   std::vector<trovReebNode> pVecReebNode;
-  /// Every arc of the graph, in the order of creation; an arc is named by its
-  /// index here.
+  /// Every arc of the graph; an arc is named by its index here. The order is
+  /// fixed by the mesh and the heights alone (see ReebGraphBuilder::Finish).
   std::vector<trovReebArc> pListReebArc;
 
   int scalarDir = 0;       ///< set to 1 by the driver; not read

@@ -55,16 +55,23 @@ void trovReebGraph::ComputeReebGraph() {
   builder.Finish();
 }
 
-ReebGraphBuilder::ReebGraphBuilder(trovReebGraph& graph)
-    : graph_(graph), mesh_(CheckedMesh(graph)), height_(CheckedHeights(graph)) {
+ReebGraphBuilder::ReebGraphBuilder(trovReebGraph& graph, Mode mode)
+    : graph_(graph),
+      mesh_(CheckedMesh(graph)),
+      height_(CheckedHeights(graph)),
+      mode_(mode),
+      interiors_(*graph.MeshVertexScalarValue) {
   RejectRepeatedVertices(mesh_);
   AddedTriangle.assign(mesh_.vecTriangle.size(), false);
   pVecAuxMeshEdge.assign(mesh_.vecEdge.size(), auxMeshEdge{});
   InitReebNodes(int(mesh_.vecVertex.size()));
   graph_.pListReebArc.clear();
-  // Closed meshes end with about one arc per vertex, and create about three.
+  // Every edge creates one arc when its first triangle comes.
   graph_.pListReebArc.reserve(mesh_.vecEdge.size());
   arcPositions_.reserve(mesh_.vecEdge.size());
+  arcInterior_.reserve(mesh_.vecEdge.size());
+  openEdges_.reserve(mesh_.vecVertex.size());
+  for (const _SimpleMeshVertex& v : mesh_.vecVertex) openEdges_.push_back(int(v.adjEdges.size()));
 }
 
 void ReebGraphBuilder::InitReebNodes(int nTotSize) {
@@ -109,6 +116,8 @@ void ReebGraphBuilder::AddMeshTriangle(int v0, double f0, int v1, double f1, int
 
   for (int e : {e01, e12, e02})
     if (IsEdgeComplete(e)) DeleteArcListNodeForEdge(e);
+
+  ContractRegularNodes();
 }
 
 bool ReebGraphBuilder::IsEdgeComplete(int e) const {
@@ -127,6 +136,7 @@ void ReebGraphBuilder::CreateArc(int N0, int N1, int eId) {
   arc.nNodeId1 = N1;
   arcs.push_back(arc);
   arcPositions_.emplace_back();
+  arcInterior_.push_back(kNoIndex);
 
   const int p = NewPosition(eId, a, kNoIndex);
   ListPushBack(arcPositions_[a], positions_, &trovArcListNode::link, p);
@@ -188,6 +198,10 @@ void ReebGraphBuilder::MergeSameSpanArcs(int a_keep, int a_gone) {
     auxMeshEdge& head = pVecAuxMeshEdge[pos.nEdgeId];
     if (head.ptrReebArcId == a_gone) head.ptrReebArcId = a_keep;
   }
+  arcInterior_[a_keep] = interiors_.Unite(arcInterior_[a_keep], arcInterior_[a_gone]);
+  arcInterior_[a_gone] = kNoIndex;
+  Recheck(graph_.pListReebArc[a_gone].nNodeId0);
+  Recheck(graph_.pListReebArc[a_gone].nNodeId1);
   DeleteArc(a_gone);
 }
 
@@ -198,6 +212,7 @@ void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
   std::vector<trovReebArc>& arcs = graph_.pListReebArc;
   std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
   const int cut = arcs[a_high].nNodeId0;
+  Recheck(arcs[a_low].nNodeId1);
   ListRemove(nodes[arcs[a_low].nNodeId1].ptrArcDownId, arcs, &trovReebArc::downLink, a_low);
   ListPushBack(nodes[cut].ptrArcDownId, arcs, &trovReebArc::downLink, a_low);
   arcs[a_low].nNodeId1 = cut;
@@ -214,6 +229,10 @@ void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
     auxMeshEdge& head = pVecAuxMeshEdge[pos.nEdgeId];
     if (head.ptrReebArcId == a_low) head.ptrReebArcId = a_high;
   }
+  // The interior vertices of a_low above the cut now lie on a_high.
+  const auto [below, above] = interiors_.Split(arcInterior_[a_low], cut);
+  arcInterior_[a_low] = below;
+  arcInterior_[a_high] = interiors_.Unite(arcInterior_[a_high], above);
 }
 
 void ReebGraphBuilder::DeleteArc(int a_del) {
@@ -233,6 +252,12 @@ void ReebGraphBuilder::DeleteArc(int a_del) {
 }
 
 void ReebGraphBuilder::DeleteArcListNodeForEdge(int eid) {
+  if (!pVecAuxMeshEdge[eid].HasPath()) return;
+  const _SimpleMeshEdge& edge = mesh_.vecEdge[eid];
+  for (int v : {edge.v0, edge.v1}) {
+    --openEdges_[v];
+    Recheck(v);
+  }
   for (int p = pVecAuxMeshEdge[eid].ptrPos; p != kNoIndex;) {
     const int next = positions_[p].ptrNextPos;
     ListRemove(arcPositions_[positions_[p].ptrReebArcId], positions_, &trovArcListNode::link, p);
@@ -268,39 +293,84 @@ void ReebGraphBuilder::FreePosition(int p) {
   --positionCount_;
 }
 
-void ReebGraphBuilder::Finish() {
+void ReebGraphBuilder::ContractRegularNodes() {
+  if (mode_ == Mode::kContractRegularNodes) {
+    for (int v : recheck_) {
+      const trovReebNode& node = graph_.pVecReebNode[v];
+      if (node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1) ContractNode(v);
+    }
+  }
+  recheck_.clear();
+}
+
+void ReebGraphBuilder::ContractNode(int v) {
   std::vector<trovReebArc>& arcs = graph_.pListReebArc;
-  std::vector<int> newIndex(arcs.size(), kNoIndex);
-  int live = 0;
-  for (std::size_t a = 0; a < arcs.size(); ++a)
-    if (arcs[a].nNodeId0 != kNoIndex) newIndex[a] = live++;
-  auto renumber = [&](int& a) {
-    if (a != kNoIndex) a = newIndex[a];
-  };
-  for (std::size_t a = 0; a < arcs.size(); ++a) {
-    if (newIndex[a] == kNoIndex) continue;
-    trovReebArc arc = arcs[a];
-    renumber(arc.upLink.prev);
-    renumber(arc.upLink.next);
-    renumber(arc.downLink.prev);
-    renumber(arc.downLink.next);
-    arcs[newIndex[a]] = arc;  // newIndex[a] <= a: slots below are already done
+  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+  const int up = nodes[v].ptrArcUpId.head, down = nodes[v].ptrArcDownId.head;
+  const int below = arcs[down].nNodeId0;
+  // No path ends at v any more: every path through the arc above v goes on
+  // through the arc below it. Drop the lower step of each.
+  IndexList& upList = arcPositions_[up];
+  for (int p = upList.head; p != kNoIndex; p = positions_[p].link.next) {
+    const int q = positions_[p].ptrNextPos;
+    positions_[p].ptrNextPos = positions_[q].ptrNextPos;
+    ListRemove(arcPositions_[down], positions_, &trovArcListNode::link, q);
+    FreePosition(q);
   }
-  arcs.resize(std::size_t(live));
+  // The arc above v now starts where the arc below started, in its place.
+  ListRemove(nodes[v].ptrArcUpId, arcs, &trovReebArc::upLink, up);
+  ListRemove(nodes[v].ptrArcDownId, arcs, &trovReebArc::downLink, down);
+  ListReplace(nodes[below].ptrArcUpId, arcs, &trovReebArc::upLink, down, up);
+  arcs[up].nNodeId0 = below;
+  arcs[down].nNodeId0 = arcs[down].nNodeId1 = kNoIndex;
+  arcInterior_[up] = interiors_.Join(interiors_.Join(arcInterior_[down], interiors_.Singleton(v)),
+                                     arcInterior_[up]);
+  arcInterior_[down] = kNoIndex;
+}
+
+void ReebGraphBuilder::Finish() {
+  const std::vector<trovReebArc> old = std::move(graph_.pListReebArc);
+  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  arcs.clear();
+  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+
+  // Chains: arc a becomes the arcs firstArc[a] ... lastArc[a].
+  std::vector<int> firstArc(old.size(), kNoIndex), lastArc(old.size(), kNoIndex);
+  std::vector<int> chain;
+  for (std::size_t a = 0; a < old.size(); ++a) {
+    if (old[a].nNodeId0 == kNoIndex) continue;
+    chain.assign(1, old[a].nNodeId0);
+    interiors_.AppendInOrder(arcInterior_[a], chain);
+    chain.push_back(old[a].nNodeId1);
+    firstArc[a] = int(arcs.size());
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      trovReebArc arc;
+      arc.nNodeId0 = chain[k];
+      arc.nNodeId1 = chain[k + 1];
+      arcs.push_back(arc);
+    }
+    lastArc[a] = int(arcs.size()) - 1;
+  }
   arcs.shrink_to_fit();
-  for (trovReebNode& node : graph_.pVecReebNode) {
-    renumber(node.ptrArcUpId.head);
-    renumber(node.ptrArcUpId.tail);
-    renumber(node.ptrArcDownId.head);
-    renumber(node.ptrArcDownId.tail);
+
+  // Every node keeps the order of its lists, with each arc replaced by the
+  // end of its chain; interior vertices get the chain arcs on either side.
+  for (trovReebNode& node : nodes) {
+    const IndexList oldUp = node.ptrArcUpId, oldDown = node.ptrArcDownId;
+    node.ptrArcUpId = node.ptrArcDownId = IndexList{};
+    for (int a : IndexListRange<trovReebArc>(oldUp, old, &trovReebArc::upLink))
+      ListPushBack(node.ptrArcUpId, arcs, &trovReebArc::upLink, firstArc[a]);
+    for (int a : IndexListRange<trovReebArc>(oldDown, old, &trovReebArc::downLink))
+      ListPushBack(node.ptrArcDownId, arcs, &trovReebArc::downLink, lastArc[a]);
   }
-  // Paths still alive (edges of an open mesh) name arcs by their old index.
-  for (trovArcListNode& pos : positions_) renumber(pos.ptrReebArcId);
-  for (auxMeshEdge& head : pVecAuxMeshEdge) renumber(head.ptrReebArcId);
-  std::vector<IndexList> lists(static_cast<std::size_t>(live));
-  for (std::size_t a = 0; a < arcPositions_.size(); ++a)
-    if (newIndex[a] != kNoIndex) lists[newIndex[a]] = arcPositions_[a];
-  arcPositions_ = std::move(lists);
+  for (std::size_t a = 0; a < old.size(); ++a) {
+    if (firstArc[a] == kNoIndex) continue;
+    for (int k = firstArc[a]; k < lastArc[a]; ++k) {
+      const int v = arcs[k].nNodeId1;
+      ListPushBack(nodes[v].ptrArcDownId, arcs, &trovReebArc::downLink, k);
+      ListPushBack(nodes[v].ptrArcUpId, arcs, &trovReebArc::upLink, k + 1);
+    }
+  }
 }
 
 }  // namespace loomik

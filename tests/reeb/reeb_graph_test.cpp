@@ -64,8 +64,25 @@ void PrintTo(const ClosedMeshCase& c, std::ostream* os) { *os << c.name; }
 
 class ClosedMeshes : public ::testing::TestWithParam<ClosedMeshCase> {};
 
+/// Streams every triangle with a builder in the given mode and finishes;
+/// returns the number of positions the paths still held before finishing.
+int StreamAll(trovReebGraph& g, ReebGraphBuilder::Mode mode) {
+  ReebGraphBuilder builder(g, mode);
+  for (int t = 0; t < int(g.meshData->vecTriangle.size()); ++t) builder.AddTriangle(t);
+  const int left = builder.PositionCount();
+  builder.Finish();
+  return left;
+}
+
+std::vector<std::pair<int, int>> SortedArcEnds(const trovReebGraph& g) {
+  std::vector<std::pair<int, int>> ends = ArcEnds(g);
+  std::sort(ends.begin(), ends.end());
+  return ends;
+}
+
 // Streams the whole mesh and checks what must hold for every closed surface
-// and every height function.
+// and every height function. Contracting regular nodes on the way must give
+// the very graph that keeping every node gives.
 TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   MeshData data;
   GetParam().load(data);
@@ -76,19 +93,19 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   for (const Vector3& d : kDirections) {
     SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
     const std::vector<double> heights = testing::HeightsAlong(mesh, d);
-    trovReebGraph g;
+    trovReebGraph g, reference;
     Prepare(g, data, heights);
-    ReebGraphBuilder builder(g);
-    for (int t = 0; t < F; ++t) builder.AddTriangle(t);
-    EXPECT_EQ(builder.PositionCount(), 0);
-    for (int e = 0; e < E; ++e) ASSERT_FALSE(builder.EdgeHasPath(e)) << "edge " << e;
-    builder.Finish();
+    Prepare(reference, data, heights);
+    EXPECT_EQ(StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes), 0) << "paths left";
+    EXPECT_EQ(StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes), 0) << "paths left";
 
     ASSERT_EQ(int(g.pVecReebNode.size()), V);
     testing::ExpectConsistentLists(g);
     EXPECT_EQ(testing::GraphComponents(g), 1);
     EXPECT_EQ(testing::CycleCount(g), GetParam().genus);
     testing::ExpectValencesFitLinks(mesh, g);
+    EXPECT_EQ(SortedArcEnds(g), SortedArcEnds(reference));
+    testing::ExpectConsistentLists(reference);
   }
 }
 
@@ -149,11 +166,9 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
         g.ComputeReebGraph();
       }
       const auto& [p, q, r, s] = c.sorted;
-      std::vector<std::pair<int, int>> ends = ArcEnds(g);
-      std::sort(ends.begin(), ends.end());
       std::vector<std::pair<int, int>> expected = {{p, q}, {q, r}, {r, s}};
       std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(ends, expected);
+      EXPECT_EQ(SortedArcEnds(g), expected);
       testing::ExpectConsistentLists(g);
       const std::vector<trovReebNode>& n = g.pVecReebNode;
       EXPECT_EQ(n[p].ptrArcUpId.size + 10 * n[p].ptrArcDownId.size, 1);
@@ -181,9 +196,7 @@ TEST(ReebTetrahedron, TriangleWithThreePathsOnlyGlues) {
   EXPECT_EQ(g.pListReebArc.size(), created);
   EXPECT_EQ(builder.PositionCount(), 0);
   builder.Finish();
-  std::vector<std::pair<int, int>> ends = ArcEnds(g);
-  std::sort(ends.begin(), ends.end());
-  EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}));
+  EXPECT_EQ(SortedArcEnds(g), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}));
 }
 
 // Arcs stay in creation order: the graph is the same on every run, and
@@ -232,15 +245,15 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
     LoadText(data, c.off);
     for (const Vector3& d : kDirections) {
       const std::vector<double> heights = testing::HeightsAlong(data.mesh, d);
-      trovReebGraph g;
+      trovReebGraph g, reference;
       Prepare(g, data, heights);
-      {
-        CoutCapture quiet;
-        g.ComputeReebGraph();
-      }
+      Prepare(reference, data, heights);
+      StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes);
+      StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
       testing::ExpectConsistentLists(g);
       EXPECT_EQ(testing::GraphComponents(g), c.components);
       EXPECT_EQ(testing::CycleCount(g), 0);
+      EXPECT_EQ(SortedArcEnds(g), SortedArcEnds(reference));
     }
   }
 }
