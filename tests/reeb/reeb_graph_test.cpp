@@ -258,6 +258,17 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
   }
 }
 
+/// The FatalError ComputeReebGraph throws; status -1 when it throws none.
+FatalError ComputeExpectingError(trovReebGraph& g) {
+  CoutCapture quiet;
+  try {
+    g.ComputeReebGraph();
+  } catch (const FatalError& error) {
+    return error;
+  }
+  return FatalError({"no error"}, -1);
+}
+
 // A triangle that repeats a vertex would glue an edge to itself without end:
 // the mesh is rejected instead.
 TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
@@ -266,14 +277,9 @@ TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   const std::vector<double> heights = testing::HeightsAlong(data.mesh, kDirections[0]);
   trovReebGraph g;
   Prepare(g, data, heights);
-  CoutCapture quiet;
-  try {
-    g.ComputeReebGraph();
-    FAIL() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.status(), kExitBadMesh);
-    EXPECT_EQ(error.lines(), std::vector<std::string>{"ERROR: invalid mesh: triangle 2 uses vertex 1 twice"});
-  }
+  const FatalError error = ComputeExpectingError(g);
+  EXPECT_EQ(error.status(), kExitBadMesh);
+  EXPECT_EQ(error.lines(), std::vector<std::string>{"ERROR: invalid mesh: triangle 2 uses vertex 1 twice"});
 }
 
 // Inputs that do not fit the mesh are a fault of the caller, reported before
@@ -292,13 +298,7 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
     SCOPED_TRACE(name);
     trovReebGraph g;
     setUp(g);
-    CoutCapture quiet;
-    try {
-      g.ComputeReebGraph();
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.status(), kExitInternal);
-    }
+    EXPECT_EQ(ComputeExpectingError(g).status(), kExitInternal);
   }
 }
 
