@@ -1,7 +1,8 @@
 #pragma once
 
-// Records of the Reeb graph of the height function on a mesh. Records are
-// stored by value in the graph's vectors and name each other by index.
+// Records of the Reeb graph of the height function on a mesh and of its
+// construction. Records are stored by value in vectors (the graph's nodes and
+// arcs, the builder's positions and edge heads) and name each other by index.
 
 #include <cstdint>
 #include <vector>
