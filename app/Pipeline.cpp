@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "common/ProcessTimer.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 
@@ -34,6 +35,17 @@ void RunPipeline(const RunOptions& options, PipelineRun& run) {
   const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
   run.heights = VertexHeights(run.mesh, run.distinctDirection);
+
+  trovReebGraph& reebGraph = run.reebGraph;
+  reebGraph.ReserveSpaceForEdges(int(run.mesh.vecEdge.size()));
+  reebGraph.SetHeightDirection(run.distinctDirection);
+  reebGraph.AssignData(&run.mesh, &run.heights);
+  reebGraph.scalarDir = 1;
+  std::cout << std::endl;
+  {
+    ProcessTimer timer;
+    reebGraph.ComputeReebGraph();
+  }
 
   WriteResults(options, run);
 }

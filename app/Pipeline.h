@@ -7,6 +7,7 @@
 
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
+#include "reeb/ReebGraph.h"
 
 namespace loomik {
 
@@ -34,6 +35,7 @@ struct PipelineRun {
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
   Vector3 distinctDirection;         ///< unit height direction
   std::vector<double> heights;       ///< height of every vertex along distinctDirection
+  trovReebGraph reebGraph;           ///< the Reeb graph and the loops computed from it
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
 };

@@ -1,0 +1,376 @@
+// Streaming construction of the Reeb graph.
+
+#include "reeb/ReebGraphBuilder.h"
+
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+namespace {
+
+[[noreturn]] void BadInputs(const std::string& what) {
+  throw FatalError({"ERROR: Reeb graph inputs: " + what}, kExitInternal);
+}
+
+const _SimpleMesh& CheckedMesh(const trovReebGraph& graph) {
+  if (graph.meshData == nullptr) BadInputs("no mesh assigned");
+  return *graph.meshData;
+}
+
+/// The graph's heights, after checking that there is one per mesh vertex.
+const double* CheckedHeights(const trovReebGraph& graph) {
+  const _SimpleMesh& mesh = CheckedMesh(graph);
+  if (graph.MeshVertexScalarValue == nullptr) BadInputs("no heights assigned");
+  if (graph.MeshVertexScalarValue->size() != mesh.vecVertex.size())
+    BadInputs(std::to_string(graph.MeshVertexScalarValue->size()) + " heights for " +
+              std::to_string(mesh.vecVertex.size()) + " vertices");
+  if (graph.nMeshEdgeNum != int(mesh.vecEdge.size()))
+    BadInputs("room for " + std::to_string(graph.nMeshEdgeNum) + " edges, the mesh has " +
+              std::to_string(mesh.vecEdge.size()));
+  return graph.MeshVertexScalarValue->data();
+}
+
+/// A triangle with a repeated vertex has an edge from a vertex to itself; its
+/// path would be glued to itself without end.
+void RejectRepeatedVertices(const _SimpleMesh& mesh) {
+  for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t) {
+    const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+    if (tri.v0 == tri.v1 || tri.v1 == tri.v2 || tri.v0 == tri.v2)
+      throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(t) + " uses vertex " +
+                            std::to_string(tri.v1) + " twice"},
+                       kExitBadMesh);
+  }
+}
+
+}  // namespace
+
+void trovReebGraph::ComputeReebGraph() {
+  std::cout << "Time for computing Reeb graph :" << std::endl;
+  ReebGraphBuilder builder(*this);
+  const int triangleCount = int(meshData->vecTriangle.size());
+  for (int t = 0; t < triangleCount; ++t) builder.AddTriangle(t);
+  builder.Finish();
+}
+
+ReebGraphBuilder::ReebGraphBuilder(trovReebGraph& graph, Mode mode)
+    : graph_(graph),
+      mesh_(CheckedMesh(graph)),
+      height_(CheckedHeights(graph)),
+      mode_(mode),
+      interiors_(*graph.MeshVertexScalarValue) {
+  RejectRepeatedVertices(mesh_);
+  AddedTriangle.assign(mesh_.vecTriangle.size(), false);
+  pVecAuxMeshEdge.assign(mesh_.vecEdge.size(), auxMeshEdge{});
+  InitReebNodes(int(mesh_.vecVertex.size()));
+  graph_.pListReebArc.clear();
+  // Every edge creates one arc when its first triangle comes.
+  graph_.pListReebArc.reserve(mesh_.vecEdge.size());
+  arcPositions_.reserve(mesh_.vecEdge.size());
+  arcInterior_.reserve(mesh_.vecEdge.size());
+  openEdges_.reserve(mesh_.vecVertex.size());
+  for (const _SimpleMeshVertex& v : mesh_.vecVertex) openEdges_.push_back(int(v.adjEdges.size()));
+}
+
+void ReebGraphBuilder::InitReebNodes(int nTotSize) {
+  graph_.pVecReebNode.assign(std::size_t(nTotSize), trovReebNode{});
+  for (int j = 0; j < nTotSize; ++j) graph_.pVecReebNode[j].nVertexId = j;
+}
+
+void ReebGraphBuilder::AddTriangle(int t) {
+  // The bit goes first: an edge whose last triangle is t is complete inside
+  // AddMeshTriangle.
+  AddedTriangle[t] = true;
+  const _SimpleMeshTriangle& tri = mesh_.vecTriangle[t];
+  AddMeshTriangle(tri.v0, height_[tri.v0], tri.v1, height_[tri.v1], tri.v2, height_[tri.v2], tri.e01,
+                  tri.e12, tri.e02);
+}
+
+void ReebGraphBuilder::AddMeshTriangle(int v0, double f0, int v1, double f1, int v2, double f2,
+                                       int e01, int e12, int e02) {
+  // Sort into the height order, keeping each edge on its pair of vertices.
+  auto above = [](int a, double fa, int b, double fb) { return fa > fb || (fa == fb && b < a); };
+  if (above(v1, f1, v2, f2)) {
+    std::swap(v1, v2);
+    std::swap(f1, f2);
+    std::swap(e01, e02);
+  }
+  if (above(v0, f0, v1, f1)) {
+    std::swap(v0, v1);
+    std::swap(f0, f1);
+    std::swap(e12, e02);
+  }
+  if (above(v1, f1, v2, f2)) {
+    std::swap(v1, v2);
+    std::swap(f1, f2);
+    std::swap(e01, e02);
+  }
+
+  if (!pVecAuxMeshEdge[e01].HasPath()) CreateArc(v0, v1, e01);
+  if (!pVecAuxMeshEdge[e12].HasPath()) CreateArc(v1, v2, e12);
+  if (!pVecAuxMeshEdge[e02].HasPath()) CreateArc(v0, v2, e02);
+
+  MergePaths(e02, e12, e01);
+
+  for (int e : {e01, e12, e02})
+    if (IsEdgeComplete(e)) DeleteArcListNodeForEdge(e);
+
+  ContractRegularNodes();
+}
+
+bool ReebGraphBuilder::IsEdgeComplete(int e) const {
+  // An edge of an open or damaged mesh may lack a second triangle; its path
+  // then stays until the builder goes away.
+  const _SimpleMeshEdge& edge = mesh_.vecEdge[e];
+  return edge.AdjTri[0] >= 0 && edge.AdjTri[1] >= 0 && AddedTriangle[edge.AdjTri[0]] &&
+         AddedTriangle[edge.AdjTri[1]];
+}
+
+void ReebGraphBuilder::CreateArc(int N0, int N1, int eId) {
+  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  const int a = int(arcs.size());
+  trovReebArc arc;
+  arc.nNodeId0 = N0;
+  arc.nNodeId1 = N1;
+  arcs.push_back(arc);
+  arcPositions_.emplace_back();
+  arcInterior_.push_back(kNoIndex);
+
+  const int p = NewPosition(eId, a, kNoIndex);
+  ListPushBack(arcPositions_[a], positions_, &trovArcListNode::link, p);
+  pVecAuxMeshEdge[eId].ptrReebArcId = a;
+  pVecAuxMeshEdge[eId].ptrPos = p;
+
+  ListPushBack(graph_.pVecReebNode[N0].ptrArcUpId, arcs, &trovReebArc::upLink, a);
+  ListPushBack(graph_.pVecReebNode[N1].ptrArcDownId, arcs, &trovReebArc::downLink, a);
+}
+
+void ReebGraphBuilder::MergePaths(int e0, int e1, int e2) {
+  // The long edge e0 runs from N2 down to N0: its upper part is glued to e1
+  // (N2 to N1), and the walk goes on from where it stopped with e2 (N1 to N0).
+  int a0 = pVecAuxMeshEdge[e0].ptrReebArcId;
+  int t0 = pVecAuxMeshEdge[e0].ptrPos;
+  GlueByMergeSorting(a0, t0, pVecAuxMeshEdge[e1].ptrReebArcId, pVecAuxMeshEdge[e1].ptrPos);
+  GlueByMergeSorting(a0, t0, pVecAuxMeshEdge[e2].ptrReebArcId, pVecAuxMeshEdge[e2].ptrPos);
+}
+
+void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int travE1) {
+  int a0 = a0_in, t0 = travE0, t1 = travE1;
+  if (a0 == kNoIndex || a1 == kNoIndex) return;
+  const std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  // Both walks start at the same node and always stand on arcs with the same
+  // upper end, which moves down at every step.
+  do {
+    if (a0 == a1) {
+      Advance(a0, t0);
+      Advance(a1, t1);
+      if (t1 == kNoIndex) break;
+    } else if (arcs[a0].nNodeId0 == arcs[a1].nNodeId0) {
+      MergeSameSpanArcs(a0, a1);
+      Advance(a0, t0);
+      Advance(a1, t1);
+      if (t1 == kNoIndex) break;
+    } else if (IsBelow(arcs[a0].nNodeId0, arcs[a1].nNodeId0)) {
+      MergeArcs(a1, a0);
+      Advance(a1, t1);
+      t0 = positions_[t0].ptrNextPos;  // the new step below t0, still on a0
+    } else {
+      MergeArcs(a0, a1);
+      Advance(a0, t0);
+      t1 = positions_[t1].ptrNextPos;  // the new step below t1, still on a1
+    }
+  } while (a0 != kNoIndex && a1 != kNoIndex);
+  a0_in = a0;
+  travE0 = t0;
+}
+
+void ReebGraphBuilder::MergeSameSpanArcs(int a_keep, int a_gone) {
+  // Both arcs join the same two nodes: a_gone's positions move to the front
+  // of a_keep's list, then a_gone goes.
+  IndexList& gone = arcPositions_[a_gone];
+  const int first = gone.head, last = gone.tail;
+  ListSpliceFront(arcPositions_[a_keep], gone, positions_, &trovArcListNode::link);
+  for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
+    trovArcListNode& pos = positions_[p];
+    pos.ptrReebArcId = a_keep;
+    auxMeshEdge& head = pVecAuxMeshEdge[pos.nEdgeId];
+    if (head.ptrReebArcId == a_gone) head.ptrReebArcId = a_keep;
+  }
+  arcInterior_[a_keep] = interiors_.Unite(arcInterior_[a_keep], arcInterior_[a_gone]);
+  arcInterior_[a_gone] = kNoIndex;
+  Recheck(graph_.pListReebArc[a_gone].nNodeId0);
+  Recheck(graph_.pListReebArc[a_gone].nNodeId1);
+  DeleteArc(a_gone);
+}
+
+void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
+  // Both arcs share their upper node and a_low reaches further down: cut a_low
+  // at a_high's lower node, so that every path through a_low runs through
+  // a_high and then through the shortened a_low.
+  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+  const int cut = arcs[a_high].nNodeId0;
+  Recheck(arcs[a_low].nNodeId1);
+  ListRemove(nodes[arcs[a_low].nNodeId1].ptrArcDownId, arcs, &trovReebArc::downLink, a_low);
+  ListPushBack(nodes[cut].ptrArcDownId, arcs, &trovReebArc::downLink, a_low);
+  arcs[a_low].nNodeId1 = cut;
+
+  IndexList& low = arcPositions_[a_low];
+  const int first = low.head, last = low.tail;
+  ListSpliceFront(arcPositions_[a_high], low, positions_, &trovArcListNode::link);
+  for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
+    const int q = NewPosition(positions_[p].nEdgeId, a_low, positions_[p].ptrNextPos);
+    trovArcListNode& pos = positions_[p];  // after NewPosition, which may grow the pool
+    pos.ptrNextPos = q;
+    pos.ptrReebArcId = a_high;
+    ListPushBack(arcPositions_[a_low], positions_, &trovArcListNode::link, q);
+    auxMeshEdge& head = pVecAuxMeshEdge[pos.nEdgeId];
+    if (head.ptrReebArcId == a_low) head.ptrReebArcId = a_high;
+  }
+  // The interior vertices of a_low above the cut now lie on a_high.
+  const auto [below, above] = interiors_.Split(arcInterior_[a_low], cut);
+  arcInterior_[a_low] = below;
+  arcInterior_[a_high] = interiors_.Unite(arcInterior_[a_high], above);
+}
+
+void ReebGraphBuilder::DeleteArc(int a_del) {
+  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+  trovReebArc& arc = arcs[a_del];
+  ListRemove(nodes[arc.nNodeId1].ptrArcDownId, arcs, &trovReebArc::downLink, a_del);
+  ListRemove(nodes[arc.nNodeId0].ptrArcUpId, arcs, &trovReebArc::upLink, a_del);
+  IndexList& list = arcPositions_[a_del];
+  while (!list.empty()) {
+    const int p = list.head;
+    ListRemove(list, positions_, &trovArcListNode::link, p);
+    FreePosition(p);
+  }
+  // The slot stays, marked dead, until Finish: arc indices keep creation order.
+  arc.nNodeId0 = arc.nNodeId1 = kNoIndex;
+}
+
+void ReebGraphBuilder::DeleteArcListNodeForEdge(int eid) {
+  if (!pVecAuxMeshEdge[eid].HasPath()) return;
+  const _SimpleMeshEdge& edge = mesh_.vecEdge[eid];
+  for (int v : {edge.v0, edge.v1}) {
+    --openEdges_[v];
+    Recheck(v);
+  }
+  for (int p = pVecAuxMeshEdge[eid].ptrPos; p != kNoIndex;) {
+    const int next = positions_[p].ptrNextPos;
+    ListRemove(arcPositions_[positions_[p].ptrReebArcId], positions_, &trovArcListNode::link, p);
+    FreePosition(p);
+    p = next;
+  }
+  // Cleared rather than left stale, so that no later triangle can follow it.
+  pVecAuxMeshEdge[eid].SetAllNull();
+}
+
+int ReebGraphBuilder::NewPosition(int edge, int arc, int next) {
+  int p = freePositions_;
+  if (p != kNoIndex) {
+    freePositions_ = positions_[p].link.next;
+  } else {
+    p = int(positions_.size());
+    positions_.emplace_back();
+  }
+  trovArcListNode& pos = positions_[p];
+  pos.nEdgeId = edge;
+  pos.ptrReebArcId = arc;
+  pos.ptrNextPos = next;
+  pos.link = IndexLink{};
+  ++positionCount_;
+  return p;
+}
+
+void ReebGraphBuilder::FreePosition(int p) {
+  trovArcListNode& pos = positions_[p];
+  pos = trovArcListNode{};
+  pos.link.next = freePositions_;
+  freePositions_ = p;
+  --positionCount_;
+}
+
+void ReebGraphBuilder::ContractRegularNodes() {
+  if (mode_ == Mode::kContractRegularNodes) {
+    for (int v : recheck_) {
+      const trovReebNode& node = graph_.pVecReebNode[v];
+      if (node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1) ContractNode(v);
+    }
+  }
+  recheck_.clear();
+}
+
+void ReebGraphBuilder::ContractNode(int v) {
+  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+  const int up = nodes[v].ptrArcUpId.head, down = nodes[v].ptrArcDownId.head;
+  const int below = arcs[down].nNodeId0;
+  // No path ends at v any more: every path through the arc above v goes on
+  // through the arc below it. Drop the lower step of each.
+  IndexList& upList = arcPositions_[up];
+  for (int p = upList.head; p != kNoIndex; p = positions_[p].link.next) {
+    const int q = positions_[p].ptrNextPos;
+    positions_[p].ptrNextPos = positions_[q].ptrNextPos;
+    ListRemove(arcPositions_[down], positions_, &trovArcListNode::link, q);
+    FreePosition(q);
+  }
+  // The arc above v now starts where the arc below started, in its place.
+  ListRemove(nodes[v].ptrArcUpId, arcs, &trovReebArc::upLink, up);
+  ListRemove(nodes[v].ptrArcDownId, arcs, &trovReebArc::downLink, down);
+  ListReplace(nodes[below].ptrArcUpId, arcs, &trovReebArc::upLink, down, up);
+  arcs[up].nNodeId0 = below;
+  arcs[down].nNodeId0 = arcs[down].nNodeId1 = kNoIndex;
+  arcInterior_[up] = interiors_.Join(interiors_.Join(arcInterior_[down], interiors_.Singleton(v)),
+                                     arcInterior_[up]);
+  arcInterior_[down] = kNoIndex;
+}
+
+void ReebGraphBuilder::Finish() {
+  const std::vector<trovReebArc> old = std::move(graph_.pListReebArc);
+  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  arcs.clear();
+  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+
+  // Chains: arc a becomes the arcs firstArc[a] ... lastArc[a].
+  std::vector<int> firstArc(old.size(), kNoIndex), lastArc(old.size(), kNoIndex);
+  std::vector<int> chain;
+  for (std::size_t a = 0; a < old.size(); ++a) {
+    if (old[a].nNodeId0 == kNoIndex) continue;
+    chain.assign(1, old[a].nNodeId0);
+    interiors_.AppendInOrder(arcInterior_[a], chain);
+    chain.push_back(old[a].nNodeId1);
+    firstArc[a] = int(arcs.size());
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      trovReebArc arc;
+      arc.nNodeId0 = chain[k];
+      arc.nNodeId1 = chain[k + 1];
+      arcs.push_back(arc);
+    }
+    lastArc[a] = int(arcs.size()) - 1;
+  }
+  arcs.shrink_to_fit();
+
+  // Every node keeps the order of its lists, with each arc replaced by the
+  // end of its chain; interior vertices get the chain arcs on either side.
+  for (trovReebNode& node : nodes) {
+    const IndexList oldUp = node.ptrArcUpId, oldDown = node.ptrArcDownId;
+    node.ptrArcUpId = node.ptrArcDownId = IndexList{};
+    for (int a : IndexListRange<trovReebArc>(oldUp, old, &trovReebArc::upLink))
+      ListPushBack(node.ptrArcUpId, arcs, &trovReebArc::upLink, firstArc[a]);
+    for (int a : IndexListRange<trovReebArc>(oldDown, old, &trovReebArc::downLink))
+      ListPushBack(node.ptrArcDownId, arcs, &trovReebArc::downLink, lastArc[a]);
+  }
+  for (std::size_t a = 0; a < old.size(); ++a) {
+    if (firstArc[a] == kNoIndex) continue;
+    for (int k = firstArc[a]; k < lastArc[a]; ++k) {
+      const int v = arcs[k].nNodeId1;
+      ListPushBack(nodes[v].ptrArcDownId, arcs, &trovReebArc::downLink, k);
+      ListPushBack(nodes[v].ptrArcUpId, arcs, &trovReebArc::upLink, k + 1);
+    }
+  }
+}
+
+}  // namespace loomik

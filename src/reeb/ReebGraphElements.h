@@ -1,0 +1,82 @@
+#pragma once
+
+// Records of the Reeb graph of the height function on a mesh and of its
+// construction. Records are stored by value in vectors (the graph's nodes and
+// arcs, the builder's positions and edge heads) and name each other by index.
+
+#include <cstdint>
+#include <vector>
+
+#include "reeb/IndexList.h"
+
+namespace loomik {
+
+/// How a node of the Reeb graph meets its arcs.
+enum REEB_GRAPH_CRITICAL_TYPE : std::int32_t {
+  MINIMUM_REEB = 0,       ///< one arc up, none down
+  UP_FORKING_REEB = 1,    ///< one arc down, two up (splits going up)
+  DOWN_FORKING_REEB = 2,  ///< two arcs down, one up (joins going up)
+  MAXIMUM_REEB = 3,       ///< one arc down, none up
+  UNKNOWN_REEB = 4,       ///< not classified; regular nodes keep it
+};
+
+/// Node i of the Reeb graph stands for mesh vertex i.
+struct trovReebNode {
+  int nVertexId = kNoIndex;   ///< the mesh vertex (= the node's index)
+  IndexList ptrArcDownId;     ///< arcs whose upper end is this node, linked by trovReebArc::downLink
+  IndexList ptrArcUpId;       ///< arcs whose lower end is this node, linked by trovReebArc::upLink
+  bool isCritical = false;    ///< marks a node whose valences fit no critical type
+  REEB_GRAPH_CRITICAL_TYPE crType = UNKNOWN_REEB;
+};
+
+/// An arc of the Reeb graph from its lower end node to its upper end node.
+struct trovReebArc {
+  int nNodeId0 = kNoIndex;  ///< lower end node
+  int nNodeId1 = kNoIndex;  ///< upper end node
+  int clusterLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
+  IndexLink upLink;         ///< neighbours in ptrArcUpId of the lower end
+  IndexLink downLink;       ///< neighbours in ptrArcDownId of the upper end
+};
+
+/// A position: one step of a mesh edge's path through the graph under
+/// construction. A path runs from its top arc down to its bottom arc.
+struct trovArcListNode {
+  int nEdgeId = kNoIndex;       ///< the mesh edge whose path this is
+  int ptrReebArcId = kNoIndex;  ///< the arc at this step
+  int ptrNextPos = kNoIndex;    ///< the step one arc lower; none at the bottom
+  IndexLink link;               ///< neighbours among the positions of the same arc
+};
+
+/// Head of a mesh edge's path during construction.
+struct auxMeshEdge {
+  int ptrReebArcId = kNoIndex;  ///< top arc of the path
+  int ptrPos = kNoIndex;        ///< top position of the path
+
+  /// Marks the edge as having no path.
+  void SetAllNull() { *this = auxMeshEdge{}; }
+  /// True while the edge carries a path.
+  bool HasPath() const { return ptrPos != kNoIndex; }
+};
+
+/// An arc of the simplified Reeb graph: a chain of Reeb arcs between two
+/// critical nodes. Simplified arc k carries the label k + 1.
+struct SimplifiedReebGraphArc {
+  int nCriticalNode0 = kNoIndex;  ///< lower critical node
+  int nCriticalNode1 = kNoIndex;  ///< upper critical node
+  int edgeLabel = 0;              ///< k + 1
+};
+
+/// A loop in the simplified Reeb graph.
+struct trovReebPath {
+  int pathType = 0;                  ///< vertical loop type, 0 or 1
+  std::vector<int> nodeIndexSet;     ///< Reeb nodes in order; the last repeats the first
+  std::vector<int> simpArcIndexSet;  ///< arc t joins nodeIndexSet[t] and nodeIndexSet[t + 1]
+
+  /// Empties both arrays.
+  void Clear() {
+    nodeIndexSet.clear();
+    simpArcIndexSet.clear();
+  }
+};
+
+}  // namespace loomik

@@ -1,0 +1,114 @@
+#pragma once
+
+// Structural checks of a Reeb graph that hold for every mesh and height
+// function, shared by the Reeb graph tests.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+#include "reeb/ReebGraph.h"
+
+namespace loomik::testing {
+
+/// Union-find over 0 ... n-1.
+class DisjointSets {
+ public:
+  explicit DisjointSets(int n) : parent_(std::size_t(n)) { std::iota(parent_.begin(), parent_.end(), 0); }
+  int Find(int x) {
+    while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
+    return x;
+  }
+  void Unite(int a, int b) { parent_[Find(a)] = Find(b); }
+
+ private:
+  std::vector<int> parent_;
+};
+
+/// Checks every node's up and down lists (links, lengths, ends) and that each
+/// arc is listed exactly once below and once above, joining a lower node to a
+/// higher one, unlabelled and with no node classified yet.
+inline void ExpectConsistentLists(const trovReebGraph& g) {
+  const int nodes = int(g.pVecReebNode.size()), arcs = int(g.pListReebArc.size());
+  std::vector<int> upSeen(std::size_t(arcs), 0), downSeen(std::size_t(arcs), 0);
+  for (int n = 0; n < nodes; ++n) {
+    const trovReebNode& node = g.pVecReebNode[n];
+    ASSERT_EQ(node.nVertexId, n);
+    EXPECT_EQ(node.crType, UNKNOWN_REEB);
+    EXPECT_FALSE(node.isCritical);
+    for (bool up : {true, false}) {
+      const IndexList& list = up ? node.ptrArcUpId : node.ptrArcDownId;
+      int count = 0, prev = kNoIndex;
+      for (int a : up ? g.UpArcs(n) : g.DownArcs(n)) {
+        ASSERT_TRUE(a >= 0 && a < arcs) << "node " << n;
+        const trovReebArc& arc = g.pListReebArc[a];
+        const IndexLink& link = up ? arc.upLink : arc.downLink;
+        EXPECT_EQ(link.prev, prev) << "node " << n << " arc " << a;
+        EXPECT_EQ(up ? arc.nNodeId0 : arc.nNodeId1, n) << "arc " << a;
+        ++(up ? upSeen : downSeen)[a];
+        prev = a;
+        ASSERT_LE(++count, arcs) << "list of node " << n << " does not end";
+      }
+      EXPECT_EQ(count, list.size) << "node " << n;
+      EXPECT_EQ(list.tail, prev) << "node " << n;
+    }
+  }
+  for (int a = 0; a < arcs; ++a) {
+    const trovReebArc& arc = g.pListReebArc[a];
+    EXPECT_EQ(upSeen[a], 1) << "arc " << a;
+    EXPECT_EQ(downSeen[a], 1) << "arc " << a;
+    EXPECT_EQ(arc.clusterLabel, 0);
+    ASSERT_TRUE(arc.nNodeId0 >= 0 && arc.nNodeId0 < nodes && arc.nNodeId1 >= 0 && arc.nNodeId1 < nodes);
+    EXPECT_TRUE(g.IsBelow(arc.nNodeId0, arc.nNodeId1)) << "arc " << a << " runs downwards";
+  }
+}
+
+/// Number of connected components of the graph (isolated nodes included).
+inline int GraphComponents(const trovReebGraph& g) {
+  DisjointSets sets(int(g.pVecReebNode.size()));
+  for (const trovReebArc& arc : g.pListReebArc) sets.Unite(arc.nNodeId0, arc.nNodeId1);
+  std::set<int> roots;
+  for (int n = 0; n < int(g.pVecReebNode.size()); ++n) roots.insert(sets.Find(n));
+  return int(roots.size());
+}
+
+/// Number of independent cycles: arcs - nodes + components.
+inline int CycleCount(const trovReebGraph& g) {
+  return int(g.pListReebArc.size()) - int(g.pVecReebNode.size()) + GraphComponents(g);
+}
+
+/// Checks the valences of every node against the mesh around its vertex: a
+/// node has an arc below exactly when the vertex has a lower neighbour, and no
+/// more arcs below than its lower link (the neighbours below it, joined by the
+/// edges opposite it) has components; the same above. A regular vertex (one
+/// lower and one upper link component) thus has one arc below and one above.
+inline void ExpectValencesFitLinks(const _SimpleMesh& mesh, const trovReebGraph& g) {
+  // One slot per edge end: 2e at v0 of edge e, 2e + 1 at v1.
+  auto slot = [&](int e, int v) { return 2 * e + (mesh.vecEdge[e].v0 == v ? 0 : 1); };
+  DisjointSets sets(2 * int(mesh.vecEdge.size()));
+  for (const _SimpleMeshTriangle& t : mesh.vecTriangle) {
+    const int corners[3][5] = {{t.v0, t.v1, t.e01, t.v2, t.e02},
+                               {t.v1, t.v0, t.e01, t.v2, t.e12},
+                               {t.v2, t.v0, t.e02, t.v1, t.e12}};
+    for (const auto& c : corners)
+      if (g.IsBelow(c[1], c[0]) == g.IsBelow(c[3], c[0])) sets.Unite(slot(c[2], c[0]), slot(c[4], c[0]));
+  }
+  for (int v = 0; v < int(mesh.vecVertex.size()); ++v) {
+    std::set<int> lower, upper;
+    for (int e : mesh.vecVertex[v].adjEdges) {
+      const int other = mesh.vecEdge[e].v0 + mesh.vecEdge[e].v1 - v;
+      (g.IsBelow(other, v) ? lower : upper).insert(sets.Find(slot(e, v)));
+    }
+    const trovReebNode& node = g.pVecReebNode[v];
+    const int down = node.ptrArcDownId.size, up = node.ptrArcUpId.size;
+    EXPECT_EQ(down > 0, !lower.empty()) << "vertex " << v;
+    EXPECT_EQ(up > 0, !upper.empty()) << "vertex " << v;
+    EXPECT_LE(down, int(lower.size())) << "vertex " << v;
+    EXPECT_LE(up, int(upper.size())) << "vertex " << v;
+  }
+}
+
+}  // namespace loomik::testing

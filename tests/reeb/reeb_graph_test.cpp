@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ReebGraphChecks.h"
+#include "common/FatalError.h"
+#include "mesh/HeightDirection.h"
+#include "reeb/ReebGraph.h"
+#include "reeb/ReebGraphBuilder.h"
+#include "support/GenusSurface.h"
+#include "support/MeshFixtures.h"
+#include "support/MeshGenerators.h"
+
+namespace loomik {
+namespace {
+
+using testing::MeshData;
+
+/// Catches what is written to std::cout while it lives.
+class CoutCapture {
+ public:
+  CoutCapture() : previous_(std::cout.rdbuf(text_.rdbuf())) {}
+  CoutCapture(const CoutCapture&) = delete;
+  CoutCapture& operator=(const CoutCapture&) = delete;
+  ~CoutCapture() { std::cout.rdbuf(previous_); }
+  std::string str() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* previous_;
+};
+
+/// A graph set up on a mesh and heights as the driver sets it up.
+void Prepare(trovReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
+  g.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
+  g.AssignData(&data.mesh, &heights);
+}
+
+std::vector<std::pair<int, int>> ArcEnds(const trovReebGraph& g) {
+  std::vector<std::pair<int, int>> ends;
+  for (const trovReebArc& arc : g.pListReebArc) ends.emplace_back(arc.nNodeId0, arc.nNodeId1);
+  return ends;
+}
+
+// Heights along these directions; the axis gives many equal heights on the
+// generated meshes, and the zero direction makes every height equal, so that
+// the vertex index alone orders the vertices.
+const std::vector<Vector3> kDirections = {
+    Vector3(0.3178, 0.5862, 0.7451), Vector3(-0.6124, 0.2213, 0.7589), Vector3(0.1, -0.9, 0.42),
+    Vector3(0, 0, 1), Vector3(0, 0, 0)};
+
+struct ClosedMeshCase {
+  const char* name;
+  std::function<void(MeshData&)> load;
+  int genus;
+};
+void PrintTo(const ClosedMeshCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedMeshes : public ::testing::TestWithParam<ClosedMeshCase> {};
+
+/// Streams every triangle with a builder in the given mode and finishes;
+/// returns the number of positions the paths still held before finishing.
+int StreamAll(trovReebGraph& g, ReebGraphBuilder::Mode mode) {
+  ReebGraphBuilder builder(g, mode);
+  for (int t = 0; t < int(g.meshData->vecTriangle.size()); ++t) builder.AddTriangle(t);
+  const int left = builder.PositionCount();
+  builder.Finish();
+  return left;
+}
+
+std::vector<std::pair<int, int>> SortedArcEnds(const trovReebGraph& g) {
+  std::vector<std::pair<int, int>> ends = ArcEnds(g);
+  std::sort(ends.begin(), ends.end());
+  return ends;
+}
+
+// Streams the whole mesh and checks what must hold for every closed surface
+// and every height function. Contracting regular nodes on the way must give
+// the very graph that keeping every node gives.
+TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
+  MeshData data;
+  GetParam().load(data);
+  const _SimpleMesh& mesh = data.mesh;
+  const int V = int(mesh.vecVertex.size()), E = int(mesh.vecEdge.size()), F = int(mesh.vecTriangle.size());
+  ASSERT_EQ(V - E + F, 2 - 2 * GetParam().genus) << "the fixture is not the surface it claims";
+
+  for (const Vector3& d : kDirections) {
+    SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
+    const std::vector<double> heights = VertexHeights(mesh, d);
+    trovReebGraph g, reference;
+    Prepare(g, data, heights);
+    Prepare(reference, data, heights);
+    EXPECT_EQ(StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes), 0) << "paths left";
+    EXPECT_EQ(StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes), 0) << "paths left";
+
+    ASSERT_EQ(int(g.pVecReebNode.size()), V);
+    testing::ExpectConsistentLists(g);
+    EXPECT_EQ(testing::GraphComponents(g), 1);
+    EXPECT_EQ(testing::CycleCount(g), GetParam().genus);
+    testing::ExpectValencesFitLinks(mesh, g);
+    EXPECT_EQ(SortedArcEnds(g), SortedArcEnds(reference));
+    testing::ExpectConsistentLists(reference);
+  }
+}
+
+void LoadFile(MeshData& data, const std::string& path) { testing::ReadOffFile(path, data); }
+void LoadText(MeshData& data, const std::string& text) { testing::ReadOffText(text, data); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeb, ClosedMeshes,
+    ::testing::Values(
+        ClosedMeshCase{"tetrahedron", [](MeshData& d) { LoadText(d, testing::TetrahedronOff()); }, 0},
+        ClosedMeshCase{"box", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(0, 3)); }, 0},
+        ClosedMeshCase{"torus_grid", [](MeshData& d) { LoadText(d, testing::TorusOff(24, 16)); }, 1},
+        ClosedMeshCase{"torus_2k", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("torus_2k.off")); }, 1},
+        ClosedMeshCase{"pipe", [](MeshData& d) { LoadFile(d, testing::TestMesh("pipe.off")); }, 1},
+        ClosedMeshCase{"plate_genus1", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(1, 4)); }, 1},
+        ClosedMeshCase{"eight", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("eight.off")); }, 2},
+        ClosedMeshCase{"plate_genus2", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(2, 3)); }, 2},
+        ClosedMeshCase{"genus3", [](MeshData& d) { LoadFile(d, testing::TestMesh("genus3.off")); }, 3},
+        ClosedMeshCase{"helmet", [](MeshData& d) { LoadFile(d, testing::TestMesh("helmet.off")); }, 3},
+        ClosedMeshCase{"plate_genus3", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(3, 3)); }, 3}),
+    [](const ::testing::TestParamInfo<ClosedMeshCase>& info) { return std::string(info.param.name); });
+
+// The tetrahedron (0 2 1), (0 1 3), (0 3 2), (1 2 3) with its faces in the
+// given order.
+std::string TetrahedronWithFaces(const std::array<int, 4>& order) {
+  const char* faces[4] = {"3 0 2 1\n", "3 0 1 3\n", "3 0 3 2\n", "3 1 2 3\n"};
+  std::string text = "OFF\n4 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n";
+  for (int f : order) text += faces[f];
+  return text;
+}
+
+// Whatever the order of its faces, a tetrahedron with vertices p < q < r < s
+// in the height order has the chain p-q, q-r, r-s. Equal heights are ordered
+// by vertex index, in the triangles and at the arc ends alike.
+TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
+  struct HeightCase {
+    std::vector<double> heights;
+    std::array<int, 4> sorted;  // p, q, r, s
+  };
+  const HeightCase cases[] = {
+      {{0.0, 1.0, 2.0, 3.0}, {0, 1, 2, 3}},
+      {{2.5, -1.0, 7.0, 0.5}, {1, 3, 0, 2}},
+      {{1.0, 0.0, 0.0, 1.0}, {1, 2, 0, 3}},
+      {{5.0, 5.0, 5.0, 5.0}, {0, 1, 2, 3}},
+      {{0.0, 0.0, -1.0, -1.0}, {2, 3, 0, 1}},
+  };
+  std::array<int, 4> order = {0, 1, 2, 3};
+  do {
+    MeshData data;
+    LoadText(data, TetrahedronWithFaces(order));
+    for (const HeightCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "faces " << order[0] << order[1] << order[2] << order[3]
+                                        << ", lowest vertex " << c.sorted[0]);
+      trovReebGraph g;
+      Prepare(g, data, c.heights);
+      {
+        CoutCapture quiet;
+        g.ComputeReebGraph();
+      }
+      const auto& [p, q, r, s] = c.sorted;
+      std::vector<std::pair<int, int>> expected = {{p, q}, {q, r}, {r, s}};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(SortedArcEnds(g), expected);
+      testing::ExpectConsistentLists(g);
+      const std::vector<trovReebNode>& n = g.pVecReebNode;
+      EXPECT_EQ(n[p].ptrArcUpId.size + 10 * n[p].ptrArcDownId.size, 1);
+      EXPECT_EQ(n[q].ptrArcUpId.size + 10 * n[q].ptrArcDownId.size, 11);
+      EXPECT_EQ(n[r].ptrArcUpId.size + 10 * n[r].ptrArcDownId.size, 11);
+      EXPECT_EQ(n[s].ptrArcUpId.size + 10 * n[s].ptrArcDownId.size, 10);
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// The last face of a tetrahedron finds paths on all three of its edges: it
+// creates no arc and only glues them into the chain.
+TEST(ReebTetrahedron, TriangleWithThreePathsOnlyGlues) {
+  MeshData data;
+  LoadText(data, testing::TetrahedronOff());
+  const std::vector<double> heights = {0.0, 1.0, 2.0, 3.0};
+  trovReebGraph g;
+  Prepare(g, data, heights);
+  ReebGraphBuilder builder(g);
+  for (int t = 0; t < 3; ++t) builder.AddTriangle(t);
+  const _SimpleMeshTriangle& last = data.mesh.vecTriangle[3];
+  for (int e : {last.e01, last.e12, last.e02}) EXPECT_TRUE(builder.EdgeHasPath(e));
+  const std::size_t created = g.pListReebArc.size();
+  builder.AddTriangle(3);
+  EXPECT_EQ(g.pListReebArc.size(), created);
+  EXPECT_EQ(builder.PositionCount(), 0);
+  builder.Finish();
+  EXPECT_EQ(SortedArcEnds(g), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}));
+}
+
+// Arcs stay in creation order: the graph is the same on every run, and
+// ComputeReebGraph announces itself with its timing line.
+TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
+  MeshData data;
+  LoadFile(data, testing::ExampleMesh("eight.off"));
+  const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
+  trovReebGraph first, second;
+  Prepare(first, data, heights);
+  Prepare(second, data, heights);
+  std::string printed;
+  {
+    CoutCapture capture;
+    first.ComputeReebGraph();
+    printed = capture.str();
+    second.ComputeReebGraph();
+  }
+  EXPECT_EQ(printed, "Time for computing Reeb graph :\n");
+  EXPECT_EQ(ArcEnds(first), ArcEnds(second));
+  EXPECT_EQ(testing::CycleCount(first), 2);
+}
+
+// Meshes that are not closed surfaces still get a consistent graph of the
+// right shape: nothing is left dangling and the construction ends.
+TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
+  struct Case {
+    const char* name;
+    std::string off;
+    int components;
+  };
+  const Case cases[] = {
+      // A disk: three faces of a tetrahedron. Its open edges keep their paths.
+      {"open_disk", "OFF\n4 3 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n", 1},
+      // Two tetrahedra sharing edge 0-1, which has four triangles.
+      {"shared_edge",
+       "OFF\n6 8 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n0 -1 0\n0 0 -1\n"
+       "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 0 1 4\n3 0 5 1\n3 0 4 5\n3 1 5 4\n",
+       1},
+      // A vertex no triangle uses is a node without arcs.
+      {"unused_vertex", "OFF\n5 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n2 2 2\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshData data;
+    LoadText(data, c.off);
+    for (const Vector3& d : kDirections) {
+      const std::vector<double> heights = VertexHeights(data.mesh, d);
+      trovReebGraph g, reference;
+      Prepare(g, data, heights);
+      Prepare(reference, data, heights);
+      StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes);
+      StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
+      testing::ExpectConsistentLists(g);
+      EXPECT_EQ(testing::GraphComponents(g), c.components);
+      EXPECT_EQ(testing::CycleCount(g), 0);
+      EXPECT_EQ(SortedArcEnds(g), SortedArcEnds(reference));
+    }
+  }
+}
+
+/// The FatalError ComputeReebGraph throws; status -1 when it throws none.
+FatalError ComputeExpectingError(trovReebGraph& g) {
+  CoutCapture quiet;
+  try {
+    g.ComputeReebGraph();
+  } catch (const FatalError& error) {
+    return error;
+  }
+  return FatalError({"no error"}, -1);
+}
+
+// A triangle that repeats a vertex would glue an edge to itself without end:
+// the mesh is rejected instead.
+TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
+  MeshData data;
+  LoadText(data, "OFF\n4 5 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 1 1 2\n3 0 3 2\n3 1 2 3\n");
+  const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
+  trovReebGraph g;
+  Prepare(g, data, heights);
+  const FatalError error = ComputeExpectingError(g);
+  EXPECT_EQ(error.status(), kExitBadMesh);
+  EXPECT_EQ(error.lines(), std::vector<std::string>{"ERROR: invalid mesh: triangle 2 uses vertex 1 twice"});
+}
+
+// Inputs that do not fit the mesh are a fault of the caller, reported before
+// anything is read out of range.
+TEST(ReebInputs, InconsistentInputsAreRejected) {
+  MeshData data;
+  LoadText(data, testing::TetrahedronOff());
+  const std::vector<double> heights = {0, 1, 2, 3}, tooFew = {0, 1, 2};
+  const std::vector<std::pair<const char*, std::function<void(trovReebGraph&)>>> cases = {
+      {"no mesh", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6); }},
+      {"no heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, nullptr); }},
+      {"too few heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, &tooFew); }},
+      {"edge count", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, &heights); }},
+  };
+  for (const auto& [name, setUp] : cases) {
+    SCOPED_TRACE(name);
+    trovReebGraph g;
+    setUp(g);
+    EXPECT_EQ(ComputeExpectingError(g).status(), kExitInternal);
+  }
+}
+
+}  // namespace
+}  // namespace loomik
