@@ -46,6 +46,11 @@ void RunPipeline(const RunOptions& options, PipelineRun& run) {
     ProcessTimer timer;
     reebGraph.ComputeReebGraph();
   }
+  {
+    ProcessTimer timer;
+    std::cout << "Time for mapping and linking :" << std::endl;
+    reebGraph.ComputingCycle_max_tree();
+  }
 
   WriteResults(options, run);
 }

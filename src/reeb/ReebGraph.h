@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
@@ -30,6 +32,22 @@ class trovReebGraph {
   int scalarDir = 0;       ///< set to 1 by the driver; not read
   Vector3 heightDirection;  ///< the direction the heights were measured along
 
+  // Simplified Reeb graph and its loop basis (ComputingCycle_max_tree).
+
+  /// Per vertex: label (index + 1) of the simplified arc whose interior holds
+  /// the vertex, 0 for a critical vertex, -1 before simplification.
+  std::vector<int> vecVertexMappingToSimplifiedReebArc;
+  /// Chains of Reeb arcs between critical nodes; arc k carries label k + 1.
+  std::vector<SimplifiedReebGraphArc> pVecSimplifiedArc;
+  std::set<int> criticalNodeIdSet;  ///< every end node of a simplified arc
+  int minHeightNodeId = 0;          ///< a minimum of least height
+  /// Per vertical loop: (highest node of the loop, its base node).
+  std::vector<std::pair<int, int>> criticalPairing;
+  /// The g vertical loops, ordered by the height of their base node.
+  std::vector<trovReebPath> initVerticalLoops;
+  /// Every vertex height in increasing order, made on first use.
+  std::vector<double> sortedVertexHeights;
+
   /// Records the number of mesh edges the construction will give paths to.
   void ReserveSpaceForEdges(int n) { nMeshEdgeNum = n; }
 
@@ -47,6 +65,58 @@ class trovReebGraph {
   /// prints "Time for computing Reeb graph :" first. Throws FatalError when the
   /// inputs are not set consistently or a triangle repeats a vertex.
   void ComputeReebGraph();
+
+  /// Contracts the graph to its critical nodes, takes a maximum spanning tree
+  /// of the result and turns every arc outside it into one vertical loop with
+  /// its critical pairing and type. Throws FatalError when the loop basis
+  /// cannot be formed.
+  void ComputingCycle_max_tree();
+
+  /// Builds the simplified arcs and classifies their end nodes; returns false
+  /// when some end node fits no critical type (it is marked isCritical).
+  bool SimplifyReebGraph();
+  /// Walks down from arc inArc through regular nodes, labelling the arcs and
+  /// vertices passed, and returns the first non-regular node (classified).
+  int DownWalkArcs(int inArc, int label, bool& ret);
+  /// The mirror image of DownWalkArcs, walking up.
+  int UpWalkArcs(int inArc, int label, bool& ret);
+  /// DownWalkArcs (up false) or UpWalkArcs (up true).
+  int WalkThroughRegularNodes(int inArc, int label, bool& ret, bool up);
+
+  /// Type (0 or 1) of the vertical loop based at an up-forking node, from the
+  /// nesting of the level sets just above it; levelSetPolygons receives the
+  /// projected level sets.
+  int DetermineVerticalLoopType(int upforkingReebNodeId, std::vector<_Polygon>& levelSetPolygons);
+
+  // Level sets of a simplified arc (closed polygons through mesh edges).
+
+  /// Appends to retPly the component of the level set {h = levelSetValue}
+  /// that belongs to simplified arc inArc. Throws FatalError when no mesh edge
+  /// of the arc crosses the level or the walk cannot be completed.
+  void CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc, double levelSetValue);
+  /// The same, also recording one point type per point: (v, 0) at a vertex,
+  /// (e, 1) inside edge e.
+  void CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<std::pair<int, int>>& retPtType,
+                                       const SimplifiedReebGraphArc& inArc, double levelSetValue);
+  /// Traces the level-set polygon from edge edgeIndex across the triangles
+  /// until it returns to its start triangle, then closes it.
+  void CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue, int levelSetIndex,
+                                     int targetArcIdx, bool special_case);
+  /// The same, also recording point types.
+  void CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<std::pair<int, int>>& retPair,
+                                          int edgeIndex, double levelSetValue, int levelSetIndex, int targetArcIdx,
+                                          bool special_case);
+  /// Whether the level-set crossing of mesh edge inEdgeIdx belongs to the
+  /// simplified arc labelled target_arc_idx; nReebNode_0 and nReebNode_1 are
+  /// the edge's ends as the caller sees them.
+  bool map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
+                                             int inEdgeIdx, bool special_case_no_points_between_two_crit_pts) const;
+
+  /// L itself when no vertex has height L; otherwise a level halfway between
+  /// L and the next vertex height above it. A level through a vertex leaves
+  /// the level-set walk without a strictly crossing edge there; the nudged
+  /// level cuts the same curves as a level just above L.
+  double LevelClearOfVertices(double L);
 
   /// Height of vertex (or node) v.
   double Height(int v) const { return (*MeshVertexScalarValue)[v]; }

@@ -1,0 +1,283 @@
+// Level sets of a simplified arc: the component of {h = L} that belongs to
+// the arc, traced across the mesh from crossing edge to crossing edge.
+
+#include <algorithm>
+#include <deque>
+#include <iostream>
+#include <unordered_set>
+
+#include "common/FatalError.h"
+#include "reeb/ReebGraph.h"
+
+namespace loomik {
+namespace {
+
+using PointType = std::pair<int, int>;
+
+/// The triangle across edge e from triangle t.
+int TriangleAcross(const _SimpleMesh& mesh, int e, int t) {
+  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+  return edge.AdjTri[0] == t ? edge.AdjTri[1] : edge.AdjTri[0];
+}
+
+/// The vertex of triangle t that is not an end of edge e.
+int OppositeVertex(const _SimpleMesh& mesh, int t, int e) {
+  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+  return tri.v0 + tri.v1 + tri.v2 - edge.v0 - edge.v1;
+}
+
+/// The edge of triangle t joining vertices a and b.
+int TriangleEdge(const _SimpleMesh& mesh, int t, int a, int b) {
+  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  for (int e : {tri.e01, tri.e12, tri.e02}) {
+    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+    if ((edge.v0 == a && edge.v1 == b) || (edge.v0 == b && edge.v1 == a)) return e;
+  }
+  return tri.e01;  // unreachable on a consistent mesh: a and b are corners of t
+}
+
+/// Point where edge e meets height L, and its point type.
+Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& type) {
+  const _SimpleMesh& mesh = *graph.meshData;
+  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+  const double ha = graph.Height(edge.v0), hb = graph.Height(edge.v1);
+  const Vector3 pa = mesh.Position(edge.v0), pb = mesh.Position(edge.v1);
+  if (ha == hb) {
+    std::cout << "equal edge height" << std::endl;
+    type = {e, 1};
+    return (pa + pb) * 0.5;
+  }
+  if (L == ha)
+    type = {edge.v0, 0};
+  else if (L == hb)
+    type = {edge.v1, 0};
+  else
+    type = {e, 1};
+  return pa + (pb - pa) * ((L - ha) / (hb - ha));
+}
+
+[[noreturn]] void NoEdgeCrossesTheLevel() {
+  throw FatalError({"CAN not the edge cross the levelset value"}, kExitInternal);
+}
+
+}  // namespace
+
+bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
+                                                          int inEdgeIdx, bool special) const {
+  const _SimpleMesh& mesh = *meshData;
+  const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
+  const SimplifiedReebGraphArc& arc = pVecSimplifiedArc[target_arc_idx - 1];
+  const int low = arc.nCriticalNode0, high = arc.nCriticalNode1;
+  auto insideRange = [&](int x) { return IsBelow(low, x) && IsBelow(x, high); };
+
+  const int a = mesh.vecEdge[inEdgeIdx].v0, b = mesh.vecEdge[inEdgeIdx].v1;
+  if (map[a] == target_arc_idx || map[b] == target_arc_idx) return true;
+  if (insideRange(a) || insideRange(b)) return false;
+
+  if (map[a] == 0 && map[b] == 0) {
+    const bool zeroBelow = IsBelow(nReebNode_0, nReebNode_1);
+    const int lo = zeroBelow ? nReebNode_0 : nReebNode_1, hi = zeroBelow ? nReebNode_1 : nReebNode_0;
+    for (int reebArc : UpArcs(lo)) {
+      if (pListReebArc[reebArc].nNodeId1 == hi) {
+        if (pListReebArc[reebArc].clusterLabel >= 0) return pListReebArc[reebArc].clusterLabel == target_arc_idx;
+        break;
+      }
+    }
+  }
+
+  // Walk the band of edges that span the whole height range of the arc until
+  // a triangle shows a vertex strictly inside the range: its label decides.
+  bool reach_low_ver = nReebNode_0 == low || nReebNode_1 == low;
+  bool reach_high_ver = nReebNode_0 == high || nReebNode_1 == high;
+  std::deque<int> queue{inEdgeIdx};
+  std::unordered_set<int> visited{inEdgeIdx};
+  while (!queue.empty()) {
+    const int f = queue.front();
+    queue.pop_front();
+    const _SimpleMeshEdge& edge = mesh.vecEdge[f];
+    const bool v0Below = IsBelow(edge.v0, edge.v1);
+    const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
+    for (int t : edge.AdjTri) {
+      if (t < 0) continue;
+      const int opp = OppositeVertex(mesh, t, f);
+      if (special) {
+        if (opp == high) {
+          if (reach_low_ver) return true;
+          reach_high_ver = true;
+        }
+        if (opp == low) {
+          if (reach_high_ver) return true;
+          reach_low_ver = true;
+        }
+      }
+      if (insideRange(opp)) return map[opp] == target_arc_idx;
+      const bool aboveHigh = opp == high || IsBelow(high, opp);
+      const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
+      if (visited.insert(next).second) queue.push_back(next);
+    }
+  }
+  return false;
+}
+
+void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<PointType>& retPair,
+                                                       int edgeIndex, double L, int levelSetIndex, int targetArcIdx,
+                                                       bool special_case) {
+  const _SimpleMesh& mesh = *meshData;
+  auto crosses = [&](int e) {
+    const double h0 = Height(mesh.vecEdge[e].v0), h1 = Height(mesh.vecEdge[e].v1);
+    return (h0 < L && L < h1) || (h1 < L && L < h0);
+  };
+  auto spansIndex = [&](int e) {  // flat walk: the edge's ends enclose levelSetIndex
+    const int a = mesh.vecEdge[e].v0, b = mesh.vecEdge[e].v1;
+    return (a <= levelSetIndex && levelSetIndex <= b) || (b <= levelSetIndex && levelSetIndex <= a);
+  };
+
+  const std::size_t first = retPlg.vecPoints.size();
+  PointType type;
+  Vector3 point = CrossingPoint(*this, edgeIndex, L, type);
+  retPlg.vecPoints.push_back(point);
+  retPair.push_back(type);
+
+  const bool flat = Height(mesh.vecEdge[edgeIndex].v0) == Height(mesh.vecEdge[edgeIndex].v1);
+  if (flat) std::cout << "equal level height" << std::endl;
+
+  const int terminationTriId = mesh.vecEdge[edgeIndex].AdjTri[0];
+  int incidentTri = terminationTriId;
+  int refEdge = edgeIndex;
+  std::unordered_set<int> processedTriangles;
+  for (std::size_t steps = 0;; ++steps) {
+    processedTriangles.insert(incidentTri);
+    const _SimpleMeshTriangle& tri = mesh.vecTriangle[incidentTri];
+    int candidates[2];
+    if (refEdge == tri.e01) {
+      candidates[0] = tri.e12;
+      candidates[1] = tri.e02;
+    } else if (refEdge == tri.e02) {
+      candidates[0] = tri.e01;
+      candidates[1] = tri.e12;
+    } else {
+      candidates[0] = tri.e01;
+      candidates[1] = tri.e02;
+    }
+    bool advanced = false;
+    for (int c : candidates) {
+      const int next = TriangleAcross(mesh, c, incidentTri);
+      const bool open = next == terminationTriId || processedTriangles.count(next) == 0 ||
+                        incidentTri == terminationTriId;
+      if ((flat ? spansIndex(c) : crosses(c)) && open) {
+        point = CrossingPoint(*this, c, L, type);
+        refEdge = c;
+        advanced = true;
+        break;
+      }
+    }
+    // Without a crossing edge ahead the walk steps back over the edge it came
+    // by; unless that closes the loop it would go back and forth for ever
+    // (the level passes through a vertex, or the mesh is not closed).
+    const bool closesBack = TriangleAcross(mesh, refEdge, incidentTri) == terminationTriId;
+    if ((!advanced && !closesBack) || steps > mesh.vecTriangle.size())
+      throw FatalError({"LEVEL SET WALK STUCK : no edge ahead crosses the level " + std::to_string(L),
+                        "--- in triangle " + std::to_string(incidentTri)},
+                       kExitInternal);
+    if (!flat && !map_levelset_on_edge_to_this_reeb_arc(targetArcIdx, mesh.vecEdge[refEdge].v0,
+                                                        mesh.vecEdge[refEdge].v1, refEdge, special_case))
+      std::cout << "not level set edge" << std::endl;
+
+    incidentTri = TriangleAcross(mesh, refEdge, incidentTri);
+    if (incidentTri == terminationTriId) break;
+    if (incidentTri < 0)
+      throw FatalError({"LEVEL SET WALK STUCK : the level set runs off the mesh"}, kExitInternal);
+    retPlg.vecPoints.push_back(point);
+    retPair.push_back(type);
+  }
+  retPlg.vecPoints.push_back(retPlg.vecPoints[first]);
+  retPair.push_back(retPair[first]);
+}
+
+void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue,
+                                                  int levelSetIndex, int targetArcIdx, bool special_case) {
+  std::vector<PointType> types;
+  CutLevelSetAlongOneEdgeOnMesh_pair(retPlg, types, edgeIndex, levelSetValue, levelSetIndex, targetArcIdx,
+                                     special_case);
+}
+
+void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<PointType>& retPtType,
+                                                    const SimplifiedReebGraphArc& inArc, double L) {
+  const _SimpleMesh& mesh = *meshData;
+  const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
+  const int node0 = inArc.nCriticalNode0, node1 = inArc.nCriticalNode1;
+  const int low = pVecReebNode[node0].nVertexId;
+  const int label = inArc.edgeLabel;
+
+  // The arc may be a single mesh edge between its two critical vertices.
+  int nArcAsEdge = -1;
+  for (int e : mesh.vecVertex[low].adjEdges) {
+    if (mesh.vecEdge[e].v0 + mesh.vecEdge[e].v1 - low == pVecReebNode[node1].nVertexId) {
+      nArcAsEdge = e;
+      break;
+    }
+  }
+  bool special_case_no_between_pts = false;
+  for (int reebArc : UpArcs(node0))
+    if (pListReebArc[reebArc].nNodeId1 == node1) special_case_no_between_pts = true;
+
+  if (nArcAsEdge >= 0) {
+    if (special_case_no_between_pts) {
+      CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, nArcAsEdge, L, low, label, true);
+      return;
+    }
+    if (map_levelset_on_edge_to_this_reeb_arc(label, node0, node1, nArcAsEdge, false)) {
+      CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, nArcAsEdge, L, low, label, false);
+      return;
+    }
+  }
+
+  // Climb the arc's chain of Reeb arcs to the first node at or above L.
+  int travArc = -1;
+  for (int reebArc : UpArcs(node0)) {
+    if (pListReebArc[reebArc].clusterLabel == label) {
+      travArc = reebArc;
+      break;
+    }
+  }
+  if (travArc < 0) NoEdgeCrossesTheLevel();
+  while (L > Height(pListReebArc[travArc].nNodeId1)) {
+    const IndexList& up = pVecReebNode[pListReebArc[travArc].nNodeId1].ptrArcUpId;
+    if (up.empty()) NoEdgeCrossesTheLevel();
+    travArc = up.head;
+  }
+  const int hv = pVecReebNode[pListReebArc[travArc].nNodeId1].nVertexId;
+
+  for (int e : mesh.vecVertex[hv].adjEdges) {
+    const int o = mesh.vecEdge[e].v0 + mesh.vecEdge[e].v1 - hv;
+    if (Height(o) > L) continue;
+    if (map[o] == label || map[hv] == label ||
+        map_levelset_on_edge_to_this_reeb_arc(label, hv, o, e, special_case_no_between_pts)) {
+      CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, e, L, hv, label, special_case_no_between_pts);
+      return;
+    }
+  }
+  NoEdgeCrossesTheLevel();
+}
+
+double trovReebGraph::LevelClearOfVertices(double L) {
+  if (sortedVertexHeights.size() != MeshVertexScalarValue->size()) {
+    sortedVertexHeights = *MeshVertexScalarValue;
+    std::sort(sortedVertexHeights.begin(), sortedVertexHeights.end());
+  }
+  const auto at = std::lower_bound(sortedVertexHeights.begin(), sortedVertexHeights.end(), L);
+  if (at == sortedVertexHeights.end() || *at != L) return L;
+  const auto above = std::upper_bound(at, sortedVertexHeights.end(), L);
+  if (above == sortedVertexHeights.end()) return L;
+  const double nudged = 0.5 * L + 0.5 * *above;
+  return (nudged > L && nudged < *above) ? nudged : L;
+}
+
+void trovReebGraph::CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc,
+                                               double levelSetValue) {
+  std::vector<PointType> types;
+  CutLevelSet_specific_value_pair(retPly, types, inArc, levelSetValue);
+}
+
+}  // namespace loomik

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "common/FatalError.h"
+#include "mesh/HeightDirection.h"
+#include "reeb/ReebGraph.h"
+#include "support/GenusSurface.h"
+#include "support/MeshFixtures.h"
+#include "support/MeshGenerators.h"
+
+namespace loomik {
+namespace {
+
+using testing::MeshData;
+
+/// A mesh, heights along a direction, and its graph through the loop basis.
+struct Basis {
+  MeshData data;
+  std::vector<double> heights;
+  trovReebGraph graph;
+
+  /// Heights along the direction the program would draw with this seed.
+  void Build(unsigned seed) {
+    Vector3 d;
+    RandomUniqueDirection(data.mesh, d, seed);
+    Build(d);
+  }
+
+  void Build(const Vector3& direction) {
+    Vector3 d = direction;
+    unitize(d);
+    heights = VertexHeights(data.mesh, d);
+    graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
+    graph.SetHeightDirection(d);
+    graph.AssignData(&data.mesh, &heights);
+    ::testing::internal::CaptureStdout();
+    try {
+      graph.ComputeReebGraph();
+      graph.ComputingCycle_max_tree();
+    } catch (...) {
+      printed = ::testing::internal::GetCapturedStdout();
+      throw;
+    }
+    printed = ::testing::internal::GetCapturedStdout();
+  }
+  std::string printed;
+};
+
+const unsigned kSeeds[] = {1, 2, 3};
+
+struct SurfaceCase {
+  const char* name;
+  std::function<void(MeshData&)> load;
+  int genus;
+};
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopBasis : public ::testing::TestWithParam<SurfaceCase> {};
+
+bool Joins(const SimplifiedReebGraphArc& arc, int a, int b) {
+  return (arc.nCriticalNode0 == a && arc.nCriticalNode1 == b) || (arc.nCriticalNode0 == b && arc.nCriticalNode1 == a);
+}
+
+TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
+  for (unsigned seed : kSeeds) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Basis b;
+    GetParam().load(b.data);
+    b.Build(seed);
+    const trovReebGraph& g = b.graph;
+    EXPECT_EQ(b.printed.find("not level set edge"), std::string::npos) << b.printed;
+
+    ASSERT_EQ(int(g.initVerticalLoops.size()), GetParam().genus);
+    ASSERT_EQ(g.criticalPairing.size(), g.initVerticalLoops.size());
+    float previousBase = -INFINITY;
+    for (std::size_t k = 0; k < g.initVerticalLoops.size(); ++k) {
+      const trovReebPath& loop = g.initVerticalLoops[k];
+      const std::vector<int>& nodes = loop.nodeIndexSet;
+      ASSERT_GE(nodes.size(), 3u);
+      const int base = nodes.front();
+      EXPECT_EQ(nodes.back(), base);
+      EXPECT_EQ(g.pVecReebNode[base].crType, UP_FORKING_REEB);
+      ASSERT_EQ(loop.simpArcIndexSet.size(), nodes.size() - 1);
+      for (std::size_t t = 0; t + 1 < nodes.size(); ++t)
+        EXPECT_TRUE(Joins(g.pVecSimplifiedArc[loop.simpArcIndexSet[t]], nodes[t], nodes[t + 1])) << "arc " << t;
+      EXPECT_TRUE(loop.pathType == 0 || loop.pathType == 1);
+
+      // The pairing holds the loop's highest node and its base, the lowest.
+      EXPECT_EQ(g.criticalPairing[k].second, base);
+      for (int n : nodes) {
+        EXPECT_LE(float(g.Height(n)), float(g.Height(g.criticalPairing[k].first)));
+        EXPECT_FALSE(g.IsBelow(n, base));
+      }
+      // Loops come in the order of their base heights.
+      EXPECT_GE(float(g.Height(base)), previousBase);
+      previousBase = float(g.Height(base));
+    }
+  }
+}
+
+TEST_P(LoopBasis, LabelsAndVertexMappingAgree) {
+  Basis b;
+  GetParam().load(b.data);
+  b.Build(kSeeds[0]);
+  const trovReebGraph& g = b.graph;
+  const int s = int(g.pVecSimplifiedArc.size());
+  for (int k = 0; k < s; ++k) {
+    const SimplifiedReebGraphArc& arc = g.pVecSimplifiedArc[k];
+    EXPECT_EQ(arc.edgeLabel, k + 1);
+    EXPECT_TRUE(g.IsBelow(arc.nCriticalNode0, arc.nCriticalNode1));
+    EXPECT_EQ(g.vecVertexMappingToSimplifiedReebArc[arc.nCriticalNode0], 0);
+    EXPECT_EQ(g.vecVertexMappingToSimplifiedReebArc[arc.nCriticalNode1], 0);
+    EXPECT_EQ(g.criticalNodeIdSet.count(arc.nCriticalNode0), 1u);
+  }
+  for (const trovReebArc& arc : g.pListReebArc) {
+    ASSERT_TRUE(arc.clusterLabel >= 1 && arc.clusterLabel <= s);
+    // Each end is either the simplified arc's own interior vertex or one of its ends.
+    for (int end : {arc.nNodeId0, arc.nNodeId1}) {
+      const int m = g.vecVertexMappingToSimplifiedReebArc[end];
+      EXPECT_TRUE(m == arc.clusterLabel || m == 0) << "node " << end;
+    }
+  }
+  for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
+    const trovReebNode& node = g.pVecReebNode[v];
+    const int m = g.vecVertexMappingToSimplifiedReebArc[v];
+    const bool regular = node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1;
+    EXPECT_EQ(m > 0, regular) << "vertex " << v;
+    if (regular) {
+      EXPECT_EQ(g.pListReebArc[node.ptrArcUpId.head].clusterLabel, m);
+      EXPECT_EQ(g.pListReebArc[node.ptrArcDownId.head].clusterLabel, m);
+      EXPECT_EQ(node.crType, UNKNOWN_REEB);
+    } else {
+      EXPECT_NE(node.crType, UNKNOWN_REEB) << "vertex " << v;
+    }
+  }
+  EXPECT_EQ(g.pVecReebNode[g.minHeightNodeId].crType, MINIMUM_REEB);
+}
+
+TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
+  Basis b;
+  GetParam().load(b.data);
+  b.Build(kSeeds[1]);
+  trovReebGraph& g = b.graph;
+  const _SimpleMesh& mesh = b.data.mesh;
+  for (const SimplifiedReebGraphArc& arc : g.pVecSimplifiedArc) {
+    const double L = g.LevelClearOfVertices(0.5 * g.Height(arc.nCriticalNode0) + 0.5 * g.Height(arc.nCriticalNode1));
+    _Polygon polygon;
+    std::vector<std::pair<int, int>> types;
+    g.CutLevelSet_specific_value_pair(polygon, types, arc, L);
+    const std::vector<Vector3>& p = polygon.vecPoints;
+    ASSERT_GE(p.size(), 4u) << "arc " << arc.edgeLabel;
+    ASSERT_EQ(types.size(), p.size());
+    EXPECT_EQ(p.front(), p.back());
+    EXPECT_EQ(types.front(), types.back());
+    std::set<int> edges;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      ASSERT_EQ(types[i].second, 1);
+      const _SimpleMeshEdge& e = mesh.vecEdge[types[i].first];
+      const double h0 = g.Height(e.v0), h1 = g.Height(e.v1);
+      EXPECT_TRUE((h0 < L && L < h1) || (h1 < L && L < h0));
+      // The point is on the edge, at height L.
+      EXPECT_NEAR(norm(p[i] - mesh.Position(e.v0)) + norm(p[i] - mesh.Position(e.v1)),
+                  norm(mesh.Position(e.v1) - mesh.Position(e.v0)), 1e-6);
+      EXPECT_NEAR(p[i] * g.heightDirection, L, 1e-6 * (1 + std::fabs(L)));
+      EXPECT_TRUE(edges.insert(types[i].first).second) << "edge crossed twice";
+      // Consecutive crossings share a triangle.
+      const _SimpleMeshEdge& next = mesh.vecEdge[types[i + 1].first];
+      bool shareTriangle = false;
+      for (int t : e.AdjTri)
+        for (int u : next.AdjTri) shareTriangle = shareTriangle || (t == u && t >= 0);
+      EXPECT_TRUE(shareTriangle);
+    }
+    _Polygon plain;
+    g.CutLevelSet_specific_value(plain, arc, L);
+    EXPECT_EQ(plain.vecPoints.size(), p.size());
+  }
+}
+
+void LoadFile(MeshData& data, const std::string& path) { testing::ReadOffFile(path, data); }
+void LoadText(MeshData& data, const std::string& text) { testing::ReadOffText(text, data); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reeb, LoopBasis,
+    ::testing::Values(
+        SurfaceCase{"tetrahedron", [](MeshData& d) { LoadText(d, testing::TetrahedronOff()); }, 0},
+        SurfaceCase{"torus_grid", [](MeshData& d) { LoadText(d, testing::TorusOff(24, 16)); }, 1},
+        SurfaceCase{"torus_2holes_closed", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("torus_2k.off")); }, 1},
+        SurfaceCase{"pipe", [](MeshData& d) { LoadFile(d, testing::TestMesh("pipe.off")); }, 1},
+        SurfaceCase{"eight", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("eight.off")); }, 2},
+        SurfaceCase{"plate_genus2", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(2, 3)); }, 2},
+        SurfaceCase{"genus3", [](MeshData& d) { LoadFile(d, testing::TestMesh("genus3.off")); }, 3},
+        SurfaceCase{"helmet", [](MeshData& d) { LoadFile(d, testing::TestMesh("helmet.off")); }, 3}),
+    [](const ::testing::TestParamInfo<SurfaceCase>& info) { return std::string(info.param.name); });
+
+// A torus around the z axis. With heights measured nearly along z it lies
+// flat: just over its first saddle the level set is two nested circles (type
+// 0). With heights measured along x or y it stands on its rim and the two
+// circles lie side by side (type 1).
+TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
+  _SimpleMesh mesh;
+  mesh.vecVertex.resize(4);
+  const std::vector<double> heights{3.0, 1.0, 2.0, 2.0};
+  trovReebGraph g;
+  g.AssignData(&mesh, &heights);
+  EXPECT_EQ(g.LevelClearOfVertices(1.5), 1.5);
+  EXPECT_EQ(g.LevelClearOfVertices(2.0), 2.5);
+  EXPECT_EQ(g.LevelClearOfVertices(1.0), 1.5);
+  EXPECT_EQ(g.LevelClearOfVertices(3.0), 3.0);  // nothing above: unchanged
+}
+
+TEST(CutLevelSetAlongOneEdgeOnMesh, LevelThroughAVertexStopsInsteadOfLooping) {
+  Basis b;
+  testing::ReadOffText(testing::TorusOff(16, 8), b.data);
+  b.Build(1u);
+  trovReebGraph& g = b.graph;
+  const _SimpleMesh& mesh = b.data.mesh;
+  // A regular vertex v and the far edge of one of its triangles that crosses h(v).
+  for (int v = 0; v < int(mesh.vecVertex.size()); ++v) {
+    const int label = g.vecVertexMappingToSimplifiedReebArc[v];
+    if (label <= 0) continue;
+    for (int e = 0; e < int(mesh.vecEdge.size()); ++e) {
+      const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+      const _SimpleMeshTriangle& t = mesh.vecTriangle[edge.AdjTri[0]];
+      const bool opposite = (t.v0 == v || t.v1 == v || t.v2 == v) && edge.v0 != v && edge.v1 != v;
+      const double L = g.Height(v);
+      if (!opposite || !((g.Height(edge.v0) < L) != (g.Height(edge.v1) < L))) continue;
+      _Polygon polygon;
+      try {
+        ::testing::internal::CaptureStdout();
+        g.CutLevelSetAlongOneEdgeOnMesh(polygon, e, L, v, label, false);
+        ::testing::internal::GetCapturedStdout();
+        FAIL() << "no error raised";
+      } catch (const FatalError& error) {
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error.status(), kExitInternal);
+        EXPECT_NE(error.lines()[0].find("LEVEL SET WALK STUCK"), std::string::npos);
+      }
+      return;
+    }
+  }
+  FAIL() << "no suitable vertex";
+}
+
+TEST(VerticalLoopType, LevelThroughALatticeVertexIsMovedOff) {
+  // On this plate, halfway between an up-fork and the arcs above it lies
+  // exactly at a vertex height for this direction.
+  Basis b;
+  testing::ReadOffText(testing::GenusPlateOff(2, 3), b.data);
+  b.Build(Vector3(0.1, -0.9, 0.42));
+  EXPECT_EQ(b.graph.initVerticalLoops.size(), 2u);
+}
+
+TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
+  struct Case {
+    Vector3 direction;
+    int type;
+  };
+  const Case cases[] = {{{0.05, 0.031, 1.0}, 0}, {{1.0, 0.043, 0.061}, 1}, {{0.071, 1.0, -0.03}, 1}, {{-0.04, 0.02, 1.0}, 0}};
+  for (const Case& c : cases) {
+    Basis b;
+    testing::ReadOffText(testing::TorusOff(48, 24), b.data);
+    b.Build(c.direction);
+    ASSERT_EQ(b.graph.initVerticalLoops.size(), 1u);
+    EXPECT_EQ(b.graph.initVerticalLoops[0].pathType, c.type) << c.direction[0] << " " << c.direction[1];
+    std::vector<_Polygon> levelSets;
+    const int base = b.graph.initVerticalLoops[0].nodeIndexSet[0];
+    EXPECT_EQ(b.graph.DetermineVerticalLoopType(base, levelSets), c.type);
+    ASSERT_EQ(levelSets.size(), 2u);  // no other curve at that height
+  }
+}
+
+// A hand-made graph on isolated vertices: nodes 0 (bottom) and 1 (top) joined
+// by two arcs. Node 0 has two arcs up and none down, which fits no critical
+// type, so the loop that the second arc closes has no up-forking base.
+TEST(ComputingCycle_max_tree, LoopWithoutUpForkingBaseStopsWithStatus2) {
+  _SimpleMesh mesh;
+  mesh.vecVertex.resize(2);
+  const std::vector<double> heights{0.0, 1.0};
+  trovReebGraph g;
+  g.AssignData(&mesh, &heights);
+  g.pVecReebNode.resize(2);
+  for (int n = 0; n < 2; ++n) g.pVecReebNode[n].nVertexId = n;
+  for (int a = 0; a < 2; ++a) {
+    trovReebArc arc;
+    arc.nNodeId0 = 0;
+    arc.nNodeId1 = 1;
+    g.pListReebArc.push_back(arc);
+    ListPushBack(g.pVecReebNode[0].ptrArcUpId, g.pListReebArc, &trovReebArc::upLink, a);
+    ListPushBack(g.pVecReebNode[1].ptrArcDownId, g.pListReebArc, &trovReebArc::downLink, a);
+  }
+  try {
+    g.ComputingCycle_max_tree();
+    FAIL() << "no error raised";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.lines(), std::vector<std::string>{"NOT a upforking node"});
+    EXPECT_EQ(e.status(), kExitLoopBasis);
+  }
+  EXPECT_TRUE(g.pVecReebNode[0].isCritical);
+  EXPECT_EQ(g.pVecSimplifiedArc.size(), 2u);
+}
+
+}  // namespace
+}  // namespace loomik
