@@ -64,8 +64,11 @@ void ExpectClosedAndConsistentlyOriented(const _SimpleMesh& mesh, const std::vec
   }
   for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
     EXPECT_TRUE(std::is_sorted(mesh.vecVertex[v].adjEdges.begin(), mesh.vecVertex[v].adjEdges.end()));
-  const int chi = int(mesh.vecVertex.size() + mesh.vecTriangle.size()) - int(mesh.vecEdge.size());
-  EXPECT_EQ(chi % 2, 0);
+}
+
+/// Genus of a closed mesh from its Euler characteristic.
+int ClosedGenus(const _SimpleMesh& mesh) {
+  return 1 - (int(mesh.vecVertex.size() + mesh.vecTriangle.size()) - int(mesh.vecEdge.size())) / 2;
 }
 
 TEST(LoadData, ClosedTorusIsLeftAlone) {
@@ -108,6 +111,7 @@ TEST(LoadData, OneMissingTriangleIsClosedByACone) {
   for (int t = 95; t < 98; ++t) EXPECT_EQ(m.vecTriangle[t].v2, 48);
   EXPECT_EQ(m.vecVertex[48].adjEdges.size(), 3u);
   ExpectClosedAndConsistentlyOriented(m, r.data.orient);
+  EXPECT_EQ(ClosedGenus(m), 1);
   // Closing triangles' normals follow their orientation (outwards, like the torus).
   for (int t = 95; t < 98; ++t) {
     const int* o = &r.data.orient[3 * t];
@@ -127,6 +131,7 @@ TEST(LoadData, TwoHolesGetTwoApexesInLoopOrder) {
   EXPECT_EQ(m.vecTriangle.size(), 2041u + 3 + 6);
   EXPECT_EQ(m.vecVertex[1023].adjEdges.size() + m.vecVertex[1024].adjEdges.size(), 9u);
   ExpectClosedAndConsistentlyOriented(m, r.data.orient);
+  EXPECT_EQ(ClosedGenus(m), 1);
 }
 
 TEST(CheckBoundaries, LoopsFollowTheBoundaryInWalkingOrder) {

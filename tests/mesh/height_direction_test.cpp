@@ -62,9 +62,11 @@ TEST(RandomUniqueDirection, SameSeedSameDirection) {
 }
 
 TEST(RandomUniqueDirection, NoDrawPassesWhenAnEdgeHasNoDiagonal) {
-  // A boundary edge has one triangle, hence no diagonal: every draw fails and
-  // the 2001st is used. Likewise a zero-length edge.
+  // An edge without exactly two triangles (non-manifold, or on a boundary)
+  // has no diagonal: every draw fails and the 2001st is used. Likewise a
+  // zero-length edge.
   const std::string texts[] = {
+      "OFF\n5 3 0\n0 0 0\n1 0 0\n0 1 0\n0 -1 0.5\n0.3 0.2 1\n3 0 1 2\n3 1 0 3\n3 0 1 4\n",
       "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
       "OFF\n4 2 0\n0 0 0\n0 0 0\n0 1 0\n1 0 0\n3 0 1 2\n3 0 3 1\n",
   };
