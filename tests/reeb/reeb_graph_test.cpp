@@ -14,6 +14,7 @@
 #include "mesh/HeightDirection.h"
 #include "reeb/ReebGraph.h"
 #include "reeb/ReebGraphBuilder.h"
+#include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -56,14 +57,7 @@ const std::vector<Vector3> kDirections = {
     Vector3(0.3178, 0.5862, 0.7451), Vector3(-0.6124, 0.2213, 0.7589), Vector3(0.1, -0.9, 0.42),
     Vector3(0, 0, 1), Vector3(0, 0, 0)};
 
-struct ClosedMeshCase {
-  const char* name;
-  std::function<void(MeshData&)> load;
-  int genus;
-};
-void PrintTo(const ClosedMeshCase& c, std::ostream* os) { *os << c.name; }
-
-class ClosedMeshes : public ::testing::TestWithParam<ClosedMeshCase> {};
+class ClosedMeshes : public ::testing::TestWithParam<testing::ClosedSurface> {};
 
 /// Streams every triangle with a builder in the given mode and finishes;
 /// returns the number of positions the paths still held before finishing.
@@ -110,24 +104,11 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   }
 }
 
-void LoadFile(MeshData& data, const std::string& path) { testing::ReadOffFile(path, data); }
-void LoadText(MeshData& data, const std::string& text) { testing::ReadOffText(text, data); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reeb, ClosedMeshes,
-    ::testing::Values(
-        ClosedMeshCase{"tetrahedron", [](MeshData& d) { LoadText(d, testing::TetrahedronOff()); }, 0},
-        ClosedMeshCase{"box", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(0, 3)); }, 0},
-        ClosedMeshCase{"torus_grid", [](MeshData& d) { LoadText(d, testing::TorusOff(24, 16)); }, 1},
-        ClosedMeshCase{"torus_2k", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("torus_2k.off")); }, 1},
-        ClosedMeshCase{"pipe", [](MeshData& d) { LoadFile(d, testing::TestMesh("pipe.off")); }, 1},
-        ClosedMeshCase{"plate_genus1", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(1, 4)); }, 1},
-        ClosedMeshCase{"eight", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("eight.off")); }, 2},
-        ClosedMeshCase{"plate_genus2", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(2, 3)); }, 2},
-        ClosedMeshCase{"genus3", [](MeshData& d) { LoadFile(d, testing::TestMesh("genus3.off")); }, 3},
-        ClosedMeshCase{"helmet", [](MeshData& d) { LoadFile(d, testing::TestMesh("helmet.off")); }, 3},
-        ClosedMeshCase{"plate_genus3", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(3, 3)); }, 3}),
-    [](const ::testing::TestParamInfo<ClosedMeshCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reeb, ClosedMeshes, ::testing::ValuesIn(testing::ClosedSurfaces()),
+                         [](const ::testing::TestParamInfo<testing::ClosedSurface>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The tetrahedron (0 2 1), (0 1 3), (0 3 2), (1 2 3) with its faces in the
 // given order.
@@ -156,7 +137,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
   std::array<int, 4> order = {0, 1, 2, 3};
   do {
     MeshData data;
-    LoadText(data, TetrahedronWithFaces(order));
+    testing::ReadOffText(TetrahedronWithFaces(order), data);
     for (const HeightCase& c : cases) {
       SCOPED_TRACE(::testing::Message() << "faces " << order[0] << order[1] << order[2] << order[3]
                                         << ", lowest vertex " << c.sorted[0]);
@@ -184,7 +165,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
 // creates no arc and only glues them into the chain.
 TEST(ReebTetrahedron, TriangleWithThreePathsOnlyGlues) {
   MeshData data;
-  LoadText(data, testing::TetrahedronOff());
+  testing::ReadOffText(testing::TetrahedronOff(), data);
   const std::vector<double> heights = {0.0, 1.0, 2.0, 3.0};
   trovReebGraph g;
   Prepare(g, data, heights);
@@ -204,7 +185,7 @@ TEST(ReebTetrahedron, TriangleWithThreePathsOnlyGlues) {
 // ComputeReebGraph announces itself with its timing line.
 TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
   MeshData data;
-  LoadFile(data, testing::ExampleMesh("eight.off"));
+  testing::ReadOffFile(testing::ExampleMesh("eight.off"), data);
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
   trovReebGraph first, second;
   Prepare(first, data, heights);
@@ -243,7 +224,7 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MeshData data;
-    LoadText(data, c.off);
+    testing::ReadOffText(c.off, data);
     for (const Vector3& d : kDirections) {
       const std::vector<double> heights = VertexHeights(data.mesh, d);
       trovReebGraph g, reference;
@@ -274,7 +255,7 @@ FatalError ComputeExpectingError(trovReebGraph& g) {
 // the mesh is rejected instead.
 TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   MeshData data;
-  LoadText(data, "OFF\n4 5 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 1 1 2\n3 0 3 2\n3 1 2 3\n");
+  testing::ReadOffText("OFF\n4 5 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 1 1 2\n3 0 3 2\n3 1 2 3\n", data);
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
   trovReebGraph g;
   Prepare(g, data, heights);
@@ -287,7 +268,7 @@ TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
 // anything is read out of range.
 TEST(ReebInputs, InconsistentInputsAreRejected) {
   MeshData data;
-  LoadText(data, testing::TetrahedronOff());
+  testing::ReadOffText(testing::TetrahedronOff(), data);
   const std::vector<double> heights = {0, 1, 2, 3}, tooFew = {0, 1, 2};
   const std::vector<std::pair<const char*, std::function<void(trovReebGraph&)>>> cases = {
       {"no mesh", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6); }},

@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "mesh/HeightDirection.h"
 #include "reeb/ReebGraph.h"
+#include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -51,14 +52,7 @@ struct Basis {
 
 const unsigned kSeeds[] = {1, 2, 3};
 
-struct SurfaceCase {
-  const char* name;
-  std::function<void(MeshData&)> load;
-  int genus;
-};
-void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
-
-class LoopBasis : public ::testing::TestWithParam<SurfaceCase> {};
+class LoopBasis : public ::testing::TestWithParam<testing::ClosedSurface> {};
 
 bool Joins(const SimplifiedReebGraphArc& arc, int a, int b) {
   return (arc.nCriticalNode0 == a && arc.nCriticalNode1 == b) || (arc.nCriticalNode0 == b && arc.nCriticalNode1 == a);
@@ -179,21 +173,10 @@ TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
   }
 }
 
-void LoadFile(MeshData& data, const std::string& path) { testing::ReadOffFile(path, data); }
-void LoadText(MeshData& data, const std::string& text) { testing::ReadOffText(text, data); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Reeb, LoopBasis,
-    ::testing::Values(
-        SurfaceCase{"tetrahedron", [](MeshData& d) { LoadText(d, testing::TetrahedronOff()); }, 0},
-        SurfaceCase{"torus_grid", [](MeshData& d) { LoadText(d, testing::TorusOff(24, 16)); }, 1},
-        SurfaceCase{"torus_2holes_closed", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("torus_2k.off")); }, 1},
-        SurfaceCase{"pipe", [](MeshData& d) { LoadFile(d, testing::TestMesh("pipe.off")); }, 1},
-        SurfaceCase{"eight", [](MeshData& d) { LoadFile(d, testing::ExampleMesh("eight.off")); }, 2},
-        SurfaceCase{"plate_genus2", [](MeshData& d) { LoadText(d, testing::GenusPlateOff(2, 3)); }, 2},
-        SurfaceCase{"genus3", [](MeshData& d) { LoadFile(d, testing::TestMesh("genus3.off")); }, 3},
-        SurfaceCase{"helmet", [](MeshData& d) { LoadFile(d, testing::TestMesh("helmet.off")); }, 3}),
-    [](const ::testing::TestParamInfo<SurfaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasis, ::testing::ValuesIn(testing::ClosedSurfaces()),
+                         [](const ::testing::TestParamInfo<testing::ClosedSurface>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A torus around the z axis. With heights measured nearly along z it lies
 // flat: just over its first saddle the level set is two nested circles (type
