@@ -18,14 +18,6 @@ Vector3 UpwardDirection(const _SimpleMesh& mesh, int a, int b) {
   return d;
 }
 
-/// The vertex of triangle t that is not an end of edge e.
-int OppositeVertex(const _SimpleMesh& mesh, int t, const _SimpleMeshEdge& e) {
-  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
-  if (tri.v0 != e.v0 && tri.v0 != e.v1) return tri.v0;
-  if (tri.v1 != e.v0 && tri.v1 != e.v1) return tri.v1;
-  return tri.v2;
-}
-
 /// Edge directions, then the diagonal across every edge with two triangles
 /// ((0, 0, 0) for the others).
 std::vector<Vector3> EdgeAndDiagonalDirections(const _SimpleMesh& mesh) {
@@ -36,7 +28,7 @@ std::vector<Vector3> EdgeAndDiagonalDirections(const _SimpleMesh& mesh) {
     vecEdgeDirections[i] = UpwardDirection(mesh, e.v0, e.v1);
     if (e.AdjTriNum == 2)
       vecEdgeDirections[E + i] =
-          UpwardDirection(mesh, OppositeVertex(mesh, e.AdjTri[0], e), OppositeVertex(mesh, e.AdjTri[1], e));
+          UpwardDirection(mesh, mesh.OppositeVertex(e.AdjTri[0], int(i)), mesh.OppositeVertex(e.AdjTri[1], int(i)));
   }
   return vecEdgeDirections;
 }

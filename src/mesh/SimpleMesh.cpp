@@ -9,6 +9,14 @@ int _SimpleMesh::TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const {
   return e.AdjTri[1];
 }
 
+int _SimpleMesh::OppositeVertex(int t, int e) const {
+  const _SimpleMeshTriangle& tri = vecTriangle[t];
+  const _SimpleMeshEdge& edge = vecEdge[e];
+  if (tri.v0 != edge.v0 && tri.v0 != edge.v1) return tri.v0;
+  if (tri.v1 != edge.v0 && tri.v1 != edge.v1) return tri.v1;
+  return tri.v2;
+}
+
 bool _SimpleMesh::EdgeOnTriangle(int eid, int fid) const {
   const _SimpleMeshTriangle& t = vecTriangle[fid];
   return eid == t.e01 || eid == t.e02 || eid == t.e12;

@@ -76,6 +76,10 @@ class _SimpleMesh {
   /// the vertex, else AdjTri[1] unchecked (-1 on a boundary edge).
   int TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const;
 
+  /// The vertex of triangle t that is not an end of edge e (the first such
+  /// corner in v0, v1, v2 order).
+  int OppositeVertex(int t, int e) const;
+
   /// True when eid is one of the three edges of triangle fid.
   bool EdgeOnTriangle(int eid, int fid) const;
 

@@ -20,13 +20,6 @@ int TriangleAcross(const _SimpleMesh& mesh, int e, int t) {
   return edge.AdjTri[0] == t ? edge.AdjTri[1] : edge.AdjTri[0];
 }
 
-/// The vertex of triangle t that is not an end of edge e.
-int OppositeVertex(const _SimpleMesh& mesh, int t, int e) {
-  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
-  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-  return tri.v0 + tri.v1 + tri.v2 - edge.v0 - edge.v1;
-}
-
 /// The edge of triangle t joining vertices a and b.
 int TriangleEdge(const _SimpleMesh& mesh, int t, int a, int b) {
   const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
@@ -100,7 +93,7 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
     const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
     for (int t : edge.AdjTri) {
       if (t < 0) continue;
-      const int opp = OppositeVertex(mesh, t, f);
+      const int opp = mesh.OppositeVertex(t, f);
       if (special) {
         if (opp == high) {
           if (reach_low_ver) return true;
