@@ -20,17 +20,17 @@ void WriteResults(const RunOptions& options, const PipelineRun& run) {
   std::cout << "Handle and tunnel loops written in files :  \n";
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
-  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops);
+  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, std::cout);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
                                        run.OrientTriangles, OriginalVertexCount(run),
-                                       run.nOrgTriangleSize, ratio);
+                                       run.nOrgTriangleSize, ratio, std::cout);
 }
 
 }  // namespace
 
 void RunPipeline(const RunOptions& options, PipelineRun& run) {
   LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
-           run.nOrgTriangleSize, fEnlargeFactor);
+           run.nOrgTriangleSize, fEnlargeFactor, std::cout);
 
   const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
@@ -41,13 +41,14 @@ void RunPipeline(const RunOptions& options, PipelineRun& run) {
   reebGraph.SetHeightDirection(run.distinctDirection);
   reebGraph.AssignData(&run.mesh, &run.heights);
   reebGraph.scalarDir = 1;
+  reebGraph.SetConsole(std::cout);
   std::cout << std::endl;
   {
-    ProcessTimer timer;
+    ProcessTimer timer(std::cout);
     reebGraph.ComputeReebGraph();
   }
   {
-    ProcessTimer timer;
+    ProcessTimer timer(std::cout);
     std::cout << "Time for mapping and linking :" << std::endl;
     reebGraph.ComputingCycle_max_tree();
   }

@@ -14,7 +14,6 @@ void BM_ReadOff(benchmark::State& state) {
   const int nu = int(state.range(0)), nv = int(state.range(1));
   const std::string path = bench::MeshFile("torus-" + std::to_string(nu) + "x" + std::to_string(nv),
                                            testing::TorusOff(nu, nv));
-  bench::SilenceStdout quiet;
   for (auto _ : state) {
     _SimpleMesh mesh;
     std::vector<Vector3> normals;

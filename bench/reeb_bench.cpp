@@ -33,7 +33,6 @@ const Input& LoadInput(const std::string& name, const std::string& offText) {
   std::unique_ptr<Input>& input = cache[name];
   if (!input) {
     input = std::make_unique<Input>();
-    bench::SilenceStdout quiet;
     testing::ReadOffFile(bench::MeshFile(name, offText), input->data);
     Vector3 d(0.3178, 0.5862, 0.7451);
     unitize(d);
@@ -43,7 +42,6 @@ const Input& LoadInput(const std::string& name, const std::string& offText) {
 }
 
 void RunConstruction(benchmark::State& state, const Input& input) {
-  bench::SilenceStdout quiet;
   std::size_t arcs = 0;
   for (auto _ : state) {
     trovReebGraph graph;

@@ -24,7 +24,6 @@ namespace {
 /// The torus read as a run reads it, with its graph and weights; built once.
 struct TorusSetup {
   TorusSetup() {
-    bench::SilenceStdout quiet;
     testing::ReadOffFile(bench::MeshFile("torus-1000x500", testing::TorusOff(1000, 500)), data);
     AssembleMeshGraph(graph, data.mesh, weights, 1.0f / 10000.0f);
   }
@@ -95,7 +94,6 @@ BENCHMARK(BM_DijkstraPriorityQueue)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeAnnotation(benchmark::State& state) {
   const testing::MeshData& data = Torus().data;
-  bench::SilenceStdout quiet;
   for (auto _ : state) {
     std::vector<Annotation_Type> annotations;
     ComputeAnnotation(data.mesh, annotations, data.orient);

@@ -2,7 +2,7 @@
 
 #include <ctime>
 #include <ios>
-#include <iostream>
+#include <ostream>
 
 namespace loomik {
 
@@ -10,7 +10,7 @@ namespace loomik {
 /// prints the elapsed seconds as "3.50 s" followed by an empty line.
 class ProcessTimer {
  public:
-  explicit ProcessTimer(std::ostream& out = std::cout) : out_(out), start_(std::clock()) {}
+  explicit ProcessTimer(std::ostream& out) : out_(out), start_(std::clock()) {}
   ProcessTimer(const ProcessTimer&) = delete;
   ProcessTimer& operator=(const ProcessTimer&) = delete;
   ~ProcessTimer() { stop(); }

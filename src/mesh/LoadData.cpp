@@ -1,6 +1,6 @@
 #include "mesh/LoadData.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "common/FatalError.h"
 #include "mesh/BoundaryClosing.h"
@@ -16,8 +16,8 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
 
 int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
              std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
-             float fEnlargeFactor) {
-  mesh.LoadMeshInOFFformat(meshNormal, mesh_file_name, tris, fEnlargeFactor);
+             float fEnlargeFactor, std::ostream& console) {
+  mesh.LoadMeshInOFFformat(meshNormal, mesh_file_name, tris, fEnlargeFactor, console);
   mesh.SetMeshNormalPtr(&meshNormal);
   orgTriangleSize = int(mesh.vecTriangle.size());
 
@@ -28,7 +28,7 @@ int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::str
   if (genus == 0) throw FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
 
   if (hasBoundary) CloseHoles(mesh, meshBoundaries, meshNormal, tris, extraVertices);
-  std::cout << "Mesh has genus : " << genus << std::endl;
+  console << "Mesh has genus : " << genus << std::endl;
   return genus;
 }
 

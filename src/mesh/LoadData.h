@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Console.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
@@ -12,13 +13,13 @@ namespace loomik {
 /// boundary loops.
 int GenusFromEulerCharacteristic(int chi, int boundaryLoops);
 
-/// Reads the OFF file, reports the genus ("Mesh has genus : g") and closes
+/// Reads the OFF file, reports the genus ("Mesh has genus : g") on console and closes
 /// every hole with a cone. Fills the mesh, its normals, the oriented triangle
 /// list `tris`, the added vertices and the number of triangles read; returns
 /// the genus. Throws FatalError on unreadable input, an untraceable boundary,
 /// and a genus-0 surface (status 1: nothing to compute).
 int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
              std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
-             float fEnlargeFactor);
+             float fEnlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

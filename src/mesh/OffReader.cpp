@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -93,8 +92,9 @@ class LineCursor {
 }  // namespace
 
 void _SimpleMesh::LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,
-                                      std::vector<int>& OrientTriangles, float fEnlargeFactor) {
-  std::cout << "Reading input file <" << fileName << ">" << std::endl;
+                                      std::vector<int>& OrientTriangles, float fEnlargeFactor,
+                                      std::ostream& console) {
+  console << "Reading input file <" << fileName << ">" << std::endl;
 
   std::string content;
   {

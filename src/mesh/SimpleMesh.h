@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Console.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {
@@ -97,8 +98,10 @@ class _SimpleMesh {
   /// fEnlargeFactor; appends one unit normal per triangle to meshNormal and
   /// the file's three vertex ids per triangle to OrientTriangles. Throws
   /// FatalError when the file cannot be opened or holds an unusable mesh.
+  /// Prints "Reading input file <name>" on console first.
   void LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,
-                           std::vector<int>& OrientTriangles, float fEnlargeFactor);
+                           std::vector<int>& OrientTriangles, float fEnlargeFactor,
+                           std::ostream& console = NullConsole());
 };
 
 }  // namespace loomik

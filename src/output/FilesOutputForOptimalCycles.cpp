@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 
 #include "common/FatalError.h"
 
@@ -46,9 +45,10 @@ void AppendVertex(std::string& text, const _SimpleMeshVertex& v, float factor) {
 
 void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_file_prefix,
                                                          const std::vector<EdgeLoop>& v_basis_loops,
-                                                         const std::vector<EdgeLoop>& h_basis_loops) const {
+                                                         const std::vector<EdgeLoop>& h_basis_loops,
+                                                         std::ostream& console) const {
   const std::string fileName = OutputFileName(out_file_prefix, ".lop");
-  std::cout << fileName << " \n";
+  console << fileName << " \n";
 
   const std::size_t tot_genus = v_basis_loops.size();
   std::string text;
@@ -95,9 +95,9 @@ void FilesOutputForOptimalCycles::OrderCycles(const EdgeLoop& edge_set,
 void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
     const std::string& out_file_prefix, const std::vector<EdgeLoop>& v_basis_loops,
     const std::vector<EdgeLoop>& h_basis_loops, const std::vector<int>& vec_oriented_triangles,
-    int orgVertexSize, int orgTriangleSize, float fEnlargeFactor) const {
+    int orgVertexSize, int orgTriangleSize, float fEnlargeFactor, std::ostream& console) const {
   const std::string fileName = OutputFileName(out_file_prefix, ".list");
-  std::cout << fileName << std::endl;
+  console << fileName << std::endl;
 
   const _SimpleMesh& mesh = *inMeshPtr;
   const std::size_t tot_genus = v_basis_loops.size();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Console.h"
 #include "common/EdgeLoop.h"
 #include "mesh/SimpleMesh.h"
 
@@ -21,14 +22,15 @@ class FilesOutputForOptimalCycles {
   /// Drops the mesh handle.
   void Null_all() { inMeshPtr = nullptr; }
 
-  /// Writes "loops_<prefix>.lop": per loop the sorted ids of its vertices.
+  /// Writes "loops_<prefix>.lop" (its name goes to console first): per loop the sorted ids of its vertices.
   /// g is the number of tunnel loops; the first g handle loops are written.
   /// Throws FatalError (status 4) when the file cannot be created.
   void WriteCyclesInformation(const std::string& out_file_prefix,
                               const std::vector<EdgeLoop>& v_basis_loops,
-                              const std::vector<EdgeLoop>& h_basis_loops) const;
+                              const std::vector<EdgeLoop>& h_basis_loops,
+                              std::ostream& console = NullConsole()) const;
 
-  /// Writes "loops_<prefix>.list": handle loops green, tunnel loops red, then
+  /// Writes "loops_<prefix>.list" (its name goes to console first): handle loops green, tunnel loops red, then
   /// the mesh, coordinates multiplied by fEnlargeFactor. The vertices and
   /// triangles added by hole closing are left out unless a loop uses one.
   /// Throws FatalError (status 4) when the file cannot be created.
@@ -36,7 +38,8 @@ class FilesOutputForOptimalCycles {
                                const std::vector<EdgeLoop>& v_basis_loops,
                                const std::vector<EdgeLoop>& h_basis_loops,
                                const std::vector<int>& vec_oriented_triangles, int orgVertexSize,
-                               int orgTriangleSize, float fEnlargeFactor) const;
+                               int orgTriangleSize, float fEnlargeFactor,
+                               std::ostream& console = NullConsole()) const;
 
   /// Numbers the vertices of one loop in order of first appearance when its
   /// edges are taken by increasing id, v0 before v1.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iostream>
 #include <unordered_set>
 
 #include "common/FatalError.h"
@@ -37,7 +36,7 @@ Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& ty
   const double ha = graph.Height(edge.v0), hb = graph.Height(edge.v1);
   const Vector3 pa = mesh.Position(edge.v0), pb = mesh.Position(edge.v1);
   if (ha == hb) {
-    std::cout << "equal edge height" << std::endl;
+    *graph.console << "equal edge height" << std::endl;
     type = {e, 1};
     return (pa + pb) * 0.5;
   }
@@ -133,7 +132,7 @@ void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::ve
   retPair.push_back(type);
 
   const bool flat = Height(mesh.vecEdge[edgeIndex].v0) == Height(mesh.vecEdge[edgeIndex].v1);
-  if (flat) std::cout << "equal level height" << std::endl;
+  if (flat) *console << "equal level height" << std::endl;
 
   const int terminationTriId = mesh.vecEdge[edgeIndex].AdjTri[0];
   int incidentTri = terminationTriId;
@@ -175,7 +174,7 @@ void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::ve
                        kExitInternal);
     if (!flat && !map_levelset_on_edge_to_this_reeb_arc(targetArcIdx, mesh.vecEdge[refEdge].v0,
                                                         mesh.vecEdge[refEdge].v1, refEdge, special_case))
-      std::cout << "not level set edge" << std::endl;
+      *console << "not level set edge" << std::endl;
 
     incidentTri = TriangleAcross(mesh, refEdge, incidentTri);
     if (incidentTri == terminationTriId) break;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Console.h"
 #include "mesh/SimpleMesh.h"
 #include "mesh/Vector3.h"
 #include "reeb/IndexList.h"
@@ -28,6 +29,9 @@ class trovReebGraph {
   /// Every arc of the graph; an arc is named by its index here. The order is
   /// fixed by the mesh and the heights alone (see ReebGraphBuilder::Finish).
   std::vector<trovReebArc> pListReebArc;
+
+  /// Where the stages of the graph write their console text.
+  std::ostream* console = &NullConsole();
 
   int scalarDir = 0;       ///< set to 1 by the driver; not read
   Vector3 heightDirection;  ///< the direction the heights were measured along
@@ -57,6 +61,9 @@ class trovReebGraph {
     meshData = mesh;
     MeshVertexScalarValue = heights;
   }
+
+  /// Sends the console text of the graph's stages to out.
+  void SetConsole(std::ostream& out) { console = &out; }
 
   /// Records the height direction.
   void SetHeightDirection(const Vector3& dir) { heightDirection = dir; }

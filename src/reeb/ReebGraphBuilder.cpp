@@ -2,7 +2,6 @@
 
 #include "reeb/ReebGraphBuilder.h"
 
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -48,7 +47,7 @@ void RejectRepeatedVertices(const _SimpleMesh& mesh) {
 }  // namespace
 
 void trovReebGraph::ComputeReebGraph() {
-  std::cout << "Time for computing Reeb graph :" << std::endl;
+  *console << "Time for computing Reeb graph :" << std::endl;
   ReebGraphBuilder builder(*this);
   const int triangleCount = int(meshData->vecTriangle.size());
   for (int t = 0; t < triangleCount; ++t) builder.AddTriangle(t);

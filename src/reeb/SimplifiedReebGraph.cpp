@@ -1,7 +1,6 @@
 // Contraction of the Reeb graph to its critical nodes, and the loop basis:
 // one vertical loop per arc outside a maximum spanning tree.
 
-#include <iostream>
 #include <map>
 #include <set>
 

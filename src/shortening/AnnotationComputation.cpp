@@ -3,7 +3,6 @@
 
 #include "shortening/AnnotationComputation.h"
 
-#include <iostream>
 #include <string>
 
 #include "common/FatalError.h"
@@ -14,7 +13,7 @@
 namespace loomik {
 
 void ComputeAnnotation(const _SimpleMesh& inMesh, std::vector<Annotation_Type>& vecEdgeAnno,
-                       const std::vector<int>& tris) {
+                       const std::vector<int>& tris, std::ostream& console) {
   std::vector<float> coords;
   coords.reserve(3 * inMesh.vecVertex.size());
   for (const _SimpleMeshVertex& v : inMesh.vecVertex) {
@@ -34,9 +33,9 @@ void ComputeAnnotation(const _SimpleMesh& inMesh, std::vector<Annotation_Type>& 
     throw FatalError({"ERROR: invalid mesh: the triangles do not form a consistently oriented manifold surface"},
                      kExitBadMesh);
 
-  std::cout << "Time for computing edge annotation : " << std::endl;
+  console << "Time for computing edge annotation : " << std::endl;
   {
-    ProcessTimer timer;
+    ProcessTimer timer(console);
     annotate_edges(polyhedron);
   }
 

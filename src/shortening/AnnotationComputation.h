@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/Console.h"
 #include "mesh/SimpleMesh.h"
 #include "shortening/Annotation.h"
 
@@ -12,11 +13,11 @@ namespace loomik {
 /// boundary cycles, 2g + b - 1), such that a closed walk bounds exactly when
 /// the exclusive or of its edges' annotations is zero. `tris` holds three
 /// vertex ids per triangle in the input orientation. vecEdgeAnno is replaced
-/// by one entry per mesh edge id. Prints "Time for computing edge annotation : "
+/// by one entry per mesh edge id. Prints "Time for computing edge annotation : " on console
 /// and the processor time taken. Throws FatalError: status 5 when the
 /// triangles do not form an oriented manifold surface, status 9 when the
 /// surface has an edge that the mesh does not.
 void ComputeAnnotation(const _SimpleMesh& inMesh, std::vector<Annotation_Type>& vecEdgeAnno,
-                       const std::vector<int>& tris);
+                       const std::vector<int>& tris, std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -37,9 +37,9 @@ struct Loaded {
   int genus = 0;
 };
 
-void Load(const std::string& path, Loaded& out) {
+void Load(const std::string& path, Loaded& out, std::ostream& console = NullConsole()) {
   out.genus = LoadData(out.data.mesh, out.data.normals, path, out.data.orient, out.extra, out.orgTriangles,
-                       10000.0f);
+                       10000.0f, console);
 }
 
 void LoadText(const std::string& text, Loaded& out) {
@@ -73,9 +73,9 @@ int ClosedGenus(const _SimpleMesh& mesh) {
 
 TEST(LoadData, ClosedTorusIsLeftAlone) {
   Loaded r;
-  ::testing::internal::CaptureStdout();
-  Load(testing::ExampleMesh("torus_2k.off"), r);
-  EXPECT_NE(::testing::internal::GetCapturedStdout().find("Mesh has genus : 1\n"), std::string::npos);
+  std::ostringstream console;
+  Load(testing::ExampleMesh("torus_2k.off"), r, console);
+  EXPECT_NE(console.str().find("Mesh has genus : 1\n"), std::string::npos);
   EXPECT_EQ(r.genus, 1);
   EXPECT_TRUE(r.extra.empty());
   EXPECT_EQ(r.orgTriangles, 2048);

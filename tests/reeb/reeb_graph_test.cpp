@@ -24,20 +24,6 @@ namespace {
 
 using testing::MeshData;
 
-/// Catches what is written to std::cout while it lives.
-class CoutCapture {
- public:
-  CoutCapture() : previous_(std::cout.rdbuf(text_.rdbuf())) {}
-  CoutCapture(const CoutCapture&) = delete;
-  CoutCapture& operator=(const CoutCapture&) = delete;
-  ~CoutCapture() { std::cout.rdbuf(previous_); }
-  std::string str() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* previous_;
-};
-
 /// A graph set up on a mesh and heights as the driver sets it up.
 void Prepare(trovReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
   g.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
@@ -143,10 +129,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
                                         << ", lowest vertex " << c.sorted[0]);
       trovReebGraph g;
       Prepare(g, data, c.heights);
-      {
-        CoutCapture quiet;
-        g.ComputeReebGraph();
-      }
+      g.ComputeReebGraph();
       const auto& [p, q, r, s] = c.sorted;
       std::vector<std::pair<int, int>> expected = {{p, q}, {q, r}, {r, s}};
       std::sort(expected.begin(), expected.end());
@@ -190,14 +173,11 @@ TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
   trovReebGraph first, second;
   Prepare(first, data, heights);
   Prepare(second, data, heights);
-  std::string printed;
-  {
-    CoutCapture capture;
-    first.ComputeReebGraph();
-    printed = capture.str();
-    second.ComputeReebGraph();
-  }
-  EXPECT_EQ(printed, "Time for computing Reeb graph :\n");
+  std::ostringstream console;
+  first.SetConsole(console);
+  first.ComputeReebGraph();
+  second.ComputeReebGraph();
+  EXPECT_EQ(console.str(), "Time for computing Reeb graph :\n");
   EXPECT_EQ(ArcEnds(first), ArcEnds(second));
   EXPECT_EQ(testing::CycleCount(first), 2);
 }
@@ -242,7 +222,6 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
 
 /// The FatalError ComputeReebGraph throws; status -1 when it throws none.
 FatalError ComputeExpectingError(trovReebGraph& g) {
-  CoutCapture quiet;
   try {
     g.ComputeReebGraph();
   } catch (const FatalError& error) {

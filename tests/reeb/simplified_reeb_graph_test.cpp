@@ -37,17 +37,11 @@ struct Basis {
     graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
     graph.SetHeightDirection(d);
     graph.AssignData(&data.mesh, &heights);
-    ::testing::internal::CaptureStdout();
-    try {
-      graph.ComputeReebGraph();
-      graph.ComputingCycle_max_tree();
-    } catch (...) {
-      printed = ::testing::internal::GetCapturedStdout();
-      throw;
-    }
-    printed = ::testing::internal::GetCapturedStdout();
+    graph.SetConsole(console);
+    graph.ComputeReebGraph();
+    graph.ComputingCycle_max_tree();
   }
-  std::string printed;
+  std::ostringstream console;
 };
 
 const unsigned kSeeds[] = {1, 2, 3};
@@ -65,7 +59,7 @@ TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
     GetParam().load(b.data);
     b.Build(seed);
     const trovReebGraph& g = b.graph;
-    EXPECT_EQ(b.printed.find("not level set edge"), std::string::npos) << b.printed;
+    EXPECT_EQ(b.console.str().find("not level set edge"), std::string::npos) << b.console.str();
 
     ASSERT_EQ(int(g.initVerticalLoops.size()), GetParam().genus);
     ASSERT_EQ(g.criticalPairing.size(), g.initVerticalLoops.size());
@@ -212,12 +206,9 @@ TEST(CutLevelSetAlongOneEdgeOnMesh, LevelThroughAVertexStopsInsteadOfLooping) {
       if (!opposite || !((g.Height(edge.v0) < L) != (g.Height(edge.v1) < L))) continue;
       _Polygon polygon;
       try {
-        ::testing::internal::CaptureStdout();
         g.CutLevelSetAlongOneEdgeOnMesh(polygon, e, L, v, label, false);
-        ::testing::internal::GetCapturedStdout();
         FAIL() << "no error raised";
       } catch (const FatalError& error) {
-        ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(error.status(), kExitInternal);
         EXPECT_NE(error.lines()[0].find("LEVEL SET WALK STUCK"), std::string::npos);
       }

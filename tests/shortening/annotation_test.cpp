@@ -14,17 +14,10 @@
 namespace loomik {
 namespace {
 
-/// Runs ComputeAnnotation on the reader's mesh and triangles, quietly.
+/// Runs ComputeAnnotation on the reader's mesh and triangles.
 std::vector<Annotation_Type> Annotate(const testing::MeshData& data) {
   std::vector<Annotation_Type> annotations;
-  ::testing::internal::CaptureStdout();
-  try {
-    ComputeAnnotation(data.mesh, annotations, data.orient);
-  } catch (...) {
-    ::testing::internal::GetCapturedStdout();
-    throw;
-  }
-  ::testing::internal::GetCapturedStdout();
+  ComputeAnnotation(data.mesh, annotations, data.orient);
   return annotations;
 }
 
@@ -143,9 +136,9 @@ TEST(Annotation, TorusMeridianAndLongitudeHaveDifferentNonzeroSums) {
   testing::MeshData data;
   testing::ReadOffText(testing::TorusOff(nu, nv), data);
   std::vector<Annotation_Type> annotations;
-  ::testing::internal::CaptureStdout();
-  ComputeAnnotation(data.mesh, annotations, data.orient);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  std::ostringstream console;
+  ComputeAnnotation(data.mesh, annotations, data.orient, console);
+  const std::string out = console.str();
   EXPECT_EQ(out.rfind("Time for computing edge annotation : \n", 0), 0u) << out;
   EXPECT_EQ(out.substr(out.size() - 4), " s\n\n") << out;
 
