@@ -20,7 +20,8 @@ TEST(HeightOrder, StrictTotalOrderWithTiesByIndex) {
   for (int u = 0; u < int(h.size()); ++u) {
     EXPECT_FALSE(IsBelow(h.data(), u, u));
     for (int v = 0; v < int(h.size()); ++v) {
-      if (u != v) EXPECT_NE(IsBelow(h.data(), u, v), IsBelow(h.data(), v, u)) << u << " " << v;
+      if (u == v) continue;
+      EXPECT_NE(IsBelow(h.data(), u, v), IsBelow(h.data(), v, u)) << u << " " << v;
     }
   }
   EXPECT_EQ(IsBelow(2, 1.0, 0, 1.0), IsBelow(h.data(), 2, 0));
