@@ -9,8 +9,6 @@
 namespace loomik {
 namespace {
 
-using PointType = IntersectionOnMeshComputation::PointType;
-
 /// Two points closer than this (squared distance) are the same point.
 constexpr double kSameEdgePointSquared = 1e-12;
 

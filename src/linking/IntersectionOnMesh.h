@@ -21,7 +21,7 @@ namespace loomik {
 /// CD_is_intersection. One object serves any number of queries.
 class IntersectionOnMeshComputation {
  public:
-  using PointType = std::pair<int, int>;
+  using PointType = loomik::PointType;
 
   PointType pt_A_type{0, 0}, pt_B_type{0, 0}, pt_C_type{0, 0}, pt_D_type{0, 0};
   const _SimpleMesh* inMeshPtr = nullptr;  ///< the mesh (not owned)

@@ -12,8 +12,6 @@
 namespace loomik {
 namespace {
 
-using PointType = std::pair<int, int>;
-
 /// Point where edge e meets height L, and its point type.
 Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& type) {
   const _SimpleMesh& mesh = *graph.meshData;
