@@ -33,7 +33,7 @@ class NonOverlappedLevelCycleAndArc {
  public:
   /// The mesh (with its triangle normals), the height direction, the
   /// simplified arcs and one path per arc (arcOnMesh); warnings go to
-  /// console. All are referenced, not copied.
+  /// console. All but the direction are referenced, not copied.
   NonOverlappedLevelCycleAndArc(const _SimpleMesh& mesh, const Vector3& heightDirection,
                                 const std::vector<SimplifiedReebGraphArc>& arcs,
                                 const std::vector<_Polygon>& arcOnMesh, std::ostream& console);
@@ -111,7 +111,7 @@ class NonOverlappedLevelCycleAndArc {
   Vector3 NeighbourAcrossArcEnd(int levelArcPosition, int x) const;
 
   const _SimpleMesh& mesh_;
-  const Vector3& heightDirection_;
+  const Vector3 heightDirection_;
   const std::vector<SimplifiedReebGraphArc>& arcs_;
   const std::vector<_Polygon>& arcOnMesh_;
   std::ostream& console_;

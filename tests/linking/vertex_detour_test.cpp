@@ -9,6 +9,7 @@
 #include "linking/VertexDetour.h"
 #include "support/ExpectFatal.h"
 #include "support/MeshFixtures.h"
+#include "PolygonChecks.h"
 
 namespace loomik {
 namespace {
@@ -63,13 +64,6 @@ class FanDetour : public ::testing::Test {
   EdgeIntersections edgeIntersectArcs;
 };
 
-void ExpectPoints(const std::vector<Vector3>& actual, const std::vector<Vector3>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t k = 0; k < actual.size(); ++k)
-    EXPECT_NEAR(norm(actual[k] - expected[k]), 0, 1e-6)
-        << "point " << k << ": (" << actual[k][0] << ", " << actual[k][1] << ", " << actual[k][2] << ")";
-}
-
 TEST_F(FanDetour, WalksFromTheArrivingEdgeTowardItsFirstEndAndLiftsWherePathsArePassed) {
   // In through ring edge (1, 2), out through (4, 5); the other loop in
   // through (2, 3) and out through (5, 6). The walk turns past vertex 1
@@ -79,7 +73,7 @@ TEST_F(FanDetour, WalksFromTheArrivingEdgeTowardItsFirstEndAndLiftsWherePathsAre
   for (const double dir : {1.0, -1.0}) {
     SCOPED_TRACE(dir);
     const Vector3 objMid = 0.5 * obj.pt, selfMid = 0.5 * self.pt;
-    ExpectPoints(Walk(dir, nb, false),
+    testing::ExpectSamePoints(Walk(dir, nb, false),
                  {0.5 * selfPre.pt, 0.5 * P(1), 0.5 * P(6),
                   objMid + dir * norm(objMid) * kUp,  // beside the other loop, over it
                   0.5 * P(5),
@@ -94,12 +88,12 @@ TEST_F(FanDetour, SpokePointsBesideObjVerticesAreLifted) {
   const DetourNeighbours nb{self, selfPre, AtVertex(6), AtVertex(1)};
   const Vector3 first = 0.5 * selfPre.pt, last = 0.5 * self.pt;
   // The face walk lifts beside an obj vertex by exactly 0.3 …
-  ExpectPoints(Walk(1, nb, false), {first + norm(first) * kUp, 0.3 * P(1) + 0.3 * kUp, 0.3 * P(6) + 0.3 * kUp,
+  testing::ExpectSamePoints(Walk(1, nb, false), {first + norm(first) * kUp, 0.3 * P(1) + 0.3 * kUp, 0.3 * P(6) + 0.3 * kUp,
                                     0.5 * P(5), last + norm(0.5 * P(5) - last) * kUp});
   // … the edge-case walk (out through vertex 4) by 0.3 of the spoke, and
   // its first point by the full distance to the arriving neighbour.
   const DetourNeighbours toVertex{AtVertex(4), selfPre, AtVertex(6), AtVertex(1)};
-  ExpectPoints(Walk(-1, toVertex, true), {first - norm(selfPre.pt) * kUp, 0.3 * P(1) - 0.6 * kUp,
+  testing::ExpectSamePoints(Walk(-1, toVertex, true), {first - norm(selfPre.pt) * kUp, 0.3 * P(1) - 0.6 * kUp,
                                           0.3 * P(6) - 0.6 * kUp, 0.5 * P(5), 0.3 * P(4)});
 }
 
@@ -122,7 +116,7 @@ TEST_F(FanDetour, NeighboursInOneTriangleNeedNoWalk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectPoints(Walk(1, c.nb, c.edgeCase), c.expected);
+    testing::ExpectSamePoints(Walk(1, c.nb, c.edgeCase), c.expected);
   }
 }
 
