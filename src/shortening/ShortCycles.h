@@ -25,8 +25,8 @@ namespace loomik {
 /// the annotation timing, "Time for shortening handle and tunnel loops : ",
 /// one "." (or "*" when some initial loops had to be kept) per group and
 /// pass, and the processor time of the passes. Replaces out_v_basis_loops
-/// (tunnel loops) and out_h_basis_loops (handle loops) by g closed simple
-/// cycles each, untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
+/// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
+/// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
 /// (status 6) when the surface has no homology, and the errors of the
 /// annotation and of the checks of the initial groups.
 void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
