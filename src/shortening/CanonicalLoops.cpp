@@ -65,8 +65,8 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
   }
 }
 
-void canonical_loops_computing::collect_non_tree_edge_cycles(
-    ShortestPathTree& tree, CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy) {
+void canonical_loops_computing::collect_non_tree_edge_cycles(ShortestPathTree& tree, CandidatePool& pool,
+                                                             const edge_annotation_computing& edge_annotations_proxy) {
   const std::vector<Annotation_Type>& edgeAnnotations = edge_annotations_proxy.edge_annotations;
   const std::size_t length = std::size_t(edge_annotations_proxy.vec_size);
   std::vector<Annotation_Type>& accumulated = tree.accumulated_parent_annotations;

@@ -21,8 +21,8 @@ namespace loomik {
 /// three arrays describes candidate i; sorted_loops orders the candidates
 /// by (length, index).
 struct CandidatePool {
-  std::vector<EdgeLoop> canonical_loops;                 ///< the loop's distinct edge ids
-  std::vector<int> non_tree_edges;                       ///< the edge that closes it
+  std::vector<EdgeLoop> canonical_loops;                    ///< the loop's distinct edge ids
+  std::vector<int> non_tree_edges;                          ///< the edge that closes it
   std::vector<Annotation_Type> canonical_loops_annotation;  ///< its homology class
   SortedLoops sorted_loops;
 
@@ -36,9 +36,9 @@ struct CandidatePool {
 /// tells which vertices the tree holds.
 struct ShortestPathTree {
   int source = -1;
-  std::vector<int> parents_vertex;  ///< previous vertex on the path from source, -1 at the source
-  std::vector<int> parents_edge;    ///< mesh edge to that vertex, -1 at the source
-  std::vector<float> distance;      ///< path length from source
+  std::vector<int> parents_vertex;    ///< previous vertex on the path from source, -1 at the source
+  std::vector<int> parents_edge;      ///< mesh edge to that vertex, -1 at the source
+  std::vector<float> distance;        ///< path length from source
   std::vector<unsigned char> colors;  ///< 1 for vertices the tree reaches from source
   std::vector<Annotation_Type> accumulated_parent_annotations;  ///< class of the tree path from source
 };

@@ -19,12 +19,14 @@ namespace {
 /// mesh vertices.
 void CheckInput(const ShorteningInput& input, const _SimpleMesh& mesh) {
   const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
-  if (input.vecHorizontalLoopEdgePathOnMesh_Edge.size() != g) Inconsistent("unequal numbers of vertical and horizontal loops");
+  if (input.vecHorizontalLoopEdgePathOnMesh_Edge.size() != g)
+    Inconsistent("unequal numbers of vertical and horizontal loops");
   if (input.pathType.size() != g) Inconsistent("no type for every vertical loop");
   if (input.invLinkNumbersMatrix.size() != 2 * g) Inconsistent("the inverse linking matrix does not have 2g rows");
   for (const SparseRow& row : input.invLinkNumbersMatrix)
     for (const SparseRowEntry& entry : row)
-      if (entry.first < 0 || std::size_t(entry.first) >= 2 * g) Inconsistent("a column of the inverse linking matrix is out of range");
+      if (entry.first < 0 || std::size_t(entry.first) >= 2 * g)
+        Inconsistent("a column of the inverse linking matrix is out of range");
   for (const auto* walks : {&input.vecVerticalLoopEdgePathOnMesh_Edge, &input.vecHorizontalLoopEdgePathOnMesh_Edge})
     for (const EdgePath& walk : *walks)
       for (int e : walk)
@@ -39,8 +41,9 @@ EdgePath CombineRow(const ShorteningInput& input, const SparseRow& row) {
   const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
   EdgePath walk;
   for (const auto& [column, value] : row) {
-    const EdgePath& part = std::size_t(column) < g ? input.vecVerticalLoopEdgePathOnMesh_Edge[std::size_t(column)]
-                                                   : input.vecHorizontalLoopEdgePathOnMesh_Edge[std::size_t(column) - g];
+    const EdgePath& part = std::size_t(column) < g
+                               ? input.vecVerticalLoopEdgePathOnMesh_Edge[std::size_t(column)]
+                               : input.vecHorizontalLoopEdgePathOnMesh_Edge[std::size_t(column) - g];
     for (int m = value < 0 ? -value : value; m > 0; --m) walk.insert(walk.end(), part.begin(), part.end());
   }
   return walk;

@@ -46,6 +46,20 @@ void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const _SimpleMesh&
   }
 }
 
+/// Picks the shortest candidates spanning the group's subspace into
+/// shortLoops and their non-tree edges; true when all came from the pool.
+/// With `reduced`, the span tests use the group's reduced form.
+bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
+                     const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
+  if (reduced)
+    return proxy.ComputeShortestCanonicalLoops(
+        group.loops, group.annotations, group.reduced, group.lowestOnePos, pool.canonical_loops, pool.non_tree_edges,
+        pool.canonical_loops_annotation, pool.sorted_loops, shortLoops, nonTreeEdges);
+  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool.canonical_loops, pool.non_tree_edges,
+                                             pool.canonical_loops_annotation, pool.sorted_loops, shortLoops,
+                                             nonTreeEdges);
+}
+
 /// Both entry points: the closing vertices, when given, make the edges at
 /// them expensive and select the checks of a mesh whose holes were closed.
 void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
@@ -91,19 +105,11 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   CandidatePool cano_loops;
   std::vector<EdgeLoop> tmp_short_h_basis_loop, tmp_short_v_basis_loop;
   std::vector<int> non_tree_edges_for_sorted_cano_loops;
-  // The shortest candidates in the group's span; "." when all came from the
-  // pool, "*" when some initial loops had to fill in.
+  // "." when all loops of the group came from the pool, "*" when some
+  // initial loops had to fill in.
   auto shortestOfGroup = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
-    const bool fromPool =
-        extraVertices
-            ? edge_anno_proxy.ComputeShortestCanonicalLoops(
-                  group.loops, group.annotations, cano_loops.canonical_loops, cano_loops.non_tree_edges,
-                  cano_loops.canonical_loops_annotation, cano_loops.sorted_loops, shortLoops,
-                  non_tree_edges_for_sorted_cano_loops)
-            : edge_anno_proxy.ComputeShortestCanonicalLoops(
-                  group.loops, group.annotations, group.reduced, group.lowestOnePos, cano_loops.canonical_loops,
-                  cano_loops.non_tree_edges, cano_loops.canonical_loops_annotation, cano_loops.sorted_loops,
-                  shortLoops, non_tree_edges_for_sorted_cano_loops);
+    const bool fromPool = ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
+                                          non_tree_edges_for_sorted_cano_loops);
     console << (fromPool ? '.' : '*') << std::flush;
   };
 

@@ -1,10 +1,10 @@
-#include "support/LoopFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "output/FilesOutputForOptimalCycles.h"
+#include "support/LoopChecks.h"
+#include "support/LoopFiles.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
 
@@ -13,15 +13,9 @@ namespace {
 
 using testing::ClosedMesh;
 
-/// The edges of the closed walk through the given vertices.
 EdgeLoop Cycle(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
-  EdgeLoop edges;
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    const auto [id, found] = mesh.EdgeIndex(vertices[k], vertices[(k + 1) % vertices.size()]);
-    EXPECT_TRUE(found) << vertices[k] << " - " << vertices[(k + 1) % vertices.size()];
-    edges.insert(id);
-  }
-  return edges;
+  const EdgePath walk = testing::ClosedWalkEdges(mesh, vertices);
+  return EdgeLoop(walk.begin(), walk.end());
 }
 
 // On the 16 x 8 grid torus vertex (i, j) is 8 i + j: meridian i = 0 is
@@ -47,7 +41,10 @@ void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
 
 const FilesCase kCases[] = {
     {"meridian_and_equator",
-     [](const _SimpleMesh& m) { return std::pair{Cycle(m, Meridian(0)), Cycle(m, Equator())}; }, ""},
+     [](const _SimpleMesh& m) {
+       return std::pair{Cycle(m, Meridian(0)), Cycle(m, Equator())};
+     },
+     ""},
     {"loop_with_a_stem",
      [](const _SimpleMesh& m) {
        EdgeLoop handle = Cycle(m, Meridian(0));
@@ -71,7 +68,9 @@ const FilesCase kCases[] = {
      },
      "handle loop 0: the loop is 8 of its 24 edges closed up, and more"},
     {"same_class_twice",
-     [](const _SimpleMesh& m) { return std::pair{Cycle(m, Meridian(0)), Cycle(m, Meridian(9))}; },
+     [](const _SimpleMesh& m) {
+       return std::pair{Cycle(m, Meridian(0)), Cycle(m, Meridian(9))};
+     },
      "the 2 loops are not independent in H1(M; Z2)"},
 };
 
@@ -134,8 +133,9 @@ TEST(LoopFiles, ClosingVertexAndDamagedFiles) {
 
   const std::string list = testing::ReadTextFile(dir / "loops_holes.list");
   testing::WriteTextFile(dir / "loops_holes.list", list.substr(0, list.size() / 2));
-  EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "holes", closed),
-            std::vector<std::string>{dir / "loops_holes.list" + ": the mesh block does not hold its vertices and faces"});
+  EXPECT_EQ(
+      testing::CheckLoopFiles(dir.path().string(), "holes", closed),
+      std::vector<std::string>{dir / "loops_holes.list" + ": the mesh block does not hold its vertices and faces"});
   EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "missing", closed),
             std::vector<std::string>{"cannot open " + dir / "loops_missing.lop"});
 }

@@ -1,8 +1,7 @@
-#include "shortening/CanonicalLoops.h"
-
 #include <gtest/gtest.h>
 
 #include "Z2TestSupport.h"
+#include "shortening/CanonicalLoops.h"
 
 namespace loomik {
 namespace {
@@ -21,14 +20,12 @@ struct GraphEdge {
 // edge 7 counted twice). Vertices 4, 5, 6 form a second component, 7 is
 // isolated.
 const GraphEdge kEdges[] = {
-    {0, 1, 1, "00"}, {0, 2, 1, "00"},
-    {1, 2, 1, "00"},    // bounds: never a candidate, though as short as edge 3
-    {1, 2, 1, "10"},    // class 10, length 5
-    {1, 2, 1, "10"},    // the same class and length: edge 3 stays
-    {1, 2, 2, "01"},    // class 01, length 6: third class, not taken for g = 1
-    {1, 2, 0.5f, "11"}, // class 11, length 4.5: the shortest
-    {0, 3, 1, "00"},
-    {4, 5, 1, "01"}, {5, 6, 1, "01"}, {4, 6, 1, "01"},
+    {0, 1, 1, "00"},    {0, 2, 1, "00"}, {1, 2, 1, "00"},  // bounds: never a candidate, though as short as edge 3
+    {1, 2, 1, "10"},                                       // class 10, length 5
+    {1, 2, 1, "10"},                                       // the same class and length: edge 3 stays
+    {1, 2, 2, "01"},                                       // class 01, length 6: third class, not taken for g = 1
+    {1, 2, 0.5f, "11"},                                    // class 11, length 4.5: the shortest
+    {0, 3, 1, "00"},    {4, 5, 1, "01"}, {5, 6, 1, "01"}, {4, 6, 1, "01"},
 };
 
 TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {

@@ -1,5 +1,3 @@
-#include "shortening/ShortCycles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "common/FatalError.h"
 #include "shortening/AnnotationComputation.h"
+#include "shortening/ShortCycles.h"
 #include "support/ExpectFatal.h"
 #include "support/GenusSurface.h"
 #include "support/LoopChecks.h"
@@ -21,20 +20,10 @@ namespace loomik {
 namespace {
 
 using testing::ClosedMesh;
+using testing::ClosedWalkEdges;
 
 constexpr float kScale = 1.0f / 10000.0f;
 constexpr double kPi = 3.14159265358979323846;
-
-/// The edges of the closed walk through the given vertices.
-EdgePath Walk(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
-  EdgePath edges;
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    const auto [id, found] = mesh.EdgeIndex(vertices[k], vertices[(k + 1) % vertices.size()]);
-    EXPECT_TRUE(found) << vertices[k] << " - " << vertices[(k + 1) % vertices.size()];
-    edges.push_back(id);
-  }
-  return edges;
-}
 
 /// Length of a loop in the units of the input file.
 double Length(const _SimpleMesh& mesh, const EdgeLoop& loop) {
@@ -61,7 +50,7 @@ ShorteningInput GridTorusInput(const _SimpleMesh& mesh, int nu, int nv, const st
   std::vector<int> meridian, equator;
   for (int j = 0; j < nv; ++j) meridian.push_back(id(0, j));
   for (int i = 0; i < nu; ++i) equator.push_back(id(i, 0));
-  return TorusInput(Walk(mesh, meridian), Walk(mesh, equator), {{id(0, 0), id(nu / 2, nv / 2)}});
+  return TorusInput(ClosedWalkEdges(mesh, meridian), ClosedWalkEdges(mesh, equator), {{id(0, 0), id(nu / 2, nv / 2)}});
 }
 
 /// A homology basis of fundamental cycles of a breadth-first tree from
@@ -81,7 +70,8 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
     const int u = queue.front();
     queue.pop();
     for (int e : mesh.vecVertex[std::size_t(u)].adjEdges) {
-      const int w = mesh.vecEdge[std::size_t(e)].v0 == u ? mesh.vecEdge[std::size_t(e)].v1 : mesh.vecEdge[std::size_t(e)].v0;
+      const int w =
+          mesh.vecEdge[std::size_t(e)].v0 == u ? mesh.vecEdge[std::size_t(e)].v1 : mesh.vecEdge[std::size_t(e)].v0;
       if (parentEdge[std::size_t(w)] != -2) continue;
       parentEdge[std::size_t(w)] = e;
       queue.push(w);
@@ -100,7 +90,8 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
       }
     walks.push_back(std::move(walk));
   }
-  std::stable_sort(walks.begin(), walks.end(), [](const EdgePath& a, const EdgePath& b) { return a.size() < b.size(); });
+  std::stable_sort(walks.begin(), walks.end(),
+                   [](const EdgePath& a, const EdgePath& b) { return a.size() < b.size(); });
   const std::size_t r = annotations.front().size();
   std::vector<EdgePath> basis;
   std::vector<Annotation_Type> classes;
@@ -158,9 +149,9 @@ struct ShorteningCase {
   const char* name;
   /// Loads the closed mesh and makes the input of the shortening.
   std::function<ShorteningInput(ClosedMesh&)> make;
-  bool bdry;              ///< run the entry point for meshes whose holes were closed
-  double handleLength;    ///< the shortest handle loop, 0 when not known
-  double tunnelLength;    ///< the shortest tunnel loop, 0 when not known
+  bool bdry;            ///< run the entry point for meshes whose holes were closed
+  double handleLength;  ///< the shortest handle loop, 0 when not known
+  double tunnelLength;  ///< the shortest tunnel loop, 0 when not known
 };
 void PrintTo(const ShorteningCase& c, std::ostream* os) { *os << c.name; }
 
@@ -224,7 +215,8 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   ComputeAnnotation(m.mesh, annotations, m.orient);
   auto classes = [&](const auto& loops) {
     std::vector<Annotation_Type> result;
-    for (const auto& loop : loops) result.push_back(testing::LoopClass(EdgeLoop(loop.begin(), loop.end()), annotations));
+    for (const auto& loop : loops)
+      result.push_back(testing::LoopClass(EdgeLoop(loop.begin(), loop.end()), annotations));
     return result;
   };
   // Each initial walk passes its stem twice; its class is that of its odd edges.
@@ -248,7 +240,9 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortening, Shortening, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ShorteningCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShorteningCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
   testing::MeshData data;
@@ -259,7 +253,8 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
     for (int i = 0; i < 16; ++i) equator.push_back(6 * i);
     std::ostringstream console;
     std::vector<EdgeLoop> tunnels, handles;
-    CycleLocalOptimization(data.mesh, TorusInput(Walk(data.mesh, meridian), Walk(data.mesh, equator), pairs),
+    CycleLocalOptimization(data.mesh,
+                           TorusInput(ClosedWalkEdges(data.mesh, meridian), ClosedWalkEdges(data.mesh, equator), pairs),
                            data.orient, tunnels, handles, kScale, console);
     const std::string out = console.str();
     const std::string header = "Time for shortening handle and tunnel loops : \n";
@@ -287,8 +282,9 @@ TEST(Shortening, SurfaceWithoutHandleHasTrivialLoops) {
   testing::ReadOffText(testing::TetrahedronOff(), data);
   std::ostringstream console;
   std::vector<EdgeLoop> tunnels{{1}}, handles{{2}};
-  testing::ExpectFatal([&] { CycleLocalOptimization(data.mesh, ShorteningInput{}, data.orient, tunnels, handles, kScale, console); },
-                       {"TRIVIAL LOOPS"}, kExitInternal);
+  testing::ExpectFatal(
+      [&] { CycleLocalOptimization(data.mesh, ShorteningInput{}, data.orient, tunnels, handles, kScale, console); },
+      {"TRIVIAL LOOPS"}, kExitInternal);
   EXPECT_NE(console.str().find("Time for computing edge annotation : "), std::string::npos);
   EXPECT_EQ(tunnels, std::vector<EdgeLoop>{{1}});  // untouched
   EXPECT_EQ(handles, std::vector<EdgeLoop>{{2}});
@@ -314,9 +310,10 @@ TEST(Shortening, LoadCycleDataSplitsTheRowsByLoopType) {
 
   ShorteningInput badColumn = input;
   badColumn.invLinkNumbersMatrix[3] = {{4, 1}};
-  testing::ExpectFatal([&] { LoadCycleData(badColumn, data.mesh); },
-                       {"ERROR: inconsistent loops for shortening: a column of the inverse linking matrix is out of range"},
-                       kExitInternal);
+  testing::ExpectFatal(
+      [&] { LoadCycleData(badColumn, data.mesh); },
+      {"ERROR: inconsistent loops for shortening: a column of the inverse linking matrix is out of range"},
+      kExitInternal);
 }
 
 /// Edges given by their ends, for the stem cases.
@@ -353,14 +350,15 @@ TEST_P(LoopStem, DanglingEdgesGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shortening, LoopStem,
-    ::testing::Values(
-        StemCase{"cycle_with_a_stem", {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 2}, {0, 2}}},
-        StemCase{"cycle_with_a_branching_stem", {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}, {3, 5}}, {{0, 1}, {1, 2}, {0, 2}}},
-        StemCase{"cycle_alone", {{0, 1}, {1, 2}, {0, 2}}, {{0, 1}, {1, 2}, {0, 2}}},
-        StemCase{"path_alone", {{0, 1}, {1, 2}, {2, 3}}, {}},
-        StemCase{"two_cycles_joined_by_a_path",
-                 {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {4, 6}},
-                 {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {4, 6}}}),
+    ::testing::Values(StemCase{"cycle_with_a_stem", {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 2}, {0, 2}}},
+                      StemCase{"cycle_with_a_branching_stem",
+                               {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}, {3, 5}},
+                               {{0, 1}, {1, 2}, {0, 2}}},
+                      StemCase{"cycle_alone", {{0, 1}, {1, 2}, {0, 2}}, {{0, 1}, {1, 2}, {0, 2}}},
+                      StemCase{"path_alone", {{0, 1}, {1, 2}, {2, 3}}, {}},
+                      StemCase{"two_cycles_joined_by_a_path",
+                               {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {4, 6}},
+                               {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {4, 6}}}),
     [](const ::testing::TestParamInfo<StemCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,23 @@
 #include "support/LoopChecks.h"
 
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "shortening/Z2Algebra.h"
 
 namespace loomik::testing {
+
+EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
+  EdgePath edges;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const int a = vertices[k], b = vertices[(k + 1) % vertices.size()];
+    const auto [id, found] = mesh.EdgeIndex(a, b);
+    if (!found) throw std::runtime_error("no mesh edge " + std::to_string(a) + " - " + std::to_string(b));
+    edges.push_back(id);
+  }
+  return edges;
+}
 
 std::string CycleProblem(const EdgeLoop& loop, const _SimpleMesh& mesh) {
   if (loop.empty()) return "the loop has no edge";

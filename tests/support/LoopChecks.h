@@ -12,6 +12,11 @@
 
 namespace loomik::testing {
 
+/// The mesh edges of the closed walk through the given vertices (from the
+/// last back to the first); throws std::runtime_error when two consecutive
+/// vertices share no edge.
+EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices);
+
 /// Empty when the edges form one closed simple cycle of the mesh (every
 /// vertex of the loop on exactly two of its edges, all of them connected);
 /// otherwise what is wrong, e.g. "vertex 12 is on 1 edge of the loop".

@@ -62,8 +62,8 @@ void ReadLoopFile(const std::string& path, VertexLists& lists) {
     std::size_t index = 0, count = 0;
     char c = 0;
     std::string word;
-    if (!(in >> index) || !std::getline(in, word, '(') || word != "size" || !(in >> count) || !(in >> c) ||
-        c != ')' || !(in >> c) || c != ':')
+    if (!(in >> index) || !std::getline(in, word, '(') || word != "size" || !(in >> count) || !(in >> c) || c != ')' ||
+        !(in >> c) || c != ':')
       Malformed(path, "bad loop line '" + line + "'");
     if (index != lists[kind].size()) Malformed(path, "loops out of order at '" + line + "'");
     std::vector<int> ids;
@@ -150,13 +150,16 @@ int VertexAt(const std::array<double, 3>& p, const std::vector<int>& ids, const 
              const std::string& where) {
   int found = -1;
   for (int id : ids) {
-    if (id < 0 || std::size_t(id) >= mesh.vecVertex.size()) throw std::runtime_error(where + ": no vertex " + std::to_string(id));
+    if (id < 0 || std::size_t(id) >= mesh.vecVertex.size())
+      throw std::runtime_error(where + ": no vertex " + std::to_string(id));
     const _SimpleMeshVertex& v = mesh.vecVertex[std::size_t(id)];
     const float q[3] = {v.x * factor, v.y * factor, v.z * factor};
     bool same = true;
     for (int c = 0; c < 3; ++c) same = same && std::fabs(p[c] - double(q[c])) <= 1e-5 * std::max(1.0, std::fabs(p[c]));
     if (!same) continue;
-    if (found >= 0) throw std::runtime_error(where + ": vertices " + std::to_string(found) + " and " + std::to_string(id) + " are written alike");
+    if (found >= 0)
+      throw std::runtime_error(where + ": vertices " + std::to_string(found) + " and " + std::to_string(id) +
+                               " are written alike");
     found = id;
   }
   if (found < 0) throw std::runtime_error(where + ": a point of the scene is none of the loop's vertices");
