@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <queue>
-#include <regex>
 #include <sstream>
 
 #include "common/FatalError.h"
@@ -263,18 +262,25 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
     EXPECT_NE(at, std::string::npos) << out;
     return out.substr(at == std::string::npos ? 0 : at + header.size());
   };
-  const std::regex timing("\\d+\\.\\d\\d s\\n\\n");
+  // "<seconds>.<2 digits> s", a line end and an empty line.
+  auto isTiming = [](const std::string& text) {
+    const std::size_t dot = text.find('.');
+    auto digits = [&](std::size_t from, std::size_t to) {
+      return from < to && text.find_first_not_of("0123456789", from) >= to;
+    };
+    return dot != std::string::npos && digits(0, dot) && digits(dot + 1, dot + 3) && text.substr(dot + 3) == " s\n\n";
+  };
   const std::string searched = run({{0, 27}});
   const std::size_t lineEnd = searched.find('\n');
   const std::string marks = searched.substr(0, lineEnd);
-  EXPECT_TRUE(std::regex_match(marks, std::regex("([.*]{2})+"))) << marks;
-  EXPECT_TRUE(std::regex_match(searched.substr(lineEnd + 1), timing)) << searched;
+  EXPECT_TRUE(!marks.empty() && marks.size() % 2 == 0 && marks.find_first_not_of(".*") == std::string::npos) << marks;
+  EXPECT_TRUE(isTiming(searched.substr(lineEnd + 1))) << searched;
 
   // No base vertex: no candidate, both groups keep their initial loops, and
   // with no new base vertex this first pass is the last.
   const std::string none = run({});
   EXPECT_EQ(none.substr(0, 3), "**\n");
-  EXPECT_TRUE(std::regex_match(none.substr(3), timing)) << none;
+  EXPECT_TRUE(isTiming(none.substr(3))) << none;
 }
 
 TEST(Shortening, SurfaceWithoutHandleHasTrivialLoops) {
