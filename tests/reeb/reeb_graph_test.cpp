@@ -91,6 +91,32 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   }
 }
 
+/// Per node, the upper ends of its up arcs in list order.
+std::vector<std::vector<int>> UpListEnds(const trovReebGraph& g) {
+  std::vector<std::vector<int>> ends(g.pVecReebNode.size());
+  for (int n = 0; n < int(g.pVecReebNode.size()); ++n)
+    for (int a : g.UpArcs(n)) ends[n].push_back(g.pListReebArc[a].nNodeId1);
+  return ends;
+}
+
+// The stages after the construction read the first and the last arc of an
+// up-fork's up list as its left and right arc; contracting regular nodes on
+// the way must leave every up list in the order that keeping every node gives.
+TEST_P(ClosedMeshes, ContractionKeepsTheOrderOfUpLists) {
+  MeshData data;
+  GetParam().load(data);
+  for (const Vector3& d : kDirections) {
+    SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
+    const std::vector<double> heights = VertexHeights(data.mesh, d);
+    trovReebGraph g, reference;
+    Prepare(g, data, heights);
+    Prepare(reference, data, heights);
+    StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes);
+    StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
+    EXPECT_EQ(UpListEnds(g), UpListEnds(reference));
+  }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Reeb, ClosedMeshes, ::testing::ValuesIn(testing::ClosedSurfaces()),
                          [](const ::testing::TestParamInfo<testing::ClosedSurface>& info) {
