@@ -7,50 +7,35 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "loops/EmbedLoops.h"
 #include "loops/LoopsOnMesh.h"
 #include "loops/PathsOnMesh.h"
-#include "mesh/HeightDirection.h"
 #include "mesh/MeshNavigation.h"
-#include "reeb/ReebGraph.h"
 #include "support/ClosedSurfaces.h"
+#include "support/LoopBasisRun.h"
 #include "support/MeshFixtures.h"
 
 namespace loomik::testing {
 
-/// A mesh, heights along the direction the program draws for a seed, the
-/// graph through its loop basis, and the two records of the loops stage.
-struct LoopsRun {
-  MeshData data;
-  std::vector<double> heights;
-  trovReebGraph graph;
-  std::ostringstream console;
+/// A mesh through its loop basis and the two records of the loops stage.
+struct LoopsRun : LoopBasisRun {
   ArcPathsOnMesh paths;
   EmbeddedLoops loops;
 
-  /// Everything up to the arc paths and horizontal loops.
+  /// Everything up to the arc paths and horizontal loops, heights along the
+  /// direction the program draws for the seed.
   void BuildPaths(unsigned seed) {
-    Vector3 d;
-    RandomUniqueDirection(data.mesh, d, seed);
-    heights = VertexHeights(data.mesh, d);
-    graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
-    graph.SetHeightDirection(d);
-    graph.AssignData(&data.mesh, &heights);
-    graph.SetConsole(console);
-    graph.ComputeReebGraph();
-    graph.ComputingCycle_max_tree();
+    Build(seed);
     paths = compute_path_on_mesh_for_each_simplified_arc(graph);
   }
   /// And the edge walks.
-  void Build(unsigned seed) {
+  void BuildWalks(unsigned seed) {
     BuildPaths(seed);
     loops = EmbedCycleAsEdgePathOnMesh(graph, paths);
   }
-  int Genus() const { return int(graph.initVerticalLoops.size()); }
 };
 
 /// The surfaces of positive genus of the shared table.

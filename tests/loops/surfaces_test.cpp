@@ -23,7 +23,7 @@ void ForSeeds(const testing::ClosedSurface& surface, bool embed, Check check) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     LoopsRun run;
     surface.load(run.data);
-    embed ? run.Build(seed) : run.BuildPaths(seed);
+    embed ? run.BuildWalks(seed) : run.BuildPaths(seed);
     ASSERT_EQ(run.Genus(), surface.genus);
     check(run);
   }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopsOnSurfaces, ::testing::ValuesIn(testing::Su
 TEST(ParallelArcs, EachTakesItsOwnSideOfTheHandle) {
   LoopsRun run;
   testing::ReadOffFile(testing::TestMesh("pipe.off"), run.data);
-  run.Build(12);
+  run.BuildWalks(12);
   const trovReebGraph& g = run.graph;
   ASSERT_EQ(run.Genus(), 1);
   const std::vector<int>& arcs = g.initVerticalLoops[0].simpArcIndexSet;

@@ -12,6 +12,7 @@
 #include "support/ExpectFatal.h"
 #include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
+#include "support/LoopBasisRun.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -20,32 +21,7 @@ namespace {
 
 using testing::MeshData;
 
-/// A mesh, heights along a direction, and its graph through the loop basis.
-struct Basis {
-  MeshData data;
-  std::vector<double> heights;
-  trovReebGraph graph;
-
-  /// Heights along the direction the program would draw with this seed.
-  void Build(unsigned seed) {
-    Vector3 d;
-    RandomUniqueDirection(data.mesh, d, seed);
-    Build(d);
-  }
-
-  void Build(const Vector3& direction) {
-    Vector3 d = direction;
-    unitize(d);
-    heights = VertexHeights(data.mesh, d);
-    graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
-    graph.SetHeightDirection(d);
-    graph.AssignData(&data.mesh, &heights);
-    graph.SetConsole(console);
-    graph.ComputeReebGraph();
-    graph.ComputingCycle_max_tree();
-  }
-  std::ostringstream console;
-};
+using Basis = testing::LoopBasisRun;
 
 const unsigned kSeeds[] = {1, 2, 3};
 
