@@ -97,7 +97,7 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
 
 void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<PointType>& retPair,
                                                        int edgeIndex, double L, int levelSetIndex, int targetArcIdx,
-                                                       bool special_case) {
+                                                       bool special_case) const {
   const _SimpleMesh& mesh = *meshData;
   auto crosses = [&](int e) {
     const double h0 = Height(mesh.vecEdge[e].v0), h1 = Height(mesh.vecEdge[e].v1);
@@ -171,14 +171,14 @@ void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::ve
 }
 
 void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue,
-                                                  int levelSetIndex, int targetArcIdx, bool special_case) {
+                                                  int levelSetIndex, int targetArcIdx, bool special_case) const {
   std::vector<PointType> types;
   CutLevelSetAlongOneEdgeOnMesh_pair(retPlg, types, edgeIndex, levelSetValue, levelSetIndex, targetArcIdx,
                                      special_case);
 }
 
 void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<PointType>& retPtType,
-                                                    const SimplifiedReebGraphArc& inArc, double L) {
+                                                    const SimplifiedReebGraphArc& inArc, double L) const {
   const _SimpleMesh& mesh = *meshData;
   const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
   const int node0 = inArc.nCriticalNode0, node1 = inArc.nCriticalNode1;
@@ -193,9 +193,12 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
       break;
     }
   }
+  // The arc is a single Reeb arc, with no regular vertex. A second arc
+  // between the same two nodes, one Reeb arc straight up, does not make it so.
   bool special_case_no_between_pts = false;
   for (int reebArc : UpArcs(node0))
-    if (pListReebArc[reebArc].nNodeId1 == node1) special_case_no_between_pts = true;
+    if (pListReebArc[reebArc].nNodeId1 == node1 && pListReebArc[reebArc].clusterLabel == label)
+      special_case_no_between_pts = true;
 
   if (nArcAsEdge >= 0) {
     if (special_case_no_between_pts) {
@@ -250,7 +253,7 @@ double trovReebGraph::LevelClearOfVertices(double L) {
 }
 
 void trovReebGraph::CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc,
-                                               double levelSetValue) {
+                                               double levelSetValue) const {
   std::vector<PointType> types;
   CutLevelSet_specific_value_pair(retPly, types, inArc, levelSetValue);
 }
