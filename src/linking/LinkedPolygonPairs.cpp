@@ -17,10 +17,11 @@ namespace {
 void CheckSizes(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
   const std::size_t g = graph.initVerticalLoops.size(), arcs = graph.pVecSimplifiedArc.size();
   const bool ok = graph.criticalPairing.size() == g && paths.levelsetOnMesh.size() == g &&
-                  paths.levelsetOnMeshPointType.size() == g && paths.initSimplifiedArcIdForHorizontalLoops.size() == g &&
-                  paths.pathArcOnMesh.size() == arcs && paths.pathArcOnMeshPointType.size() == arcs &&
-                  paths.offsetPathArcOnMesh.size() == arcs && paths.offsetPathArcOnMeshPointType.size() == arcs &&
-                  paths.sepPathArcOnMesh.size() == arcs && paths.sepOffsetPathArcOnMesh.size() == arcs &&
+                  paths.levelsetOnMeshPointType.size() == g &&
+                  paths.initSimplifiedArcIdForHorizontalLoops.size() == g && paths.pathArcOnMesh.size() == arcs &&
+                  paths.pathArcOnMeshPointType.size() == arcs && paths.offsetPathArcOnMesh.size() == arcs &&
+                  paths.offsetPathArcOnMeshPointType.size() == arcs && paths.sepPathArcOnMesh.size() == arcs &&
+                  paths.sepOffsetPathArcOnMesh.size() == arcs &&
                   paths.edgeIntersectArcs.size() == graph.meshData->vecEdge.size();
   if (!ok) throw FatalError({"loops on the mesh do not match the Reeb graph"}, kExitInternal);
 }
@@ -71,8 +72,7 @@ void HorizontalPairs(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
   const std::vector<SimplifiedReebGraphArc>& arcs = graph.pVecSimplifiedArc;
   const Vector3& dir = graph.heightDirection;
   const int g = int(loops.size());
-  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.meshData, dir, arcs, paths.offsetPathArcOnMesh,
-                                                 *graph.console);
+  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.meshData, dir, arcs, paths.offsetPathArcOnMesh, *graph.console);
 
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.initSimplifiedArcIdForHorizontalLoops[i];
@@ -101,11 +101,12 @@ void HorizontalPairs(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
           arcHeightRangeIntersectingLevelset[t] = true;
           continue;
         }
-        if (graph.Height(arcs[a].nCriticalNode0) > levelSetValue || levelSetValue > graph.Height(arcs[a].nCriticalNode1))
+        if (graph.Height(arcs[a].nCriticalNode0) > levelSetValue ||
+            levelSetValue > graph.Height(arcs[a].nCriticalNode1))
           continue;
         arcHeightRangeIntersectingLevelset[t] = true;
-        const Vector3 pt_on_level_set =
-            FindPointOnLevelSetIntersectingArc(graph, paths.pathArcOnMeshPointType[a], paths.pathArcOnMesh[a], levelSetValue);
+        const Vector3 pt_on_level_set = FindPointOnLevelSetIntersectingArc(graph, paths.pathArcOnMeshPointType[a],
+                                                                           paths.pathArcOnMesh[a], levelSetValue);
         if (projPlyg.vecPoints.empty())
           for (const Vector3& q : levelCycle.vecPoints) projPlyg.vecPoints.push_back(Upright(dir, q));
         if (InsidePolygon(projPlyg, Upright(dir, pt_on_level_set), 0, 1)) ++arc_inside_levelset;

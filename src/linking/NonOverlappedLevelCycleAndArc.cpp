@@ -97,8 +97,8 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   if (pos + 1 < int(arc.size())) {
     for (; i < levelSegments; ++i) {
       intersect_computing.Clear();
-      intersect_computing.InitFourPoints(arcTypes[pos], arcTypes[pos + 1], levelTypes[i], levelTypes[i + 1],
-                                         &arc[pos], &arc[pos + 1], &level[i], &level[i + 1]);
+      intersect_computing.InitFourPoints(arcTypes[pos], arcTypes[pos + 1], levelTypes[i], levelTypes[i + 1], &arc[pos],
+                                         &arc[pos + 1], &level[i], &level[i + 1]);
       intersect_computing.ComputeIntersection();
       if (intersect_computing.bIntersection) break;
     }
@@ -129,8 +129,8 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   if (levelDuplicate) {
     levelScale = std::min(norm2(level[CyclicNext(i, m)] - level[i]), norm2(level[CyclicPrevious(i, m)] - level[i]));
   } else {
-    levelScale = SquaredPushBound(level[CyclicPrevious(i, m)], level[i], level[i + 1], level[CyclicNext(i + 1, m)],
-                                  commonPt);
+    levelScale =
+        SquaredPushBound(level[CyclicPrevious(i, m)], level[i], level[i + 1], level[CyclicNext(i + 1, m)], commonPt);
     level.insert(level.begin() + i + 1, commonPt);
     pointPositionInLevelCycleVector = i + 1;
   }
@@ -221,7 +221,7 @@ Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPositio
   int t = 0;
   if (levelArcPosition >= 0)
     t = loop.nodeIndexSet[levelArcPosition] == x ? PreviousPosition(loop, levelArcPosition)
-                                                  : NextPosition(loop, levelArcPosition);
+                                                 : NextPosition(loop, levelArcPosition);
   const SimplifiedReebGraphArc& arc = arcs_[loop.simpArcIndexSet[t]];
   const std::vector<Vector3>& q = arcOnMesh_[loop.simpArcIndexSet[t]].vecPoints;
   const int nq = int(q.size());

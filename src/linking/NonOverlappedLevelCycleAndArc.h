@@ -35,22 +35,22 @@ class NonOverlappedLevelCycleAndArc {
   /// simplified arcs and one path per arc (arcOnMesh); warnings go to
   /// console. All but the direction are referenced, not copied.
   NonOverlappedLevelCycleAndArc(const _SimpleMesh& mesh, const Vector3& heightDirection,
-                                const std::vector<SimplifiedReebGraphArc>& arcs,
-                                const std::vector<_Polygon>& arcOnMesh, std::ostream& console);
+                                const std::vector<SimplifiedReebGraphArc>& arcs, const std::vector<_Polygon>& arcOnMesh,
+                                std::ostream& console);
 
-  bool levelDuplicate = false;  ///< the common point is a point of the level cycle
-  bool arcDuplicate = false;    ///< the common point is a point of the level arc's path
-  int _arcId = -1;              ///< the level arc
+  bool levelDuplicate = false;                 ///< the common point is a point of the level cycle
+  bool arcDuplicate = false;                   ///< the common point is a point of the level arc's path
+  int _arcId = -1;                             ///< the level arc
   bool move_common_pt_on_level_cycle = false;  ///< push the level cycle (else the vertical loop)
   Vector3 pointNormal;                         ///< surface normal at the common point
   int pointPositionInLevelCycleVector = -1;    ///< index of the common point in augmentedLevelCycles
   int pointPositionInArcVector = -1;           ///< index of the common point in augmentedArc
-  _Polygon augmentedLevelCycles;  ///< the level cycle with the common point inserted
-  _Polygon augmentedArc;          ///< the level arc's path with the common point inserted
-  _Polygon outLevelCycle;         ///< result: the level cycle polygon
-  _Polygon outVerticalCycle;      ///< result: the vertical loop polygon
-  double translateScale = 0;      ///< push bound from the level cycle and the level arc alone
-  bool ownVerticalType = false;   ///< type (pathType != 0) of the horizontal loop's own vertical loop
+  _Polygon augmentedLevelCycles;               ///< the level cycle with the common point inserted
+  _Polygon augmentedArc;                       ///< the level arc's path with the common point inserted
+  _Polygon outLevelCycle;                      ///< result: the level cycle polygon
+  _Polygon outVerticalCycle;                   ///< result: the vertical loop polygon
+  double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
+  bool ownVerticalType = false;                ///< type (pathType != 0) of the horizontal loop's own vertical loop
 
   /// Chooses the polygon that ComputeOutputCycles pushes.
   void InitBool(bool moveLevelCycle) { move_common_pt_on_level_cycle = moveLevelCycle; }

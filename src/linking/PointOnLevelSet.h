@@ -17,6 +17,6 @@ namespace loomik {
 /// point in this arc path", status kExitInternal) when the path does not
 /// reach the height.
 Vector3 FindPointOnLevelSetIntersectingArc(const trovReebGraph& graph, const std::vector<PointType>& ptType,
-                                          const _Polygon& ptsOnPath, double levelSetValue);
+                                           const _Polygon& ptsOnPath, double levelSetValue);
 
 }  // namespace loomik

@@ -23,9 +23,7 @@ bool ObjTouches(const _SimpleMeshEdge& edge, int e, const PathNeighbour& obj) {
   return obj.OnEdge() ? obj.type.first == e : HasEnd(edge, obj.type.first);
 }
 
-[[noreturn]] void ThrowDetourError(const std::string& message) {
-  throw FatalError({message}, kExitInternal);
-}
+[[noreturn]] void ThrowDetourError(const std::string& message) { throw FatalError({message}, kExitInternal); }
 
 }  // namespace
 
@@ -143,9 +141,9 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
                        " turned once around it without reaching the leaving neighbour");
     Vector3 spokePt;
     if (IsObjVertex(nb, state.farEnd)) {
-      spokePt = rule.liftBySpokeLength ? PointTowardVertex(dir, v, state.farEnd, nb)
-                                       : LiftedOverEdge(mesh_, Mid(c, 0.3, mesh_.Position(state.farEnd)), 0.3,
-                                                        dir, state.spoke);
+      spokePt = rule.liftBySpokeLength
+                    ? PointTowardVertex(dir, v, state.farEnd, nb)
+                    : LiftedOverEdge(mesh_, Mid(c, 0.3, mesh_.Position(state.farEnd)), 0.3, dir, state.spoke);
     } else {
       Vector3 nearest;
       smallestDisatnce(v, state.spoke, nearest);
@@ -183,8 +181,7 @@ VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, c
   return {triangle, TriangleEdge(mesh_, triangle, v, edge.v0), edge.v0};
 }
 
-Vector3 VertexDetour::PointBeside(double dir, int v, const PathNeighbour& neighbour,
-                                  const DetourNeighbours& nb) const {
+Vector3 VertexDetour::PointBeside(double dir, int v, const PathNeighbour& neighbour, const DetourNeighbours& nb) const {
   if (neighbour.IsVertex()) return PointTowardVertex(dir, v, neighbour.type.first, nb);
   const Vector3 c = mesh_.Position(v);
   return LiftedOverTriangle(mesh_, Mid(c, 0.5, neighbour.pt), 0.5 * norm(c - neighbour.pt), dir,

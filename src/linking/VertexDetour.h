@@ -52,8 +52,8 @@ class VertexDetour {
   /// The mesh (with its triangle normals), the plain ("self") and offset
   /// ("obj") paths of all arcs, and which path points lie inside each edge.
   /// All are referenced, not copied.
-  VertexDetour(const _SimpleMesh& mesh, const std::vector<_Polygon>& selfPaths,
-               const std::vector<_Polygon>& objPaths, const EdgeIntersections& edgeIntersectArcs);
+  VertexDetour(const _SimpleMesh& mesh, const std::vector<_Polygon>& selfPaths, const std::vector<_Polygon>& objPaths,
+               const EdgeIntersections& edgeIntersectArcs);
 
   /// The detour around critNode when both self neighbours lie inside edges;
   /// appends it to outPts.
@@ -89,9 +89,9 @@ class VertexDetour {
   };
   /// When the walk stops and how it lifts a spoke point beside an obj vertex.
   struct WalkRule {
-    int stopEdge;             ///< the edge or spoke that ends the walk
-    bool stopOnSpoke;         ///< stop when the next spoke is stopEdge (else the reached edge)
-    bool liftBySpokeLength;   ///< lift by 0.3 * spoke length (else by 0.3)
+    int stopEdge;            ///< the edge or spoke that ends the walk
+    bool stopOnSpoke;        ///< stop when the next spoke is stopEdge (else the reached edge)
+    bool liftBySpokeLength;  ///< lift by 0.3 * spoke length (else by 0.3)
   };
 
   /// Crosses spokes from `state` until the rule stops the walk, appending one

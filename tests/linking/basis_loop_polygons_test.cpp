@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "linking/LinkNumberComputing.h"
-#include "linking/NonOverlappingCycles.h"
 #include "OctahedronPaths.h"
 #include "PolygonChecks.h"
+#include "linking/LinkNumberComputing.h"
+#include "linking/NonOverlappingCycles.h"
 
 namespace loomik {
 namespace {
@@ -30,9 +30,9 @@ class BasisLoopPolygons : public OctahedronPaths {
  protected:
   void SetUp() override {
     OctahedronPaths::SetUp();
-    for (const auto& [lower, upper, a, b] : {std::array{kBottom, kTop, kE1, kE2}, std::array{kBottom, kTop, kE3, kE4},
-                                              std::array{kBottom, kTop, kE2, kE3}, std::array{kBottom, kTop, kE4, kE1},
-                                              std::array{kE1, kE3, kTop, kE2}, std::array{kE1, kE3, kBottom, kE4}}) {
+    for (const auto& [lower, upper, a, b] :
+         {std::array{kBottom, kTop, kE1, kE2}, std::array{kBottom, kTop, kE3, kE4}, std::array{kBottom, kTop, kE2, kE3},
+          std::array{kBottom, kTop, kE4, kE1}, std::array{kE1, kE3, kTop, kE2}, std::array{kE1, kE3, kBottom, kE4}}) {
       const int arc = AddArc(lower, upper, {AtVertex(upper), OnEdge(a, b, 0.4), AtVertex(lower)});
       record.sepOffsetPathArcOnMesh.push_back({{P(upper), OnEdge(a, b, 0.6).first, P(lower)}});
       edgeCrossings.push_back({Edge(a, b), arc});

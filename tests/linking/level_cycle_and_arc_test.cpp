@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "OctahedronPaths.h"
+#include "PolygonChecks.h"
 #include "linking/NonOverlappedLevelCycleAndArc.h"
 #include "linking/PointOnLevelSet.h"
 #include "linking/SurfaceNormals.h"
 #include "reeb/ReebGraph.h"
 #include "support/ExpectFatal.h"
-#include "OctahedronPaths.h"
-#include "PolygonChecks.h"
 
 namespace loomik {
 namespace {
@@ -20,9 +20,7 @@ using namespace testing;
 
 TEST(TranslatePoint, PushesHalfTheBoundAndAtMostTheLimit) {
   const Vector3 origin, normal(0, 0, 1);
-  const struct {
-    double bound, push;
-  } cases[] = {{4, 2}, {5, 2.5}, {12, 5}, {0, 0}};
+  const struct { double bound, push; } cases[] = {{4, 2}, {5, 2.5}, {12, 5}, {0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
     EXPECT_DOUBLE_EQ(TranslatePoint(1, c.bound, origin, normal)[2], c.push);
@@ -97,9 +95,9 @@ TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
     Output(typed, false);
     ExpectSamePoints(computer.outLevelCycle.vecPoints, level.vecPoints);
     const double push = (pathType == 0 ? 0.5 : -0.5) * std::sqrt(0.125);
-    ExpectSamePoints(computer.outVerticalCycle.vecPoints, {P(kBottom), paths[upArc].vecPoints[1], P(kTop),
-                                                           paths[levelArc].vecPoints[1], common + push * normal,
-                                                           P(kBottom)});
+    ExpectSamePoints(computer.outVerticalCycle.vecPoints,
+                     {P(kBottom), paths[upArc].vecPoints[1], P(kTop), paths[levelArc].vecPoints[1],
+                      common + push * normal, P(kBottom)});
   }
   EXPECT_EQ(console.str(), "");
 }
@@ -193,19 +191,19 @@ class PointOnLevelSet : public OctahedronPaths {
 
 TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
   // Top, (E1, E2) at height 0, (E1, B) at height -0.6, bottom.
-  const int arc = AddArc(kBottom, kTop,
-                         {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), OnEdge(kE1, kBottom, 0.6), AtVertex(kBottom)});
+  const int arc =
+      AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), OnEdge(kE1, kBottom, 0.6), AtVertex(kBottom)});
   const struct {
     double level;
     Vector3 point;
   } cases[] = {
-      {-1, P(kBottom)},                // the lower vertex
+      {-1, P(kBottom)},                 // the lower vertex
       {-0.6, paths[arc].vecPoints[2]},  // the last inner point
-      {-0.8, {0.2, 0, -0.8}},          // on the last segment
-      {-0.3, {0.7, 0, -0.3}},          // inside the crossed edge (E1, B)
-      {0, P(kE1)},                     // an end of that edge
-      {0.5, {0.25, 0.25, 0.5}},        // on the first segment
-      {1, P(kTop)},                    // the upper vertex
+      {-0.8, {0.2, 0, -0.8}},           // on the last segment
+      {-0.3, {0.7, 0, -0.3}},           // inside the crossed edge (E1, B)
+      {0, P(kE1)},                      // an end of that edge
+      {0.5, {0.25, 0.25, 0.5}},         // on the first segment
+      {1, P(kTop)},                     // the upper vertex
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
@@ -214,8 +212,10 @@ TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
   }
   // Points placed against their types: the height is nowhere on the path.
   const int twisted = AddArc(kBottom, kTop,
-                             {AtVertex(kTop), {Vector3(0.05, 0.05, 0.9), {Edge(kE1, kE2), 1}},
-                              {Vector3(0.05, 0.05, -0.9), {Edge(kE1, kE2), 1}}, AtVertex(kBottom)});
+                             {AtVertex(kTop),
+                              {Vector3(0.05, 0.05, 0.9), {Edge(kE1, kE2), 1}},
+                              {Vector3(0.05, 0.05, -0.9), {Edge(kE1, kE2), 1}},
+                              AtVertex(kBottom)});
   ExpectFatal([&] { FindPointOnLevelSetIntersectingArc(graph, types[twisted], paths[twisted], 0.5); },
               {"can not find the point in this arc path"}, kExitInternal);
 }

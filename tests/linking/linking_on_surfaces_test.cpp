@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../loops/LoopsRun.h"
+#include "PolygonChecks.h"
 #include "linking/LinkNumberMatrix.h"
 #include "linking/LinkedPolygonPairs.h"
-#include "PolygonChecks.h"
 
 namespace loomik {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "PolygonChecks.h"
 #include "linking/VertexDetour.h"
 #include "support/ExpectFatal.h"
 #include "support/MeshFixtures.h"
-#include "PolygonChecks.h"
 
 namespace loomik {
 namespace {
@@ -25,8 +25,7 @@ std::string FanOff() {
   std::ostringstream off;
   off.precision(17);
   off << "OFF\n8 7 0\n0 0 0\n";
-  for (int k = 0; k < 6; ++k)
-    off << 2 * std::cos(k * M_PI / 3) << ' ' << 2 * std::sin(k * M_PI / 3) << " 0\n";
+  for (int k = 0; k < 6; ++k) off << 2 * std::cos(k * M_PI / 3) << ' ' << 2 * std::sin(k * M_PI / 3) << " 0\n";
   off << "2.3660254 1.3660254 0\n";
   for (int k = 1; k <= 6; ++k) off << "3 0 " << k << ' ' << k % 6 + 1 << '\n';
   off << "3 2 1 7\n";
@@ -74,10 +73,9 @@ TEST_F(FanDetour, WalksFromTheArrivingEdgeTowardItsFirstEndAndLiftsWherePathsAre
     SCOPED_TRACE(dir);
     const Vector3 objMid = 0.5 * obj.pt, selfMid = 0.5 * self.pt;
     testing::ExpectSamePoints(Walk(dir, nb, false),
-                 {0.5 * selfPre.pt, 0.5 * P(1), 0.5 * P(6),
-                  objMid + dir * norm(objMid) * kUp,  // beside the other loop, over it
-                  0.5 * P(5),
-                  selfMid + dir * norm(0.5 * P(5) - selfMid) * kUp});  // into the leaving edge
+                              {0.5 * selfPre.pt, 0.5 * P(1), 0.5 * P(6),
+                               objMid + dir * norm(objMid) * kUp,  // beside the other loop, over it
+                               0.5 * P(5), selfMid + dir * norm(0.5 * P(5) - selfMid) * kUp});  // into the leaving edge
   }
 }
 
@@ -88,13 +86,14 @@ TEST_F(FanDetour, SpokePointsBesideObjVerticesAreLifted) {
   const DetourNeighbours nb{self, selfPre, AtVertex(6), AtVertex(1)};
   const Vector3 first = 0.5 * selfPre.pt, last = 0.5 * self.pt;
   // The face walk lifts beside an obj vertex by exactly 0.3 …
-  testing::ExpectSamePoints(Walk(1, nb, false), {first + norm(first) * kUp, 0.3 * P(1) + 0.3 * kUp, 0.3 * P(6) + 0.3 * kUp,
-                                    0.5 * P(5), last + norm(0.5 * P(5) - last) * kUp});
+  testing::ExpectSamePoints(Walk(1, nb, false),
+                            {first + norm(first) * kUp, 0.3 * P(1) + 0.3 * kUp, 0.3 * P(6) + 0.3 * kUp, 0.5 * P(5),
+                             last + norm(0.5 * P(5) - last) * kUp});
   // … the edge-case walk (out through vertex 4) by 0.3 of the spoke, and
   // its first point by the full distance to the arriving neighbour.
   const DetourNeighbours toVertex{AtVertex(4), selfPre, AtVertex(6), AtVertex(1)};
   testing::ExpectSamePoints(Walk(-1, toVertex, true), {first - norm(selfPre.pt) * kUp, 0.3 * P(1) - 0.6 * kUp,
-                                          0.3 * P(6) - 0.6 * kUp, 0.5 * P(5), 0.3 * P(4)});
+                                                       0.3 * P(6) - 0.6 * kUp, 0.5 * P(5), 0.3 * P(4)});
 }
 
 TEST_F(FanDetour, NeighboursInOneTriangleNeedNoWalk) {
@@ -105,12 +104,18 @@ TEST_F(FanDetour, NeighboursInOneTriangleNeedNoWalk) {
     bool edgeCase;
     std::vector<Vector3> expected;
   } cases[] = {
-      {"both on one edge", {OnEdge(2, 3, 0.75), OnEdge(2, 3, 0.25), other, other}, false,
+      {"both on one edge",
+       {OnEdge(2, 3, 0.75), OnEdge(2, 3, 0.25), other, other},
+       false,
        {0.5 * OnEdge(2, 3, 0.25).pt + norm(0.5 * OnEdge(2, 3, 0.25).pt) * kUp,
         0.5 * OnEdge(2, 3, 0.75).pt + norm(0.5 * OnEdge(2, 3, 0.75).pt) * kUp}},
-      {"edge, then a vertex of its triangle", {AtVertex(2), OnEdge(1, 2, 0.5), other, other}, true,
+      {"edge, then a vertex of its triangle",
+       {AtVertex(2), OnEdge(1, 2, 0.5), other, other},
+       true,
        {0.5 * OnEdge(1, 2, 0.5).pt + 0.5 * norm(OnEdge(1, 2, 0.5).pt) * kUp, 0.3 * P(2)}},
-      {"the same, the vertex an obj vertex", {AtVertex(2), OnEdge(1, 2, 0.5), AtVertex(2), other}, true,
+      {"the same, the vertex an obj vertex",
+       {AtVertex(2), OnEdge(1, 2, 0.5), AtVertex(2), other},
+       true,
        {0.5 * OnEdge(1, 2, 0.5).pt + 0.5 * norm(OnEdge(1, 2, 0.5).pt) * kUp, 0.3 * P(2) + 0.6 * kUp}},
       {"two vertices joined by an edge", {AtVertex(4), AtVertex(3), other, other}, true, {0.3 * P(3), 0.3 * P(4)}},
   };
@@ -148,8 +153,9 @@ TEST_F(FanDetour, SpokePointsStayNearerTheVertexThanEveryPathPointOnTheSpoke) {
 TEST_F(FanDetour, NoPointIsLiftedMoreThanTheLimit) {
   Load(20.0f);  // ring radius 40: every lift would be longer than 5
   const PathNeighbour selfPre = OnEdge(1, 2, 0.5);
-  for (const auto& [nb, edgeCase] : {std::pair{DetourNeighbours{OnEdge(4, 5, 0.5), selfPre, OnEdge(5, 6, 0.5), AtVertex(1)}, false},
-                                     std::pair{DetourNeighbours{AtVertex(4), selfPre, AtVertex(6), AtVertex(1)}, true}}) {
+  for (const auto& [nb, edgeCase] :
+       {std::pair{DetourNeighbours{OnEdge(4, 5, 0.5), selfPre, OnEdge(5, 6, 0.5), AtVertex(1)}, false},
+        std::pair{DetourNeighbours{AtVertex(4), selfPre, AtVertex(6), AtVertex(1)}, true}}) {
     const std::vector<Vector3> out = Walk(-1, nb, edgeCase);
     double deepest = 0;
     for (const Vector3& p : out) deepest = std::min(deepest, p[2]);
@@ -166,12 +172,21 @@ TEST_F(FanDetour, NeighboursOutsideTheStarAreFatal) {
     std::string message;
     int status;
   } cases[] = {
-      {"in and out through one vertex", {AtVertex(3), AtVertex(3), other, other}, true,
-       "go and come on the same edge ", kExitVertexDetour},
-      {"leaving edge outside the star", {OnEdge(2, 7, 0.5), OnEdge(3, 4, 0.5), other, other}, false,
-       "vertex detour around vertex 0 turned once around it without reaching the leaving neighbour", kExitInternal},
-      {"leaving vertex not joined to the vertex", {AtVertex(7), OnEdge(3, 4, 0.5), other, other}, true,
-       "vertex detour around vertex 0: no mesh edge joins it to its neighbour 7", kExitInternal},
+      {"in and out through one vertex",
+       {AtVertex(3), AtVertex(3), other, other},
+       true,
+       "go and come on the same edge ",
+       kExitVertexDetour},
+      {"leaving edge outside the star",
+       {OnEdge(2, 7, 0.5), OnEdge(3, 4, 0.5), other, other},
+       false,
+       "vertex detour around vertex 0 turned once around it without reaching the leaving neighbour",
+       kExitInternal},
+      {"leaving vertex not joined to the vertex",
+       {AtVertex(7), OnEdge(3, 4, 0.5), other, other},
+       true,
+       "vertex detour around vertex 0: no mesh edge joins it to its neighbour 7",
+       kExitInternal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
