@@ -5,6 +5,7 @@
 
 #include "common/FatalError.h"
 #include "mesh/MeshNavigation.h"
+#include "reeb/StraightTwins.h"
 
 namespace loomik {
 namespace {
@@ -64,53 +65,6 @@ std::vector<PointType> SearchFromStartEdges(const trovReebGraph& graph, const Si
   return types;
 }
 
-[[noreturn]] void TwoArcsWithoutInteriorPoints() {
-  throw FatalError({"Two arcs have the same endpoints but both without interior pts",
-                    "consider another height direction"},
-                   kExitLoopBasis);
-}
-
-/// The edges at low, going up, on the side of the `side`-th of two Reeb arcs
-/// that both run straight from low to high. Edges going up from low are on
-/// one side when a triangle at low joins them; with no regular vertex on
-/// either arc, the upper star of low falls into exactly two sides, numbered
-/// in the order of their first edge at low.
-std::deque<int> StartEdgesOnSide(const trovReebGraph& graph, int low, int side) {
-  const _SimpleMesh& mesh = *graph.meshData;
-  const std::vector<int>& around = mesh.vecVertex[low].adjEdges;
-  std::vector<int> sideOf(around.size(), -1);
-  auto indexAtLow = [&](int e) {
-    for (std::size_t i = 0; i < around.size(); ++i)
-      if (around[i] == e) return int(i);
-    return -1;
-  };
-  auto goesUp = [&](int e) { return graph.IsBelow(low, OtherEnd(mesh.vecEdge[e], low)); };
-  int sides = 0;
-  for (std::size_t i = 0; i < around.size(); ++i) {
-    if (sideOf[i] >= 0 || !goesUp(around[i])) continue;
-    sideOf[i] = sides;
-    std::deque<int> pending{int(i)};
-    while (!pending.empty()) {
-      const int e = around[pending.front()];
-      pending.pop_front();
-      for (int t : mesh.vecEdge[e].AdjTri) {
-        if (t < 0) continue;
-        const int j = indexAtLow(TriangleEdge(mesh, t, low, mesh.OppositeVertex(t, e)));
-        if (j >= 0 && sideOf[j] < 0 && goesUp(around[j])) {
-          sideOf[j] = sides;
-          pending.push_back(j);
-        }
-      }
-    }
-    ++sides;
-  }
-  if (sides != 2) TwoArcsWithoutInteriorPoints();
-  std::deque<int> starts;
-  for (std::size_t i = 0; i < around.size(); ++i)
-    if (sideOf[i] == side) starts.push_back(around[i]);
-  return starts;
-}
-
 }  // namespace
 
 ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc) {
@@ -118,23 +72,12 @@ ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc) {
   const SimplifiedReebGraphArc& simplified = graph.pVecSimplifiedArc[arc];
   const int low = simplified.nCriticalNode0, high = simplified.nCriticalNode1;
 
-  // The arc is special when it is one Reeb arc straight from low to high,
-  // with no regular vertex; another arc between the same two nodes may have
-  // them. When both are straight, only the side of low they leave by tells
-  // them apart: this arc's Reeb arc is the side-th of them in the up list.
-  int straight = 0, side = -1;
-  for (int reebArc : graph.UpArcs(low)) {
-    if (graph.pListReebArc[reebArc].nNodeId1 != high) continue;
-    if (graph.pListReebArc[reebArc].clusterLabel == simplified.edgeLabel) side = straight;
-    ++straight;
-  }
+  // Of two straight twins, each searches from its own side of low.
   ArcPathTypes result;
-  result.special = side >= 0;
-  if (straight > 2) TwoArcsWithoutInteriorPoints();
-  if (straight == 2 && result.special) {
-    std::deque<int> starts = StartEdgesOnSide(graph, low, side);
-    result.parallelStartEdge = starts.front();
-    result.types = SearchFromStartEdges(graph, simplified, true, std::move(starts));
+  result.special = IsStraightArc(graph, simplified);
+  const std::vector<int> twinSide = StraightTwinSideEdges(graph, simplified);
+  if (!twinSide.empty()) {
+    result.types = SearchFromStartEdges(graph, simplified, true, {twinSide.begin(), twinSide.end()});
     return result;
   }
 

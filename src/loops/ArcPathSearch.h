@@ -19,20 +19,14 @@ struct ArcPathTypes {
   /// The arc is a single Reeb arc (no regular vertex maps to it) and its
   /// route crosses edges; such an arc is a poor place for a level set.
   bool special = false;
-  /// For an arc whose two ends a second Reeb arc also joins directly: an edge
-  /// at the lower vertex on the arc's own side, where its level sets start
-  /// (the ownership test cannot tell the two arcs apart). -1 otherwise.
-  int parallelStartEdge = -1;
 };
 
 /// Route of simplified arc `arc`: the mesh edge joining its two critical
 /// vertices when that edge belongs to the arc, otherwise the breadth-first
-/// search below. When two Reeb arcs join the arc's ends directly, the upper
-/// star of the lower vertex falls into two sides, one per Reeb arc in the
-/// order of its up list, and the search starts only from the arc's own side.
-/// Throws FatalError: status 2 when the two Reeb arcs cannot be given a side
-/// each, status 6 when the search cannot start or cannot reach the upper
-/// vertex.
+/// search below; one of two straight twins searches from its own side of the
+/// lower vertex only. Throws FatalError: status 2 when straight twins cannot
+/// be told apart, status 6 when the search cannot start or cannot reach the
+/// upper vertex.
 ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc);
 
 /// Breadth-first search over the mesh edges that lie in the arc's height

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -29,7 +30,7 @@ int SimplifiedArcOf(const trovReebGraph& graph, int reebArc) { return graph.pLis
 
 }  // namespace
 
-void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<ArcPathTypes>& routes, ArcPathsOnMesh& paths) {
+void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths) {
   const int g = int(graph.initVerticalLoops.size());
   std::ostream& console = *graph.console;
   std::vector<double> levelSetValues(g);
@@ -52,9 +53,8 @@ void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<ArcPathTyp
       interval[j] = LevelIntervalAboveBase(offset, graph.heightDirection, ceiling);
     }
 
-    const bool special0 = routes[arcIdx[0]].special, special1 = routes[arcIdx[1]].special;
-    const int wider = interval[0].Width() > interval[1].Width() ? 0 : 1;
-    int chosen = wider;
+    const bool special0 = specialArcs[arcIdx[0]], special1 = specialArcs[arcIdx[1]];
+    int chosen = interval[0].Width() > interval[1].Width() ? 0 : 1;
     if (special0 && !special1)
       chosen = 1;
     else if (special1 && !special0)
@@ -69,17 +69,10 @@ void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<ArcPathTyp
   }
   // All levels are chosen before any is cut, so the warnings of the choice
   // come before those of the cuts.
-  for (int i = 0; i < g; ++i) {
-    const int arc = paths.initSimplifiedArcIdForHorizontalLoops[i];
-    const SimplifiedReebGraphArc& simplified = graph.pVecSimplifiedArc[arc];
-    if (routes[arc].parallelStartEdge >= 0)
-      graph.CutLevelSetAlongOneEdgeOnMesh_pair(paths.levelsetOnMesh[i], paths.levelsetOnMeshPointType[i],
-                                               routes[arc].parallelStartEdge, levelSetValues[i],
-                                               simplified.nCriticalNode0, simplified.edgeLabel, true);
-    else
-      graph.CutLevelSet_specific_value_pair(paths.levelsetOnMesh[i], paths.levelsetOnMeshPointType[i], simplified,
-                                            levelSetValues[i]);
-  }
+  for (int i = 0; i < g; ++i)
+    graph.CutLevelSet_specific_value_pair(paths.levelsetOnMesh[i], paths.levelsetOnMeshPointType[i],
+                                          graph.pVecSimplifiedArc[paths.initSimplifiedArcIdForHorizontalLoops[i]],
+                                          levelSetValues[i]);
 }
 
 }  // namespace loomik

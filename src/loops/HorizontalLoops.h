@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "loops/ArcPathSearch.h"
 #include "loops/LoopsOnMesh.h"
 #include "mesh/SimpleMesh.h"
 #include "reeb/ReebGraph.h"
@@ -33,11 +32,9 @@ HeightInterval LevelIntervalAboveBase(const _Polygon& offsetPath, const Vector3&
 /// Chooses, for every vertical loop, the arc and the level of its horizontal
 /// loop and cuts it: fills levelsetOnMesh, levelsetOnMeshPointType and
 /// initSimplifiedArcIdForHorizontalLoops of `paths`, whose offset paths must
-/// be in place. routes holds, per arc, what the route search found: an arc
-/// that is a single Reeb arc with a route across edges is passed over when
-/// the other arc is not one, and on an arc that runs parallel to another the
-/// level set starts on the arc's own side. Warnings go to the graph's
-/// console. Throws FatalError when a level set cannot be cut.
-void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<ArcPathTypes>& routes, ArcPathsOnMesh& paths);
+/// be in place. specialArcs marks the arcs that are single Reeb arcs with a
+/// route across edges; the other arc is preferred to them. Warnings go to
+/// the graph's console. Throws FatalError when a level set cannot be cut.
+void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths);
 
 }  // namespace loomik

@@ -28,9 +28,10 @@ ArcPathsOnMesh compute_path_on_mesh_for_each_simplified_arc(const trovReebGraph&
   for (const trovReebPath& loop : graph.initVerticalLoops)
     essentialArcs.insert(loop.simpArcIndexSet.begin(), loop.simpArcIndexSet.end());
 
-  std::vector<ArcPathTypes> routes(arcs);
+  std::vector<bool> special_flag_for_arcs(arcs, false);
   for (int arc : essentialArcs) {
-    const ArcPathTypes& traced = routes[arc] = TraceArcPath(graph, arc);
+    ArcPathTypes traced = TraceArcPath(graph, arc);
+    special_flag_for_arcs[arc] = traced.special;
     const SimplifiedReebGraphArc& simplified = graph.pVecSimplifiedArc[arc];
     PathAndOffset points = ComputeParallelPath_pair_for_path_crossing_mesh_edges(
         graph, traced.types, simplified.nCriticalNode0, simplified.nCriticalNode1);
@@ -38,11 +39,11 @@ ArcPathsOnMesh compute_path_on_mesh_for_each_simplified_arc(const trovReebGraph&
       if (traced.types[t].second == 1) paths.edgeIntersectArcs[traced.types[t].first].emplace_back(arc, t);
     paths.pathArcOnMesh[arc] = std::move(points.path);
     paths.offsetPathArcOnMesh[arc] = std::move(points.offset);
-    paths.pathArcOnMeshPointType[arc] = traced.types;
     paths.offsetPathArcOnMeshPointType[arc] = traced.types;
+    paths.pathArcOnMeshPointType[arc] = std::move(traced.types);
   }
 
-  CutHorizontalLoops(graph, routes, paths);
+  CutHorizontalLoops(graph, special_flag_for_arcs, paths);
   SeparatePathsAlongSharedEdges(mesh, paths);
   return paths;
 }

@@ -8,6 +8,7 @@
 #include "common/FatalError.h"
 #include "mesh/MeshNavigation.h"
 #include "reeb/ReebGraph.h"
+#include "reeb/StraightTwins.h"
 
 namespace loomik {
 namespace {
@@ -185,6 +186,14 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
   const int low = pVecReebNode[node0].nVertexId;
   const int label = inArc.edgeLabel;
 
+  // Of two straight twins, each has its own side of the lower vertex, and
+  // every edge going up there crosses every level of the arc.
+  const std::vector<int> twinSide = StraightTwinSideEdges(*this, inArc);
+  if (!twinSide.empty()) {
+    CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, twinSide.front(), L, low, label, true);
+    return;
+  }
+
   // The arc may be a single mesh edge between its two critical vertices.
   int nArcAsEdge = -1;
   for (int e : mesh.vecVertex[low].adjEdges) {
@@ -193,12 +202,7 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
       break;
     }
   }
-  // The arc is a single Reeb arc, with no regular vertex. A second arc
-  // between the same two nodes, one Reeb arc straight up, does not make it so.
-  bool special_case_no_between_pts = false;
-  for (int reebArc : UpArcs(node0))
-    if (pListReebArc[reebArc].nNodeId1 == node1 && pListReebArc[reebArc].clusterLabel == label)
-      special_case_no_between_pts = true;
+  const bool special_case_no_between_pts = IsStraightArc(*this, inArc);
 
   if (nArcAsEdge >= 0) {
     if (special_case_no_between_pts) {

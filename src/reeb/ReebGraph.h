@@ -99,8 +99,10 @@ class trovReebGraph {
   // Level sets of a simplified arc (closed polygons through mesh edges).
 
   /// Appends to retPly the component of the level set {h = levelSetValue}
-  /// that belongs to simplified arc inArc. Throws FatalError when no mesh edge
-  /// of the arc crosses the level or the walk cannot be completed.
+  /// that belongs to simplified arc inArc (for one of two straight twins, the
+  /// one on its side, see StraightTwins.h). Throws FatalError when no mesh
+  /// edge of the arc crosses the level, the walk cannot be completed, or two
+  /// straight twins cannot be told apart.
   void CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc, double levelSetValue) const;
   /// The same, also recording one point type per point: (v, 0) at a vertex,
   /// (e, 1) inside edge e.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopChecks.h"
+#include "LoopsOnMeshChecks.h"
 #include "LoopsRun.h"
 
 namespace loomik {

@@ -151,38 +151,46 @@ INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasis, ::testing::ValuesIn(testing::ClosedSur
                            return std::string(info.param.name);
                          });
 
-// Drawn with seed 2 the pipe's handle is two simplified arcs between the same
-// two nodes: one a single Reeb arc straight up, the other through regular
-// vertices. Just below the upper node the two cuts are different curves: the
-// straight twin does not make the other arc a single Reeb arc.
-TEST(CutLevelSet_specific_value, ArcBesideAStraightTwinKeepsItsOwnCurve) {
-  Basis b;
-  testing::ReadOffFile(testing::TestMesh("pipe.off"), b.data);
-  b.Build(2u);
-  const trovReebGraph& g = b.graph;
-  const std::vector<int>& arcs = g.initVerticalLoops.at(0).simpArcIndexSet;
-  ASSERT_EQ(arcs.size(), 2u);
-  const SimplifiedReebGraphArc& first = g.pVecSimplifiedArc[arcs[0]];
-  const SimplifiedReebGraphArc& second = g.pVecSimplifiedArc[arcs[1]];
-  ASSERT_TRUE(first.nCriticalNode0 == second.nCriticalNode0 && first.nCriticalNode1 == second.nCriticalNode1);
-  double highestInside = g.Height(first.nCriticalNode0);
-  int straight = 0;
-  for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
-    const int m = g.vecVertexMappingToSimplifiedReebArc[v];
-    if (m == first.edgeLabel || m == second.edgeLabel) highestInside = std::max(highestInside, g.Height(v));
-  }
-  for (int reebArc : g.UpArcs(first.nCriticalNode0)) straight += g.pListReebArc[reebArc].nNodeId1 == first.nCriticalNode1;
-  ASSERT_EQ(straight, 1) << "the fixture no longer has a straight twin";
+// The pipe's handle, drawn with these seeds, is two simplified arcs between
+// the same two nodes: with seed 2 one is a single Reeb arc straight up and
+// the other runs through regular vertices; with seed 12 both are straight
+// twins, which no vertex label tells apart. Between the highest regular
+// vertex of the two and the upper node, the two cuts are different curves.
+TEST(CutLevelSet_specific_value, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
+  struct Case {
+    unsigned seed;
+    int straight;  // straight Reeb arcs between the two nodes
+  };
+  for (const Case& c : {Case{2u, 1}, Case{12u, 2}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
+    Basis b;
+    testing::ReadOffFile(testing::TestMesh("pipe.off"), b.data);
+    b.Build(c.seed);
+    const trovReebGraph& g = b.graph;
+    const std::vector<int>& arcs = g.initVerticalLoops.at(0).simpArcIndexSet;
+    ASSERT_EQ(arcs.size(), 2u);
+    const SimplifiedReebGraphArc& first = g.pVecSimplifiedArc[arcs[0]];
+    const SimplifiedReebGraphArc& second = g.pVecSimplifiedArc[arcs[1]];
+    ASSERT_TRUE(first.nCriticalNode0 == second.nCriticalNode0 && first.nCriticalNode1 == second.nCriticalNode1);
+    int straight = 0;
+    for (int reebArc : g.UpArcs(first.nCriticalNode0)) straight += g.pListReebArc[reebArc].nNodeId1 == first.nCriticalNode1;
+    ASSERT_EQ(straight, c.straight) << "the fixture has changed";
+    double highestInside = g.Height(first.nCriticalNode0);
+    for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
+      const int m = g.vecVertexMappingToSimplifiedReebArc[v];
+      if (m == first.edgeLabel || m == second.edgeLabel) highestInside = std::max(highestInside, g.Height(v));
+    }
 
-  const double L = 0.5 * highestInside + 0.5 * g.Height(first.nCriticalNode1);
-  std::set<int> edges[2];
-  for (int k = 0; k < 2; ++k) {
-    _Polygon polygon;
-    std::vector<PointType> types;
-    g.CutLevelSet_specific_value_pair(polygon, types, k == 0 ? first : second, L);
-    for (const PointType& t : types) edges[k].insert(t.first);
+    const double L = 0.5 * highestInside + 0.5 * g.Height(first.nCriticalNode1);
+    std::set<int> edges[2];
+    for (int k = 0; k < 2; ++k) {
+      _Polygon polygon;
+      std::vector<PointType> types;
+      g.CutLevelSet_specific_value_pair(polygon, types, k == 0 ? first : second, L);
+      for (const PointType& t : types) edges[k].insert(t.first);
+    }
+    for (int e : edges[0]) EXPECT_EQ(edges[1].count(e), 0u) << "edge " << e << " on both curves";
   }
-  for (int e : edges[0]) EXPECT_EQ(edges[1].count(e), 0u) << "edge " << e << " on both curves";
 }
 
 // A torus around the z axis. With heights measured nearly along z it lies
