@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/ProcessTimer.h"
+#include "linking/LinkNumberMatrix.h"
 #include "loops/EmbedLoops.h"
 #include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
@@ -55,6 +56,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run) {
     reebGraph.ComputingCycle_max_tree();
     run.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
     run.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, run.arcPaths);
+    run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths);
   }
 
   WriteResults(options, run);

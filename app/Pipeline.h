@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "linking/LinkNumberMatrix.h"
 #include "loops/LoopsOnMesh.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
@@ -39,6 +40,7 @@ struct PipelineRun {
   trovReebGraph reebGraph;           ///< the Reeb graph and its loop basis
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
   EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along mesh edges
+  LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
 };

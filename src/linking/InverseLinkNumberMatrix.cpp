@@ -24,6 +24,12 @@ void EliminateColumn(int pivotRow, int rowEnd, SparseRowMatrix& mat, SparseRowMa
                       "row " + std::to_string(pivotRow)},
                      kExitInternal);
   const auto [column, pivot_value] = mat[pivotRow].front();
+  // Any other pivot leaves its column partly uncleared: the result would be
+  // no inverse, handed on as if it were one.
+  if (pivot_value != 1 && pivot_value != -1)
+    throw FatalError({"PIVOT OTHER THAN 1 OR -1 IN LINKING MATRIX INVERSION",
+                      "row " + std::to_string(pivotRow) + " value " + std::to_string(pivot_value)},
+                     kExitInternal);
   for (int row = 0; row < rowEnd; ++row) {
     if (row == pivotRow) continue;
     const int value = EntryInColumn(mat[row], column);

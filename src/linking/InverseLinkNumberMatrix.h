@@ -29,7 +29,8 @@ class InverseLinkNumberMatrix {
 
   /// Reduces inOrgMat (which must have 2 * halfDim rows) in place and sets
   /// inv_mat to the product of the row operations applied. Throws FatalError
-  /// when the row count does not match or a pivot row is empty at its turn.
+  /// when the row count does not match, or a pivot row is empty at its turn
+  /// or its pivot is not +1 or -1.
   void ComputeInverseMatrix(int halfDim, SparseRowMatrix& inOrgMat);
 
   /// Empties both matrices.

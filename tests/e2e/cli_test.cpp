@@ -78,6 +78,16 @@ TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
       << r.out;
   EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.lop"));
   EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.list"));
+  // The mapping-and-linking block closes with its timing: seconds, " s" and
+  // an empty line.
+  const std::string block = "Time for mapping and linking :\n";
+  const std::size_t start = r.out.find(block);
+  ASSERT_NE(start, std::string::npos) << r.out;
+  const std::size_t end = r.out.find(" s\n\n", start + block.size());
+  ASSERT_NE(end, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(start + block.size(), end - start - block.size()).find_first_not_of("0123456789."),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

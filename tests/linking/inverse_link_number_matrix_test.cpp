@@ -122,6 +122,8 @@ TEST(InverseLinkNumberMatrix, InconsistentInputIsFatal) {
       // Row 1 clears column 0 of row 0, which then has nothing left.
       {"vertical row emptied by phase 1", 1, {{{0, 1}}, {{0, 1}}},
        {"EMPTY PIVOT ROW IN LINKING MATRIX INVERSION", "row 0"}},
+      {"pivot 2", 1, {{{1, 1}}, {{0, 2}}},
+       {"PIVOT OTHER THAN 1 OR -1 IN LINKING MATRIX INVERSION", "row 1 value 2"}},
       {"too few rows", 2, {{{0, 1}}, {{1, 1}}},
        {"WRONG LINKING MATRIX SIZE FOR INVERSION", "rows 2 for half dimension 2"}},
   };

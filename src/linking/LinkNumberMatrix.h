@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/SparseRowMatrix.h"
+#include "loops/LoopsOnMesh.h"
+#include "reeb/ReebGraph.h"
+
+namespace loomik {
+
+/// What the linking stage hands on: the linking numbers of the 2g loops and
+/// the integer inverse of their matrix. Rows and columns 0 … g-1 stand for
+/// the vertical loops, g … 2g-1 for the horizontal loops.
+struct LinkingMatrices {
+  /// Linking numbers, 2g rows. The horizontal block is empty; the horizontal
+  /// rows have entries in columns 0 … i only (row g+i), the vertical rows
+  /// in columns g+j … 2g-1 of the horizontal columns (row j), with +-1 on
+  /// both diagonals for a valid loop basis.
+  SparseRowMatrix linkNumbersMatrix;
+  /// The row operations E that reduce the matrix M to a signed permutation
+  /// (E M = P), 2g rows: row r is the combination of the loops that links
+  /// exactly one loop of the basis, with linking number +-1.
+  SparseRowMatrix invLinkNumbersMatrix;
+};
+
+/// Computes the linking number of every pair of loops that can be linked
+/// (see ForEachLinkedPolygonPair), stores the non-zero ones and inverts the
+/// matrix with integer row operations. Warnings go to the graph's console.
+/// Throws FatalError when a polygon cannot be built or the linking number of
+/// a pair is undefined.
+LinkingMatrices LinkNumberMatrixComputing(const trovReebGraph& graph, const ArcPathsOnMesh& paths);
+
+}  // namespace loomik

@@ -1,0 +1,64 @@
+#pragma once
+
+// A vertical loop drawn along the paths of its arcs.
+//
+// Every arc path runs from the vertex of the arc's upper node (first point)
+// down to the vertex of its lower node (last point). A loop lists its arcs in
+// order with the node each starts from (nodeIndexSet[t] for arc position t);
+// it runs up an arc when it starts from the arc's lower node. Reeb node ids
+// are vertex ids, so nodes and path vertices compare directly.
+
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+#include "reeb/ReebGraphElements.h"
+
+namespace loomik {
+
+/// Number of arc positions of a loop.
+inline int ArcCount(const trovReebPath& loop) { return int(loop.simpArcIndexSet.size()); }
+
+/// The arc position before t, cyclically.
+inline int PreviousPosition(const trovReebPath& loop, int t) { return t == 0 ? ArcCount(loop) - 1 : t - 1; }
+
+/// The arc position after t, cyclically.
+inline int NextPosition(const trovReebPath& loop, int t) { return t + 1 == ArcCount(loop) ? 0 : t + 1; }
+
+/// Whether the loop runs up its arc at position t.
+inline bool RunsUp(const trovReebPath& loop, const std::vector<SimplifiedReebGraphArc>& arcs, int t) {
+  return loop.nodeIndexSet[t] == arcs[loop.simpArcIndexSet[t]].nCriticalNode0;
+}
+
+/// Index of the path point that is node `node` of `arc`, for a path of n
+/// points: the last point at the lower node, else the first.
+inline int NodeIndexOnPath(const SimplifiedReebGraphArc& arc, int node, int n) {
+  return node == arc.nCriticalNode0 ? n - 1 : 0;
+}
+
+/// Index of the path point next to node `node` of `arc`, for a path of n
+/// points.
+inline int NeighbourIndexOnPath(const SimplifiedReebGraphArc& arc, int node, int n) {
+  return node == arc.nCriticalNode0 ? n - 2 : 1;
+}
+
+/// Appends the points of `path` in the loop's direction (up when `upward`),
+/// from its start point (only when withStart) to the point before its end.
+/// A path of fewer than two points adds nothing.
+inline void AppendAlongArc(const _Polygon& path, bool upward, bool withStart, std::vector<Vector3>& out) {
+  const std::vector<Vector3>& q = path.vecPoints;
+  const int n = int(q.size());
+  if (n < 2) return;
+  const int skip = withStart ? 0 : 1;
+  if (upward) {
+    for (int k = n - 1 - skip; k >= 1; --k) out.push_back(q[k]);
+  } else {
+    for (int k = skip; k <= n - 2; ++k) out.push_back(q[k]);
+  }
+}
+
+/// Closes a polygon: appends its first point again (nothing when empty).
+inline void ClosePolygon(_Polygon& polygon) {
+  if (!polygon.vecPoints.empty()) polygon.vecPoints.push_back(polygon.vecPoints.front());
+}
+
+}  // namespace loomik

@@ -1,0 +1,234 @@
+#include "linking/NonOverlappedLevelCycleAndArc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/FatalError.h"
+#include "linking/IntersectionOnMesh.h"
+#include "linking/LoopAlongArcs.h"
+#include "linking/SurfaceNormals.h"
+
+namespace loomik {
+namespace {
+
+/// cos 45 degrees: below it a neighbouring segment is too far turned away to
+/// limit the push.
+constexpr double kCos45 = 0.70710678;
+
+/// Squared distance by which the common point c, on the segment (a, b) of a
+/// polygon whose neighbouring points are prev (before a) and next (after b),
+/// may be pushed off the line: the distance from c to a, or to b, shrunk by
+/// the tangent of the angle at that end when the neighbouring segment folds
+/// back sharply (by more than 135 degrees).
+double SquaredPushBound(const Vector3& prev, const Vector3& a, const Vector3& b, const Vector3& next,
+                        const Vector3& c) {
+  Vector3 backVector = prev - a, frontVector = next - b, segVector = b - a;
+  unitize(backVector);
+  unitize(frontVector);
+  unitize(segVector);
+  auto bound = [](double cosine, double squaredDistance) {
+    if (cosine <= kCos45) return squaredDistance;
+    const double c2 = cosine * cosine;
+    return (1 - c2) / c2 * squaredDistance;
+  };
+  const double backAngle = bound(backVector * segVector, norm2(a - c));
+  const double frontAangle = bound(-(segVector * frontVector), norm2(b - c));
+  return std::min(backAngle, frontAangle);
+}
+
+/// Index before i in a closed polygon of m points (the last repeats the
+/// first), skipping the repeated point.
+int CyclicPrevious(int i, int m) { return i == 0 ? m - 2 : i - 1; }
+
+/// Index after i in a closed polygon of m points, skipping the repeated point.
+int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
+
+}  // namespace
+
+NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const _SimpleMesh& mesh, const Vector3& heightDirection,
+                                                             const std::vector<SimplifiedReebGraphArc>& arcs,
+                                                             const std::vector<_Polygon>& arcOnMesh,
+                                                             std::ostream& console)
+    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh), console_(console) {}
+
+void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const _Polygon* inLevelCyclePtr, int arcId) {
+  levelDuplicate = false;
+  arcDuplicate = false;
+  move_common_pt_on_level_cycle = false;
+  pointPositionInLevelCycleVector = -1;
+  pointPositionInArcVector = -1;
+  outLevelCycle.vecPoints.clear();
+  outVerticalCycle.vecPoints.clear();
+  augmentedArc = arcOnMesh_[arcId];
+  _levelCyclePtr = inLevelCyclePtr;
+  augmentedLevelCycles = *inLevelCyclePtr;
+  _arcId = arcId;
+}
+
+void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc() {
+  levelDuplicate = false;
+  arcDuplicate = false;
+  std::vector<Vector3>& level = augmentedLevelCycles.vecPoints;
+  std::vector<Vector3>& arc = augmentedArc.vecPoints;
+  const std::vector<PointType>& levelTypes = *_levelCyclePointTypePtr;
+  const std::vector<PointType>& arcTypes = *_arcPointTypePtr;
+  const double levelsetHeight = level.front() * heightDirection_;
+
+  // The segment of the path that crosses the level going down; the last one
+  // when there are several.
+  int crossings = 0;
+  pointPositionInArcVector = 0;
+  for (int t = 0; t + 1 < int(arc.size()); ++t) {
+    const double curHeight = arc[t] * heightDirection_, nextHeight = arc[t + 1] * heightDirection_;
+    if (curHeight >= levelsetHeight && levelsetHeight >= nextHeight) {
+      ++crossings;
+      pointPositionInArcVector = t;
+    }
+  }
+  if (crossings != 1) console_ << "MORE than one intersection between level set and arc" << std::endl;
+
+  // The first level cycle segment that meets it.
+  IntersectionOnMeshComputation intersect_computing;
+  intersect_computing.InitMeshPtr(&mesh_);
+  const int pos = pointPositionInArcVector;
+  int i = 0;
+  const int levelSegments = int(level.size()) - 1;
+  if (pos + 1 < int(arc.size())) {
+    for (; i < levelSegments; ++i) {
+      intersect_computing.Clear();
+      intersect_computing.InitFourPoints(arcTypes[pos], arcTypes[pos + 1], levelTypes[i], levelTypes[i + 1], &arc[pos],
+                                         &arc[pos + 1], &level[i], &level[i + 1]);
+      intersect_computing.ComputeIntersection();
+      if (intersect_computing.bIntersection) break;
+    }
+  }
+  if (!intersect_computing.bIntersection) throw FatalError({"NO INTERSECTION EXISTENCE"}, kExitInternal);
+
+  const PointType where = intersect_computing.intersect_pt_type;
+  if (where.second == 0)
+    pointNormal = WalkTrianglesAroundVertex(mesh_, where.first);
+  else if (where.second == 1)
+    pointNormal = WalkEdgeForNormal(mesh_, where.first);
+  else
+    pointNormal = (*mesh_.meshNormalPtr)[where.first];
+
+  if (intersect_computing.CD_is_intersection != 0) {
+    i += intersect_computing.CD_is_intersection - 1;
+    levelDuplicate = true;
+  }
+  pointPositionInLevelCycleVector = i;
+  if (intersect_computing.AB_is_intersection != 0) {
+    pointPositionInArcVector += intersect_computing.AB_is_intersection - 1;
+    arcDuplicate = true;
+  }
+
+  const Vector3 commonPt = intersect_computing.resIntersection;
+  const int m = int(level.size());
+  double levelScale = 0;
+  if (levelDuplicate) {
+    levelScale = std::min(norm2(level[CyclicNext(i, m)] - level[i]), norm2(level[CyclicPrevious(i, m)] - level[i]));
+  } else {
+    levelScale =
+        SquaredPushBound(level[CyclicPrevious(i, m)], level[i], level[i + 1], level[CyclicNext(i + 1, m)], commonPt);
+    level.insert(level.begin() + i + 1, commonPt);
+    pointPositionInLevelCycleVector = i + 1;
+  }
+
+  if (arcDuplicate) throw FatalError({"arcDuplicate ", "in general, this can not happen"}, kExitLinking);
+  const int old = pointPositionInArcVector;
+  arc.insert(arc.begin() + old + 1, commonPt);
+  pointPositionInArcVector = old + 1;
+  translateScale = std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
+}
+
+void NonOverlappedLevelCycleAndArc::InitVerticalPath(const trovReebPath* loop) {
+  _basisLoopPtr = loop;
+  outLevelCycle.vecPoints.clear();
+  outVerticalCycle.vecPoints.clear();
+}
+
+void NonOverlappedLevelCycleAndArc::ResetBool(bool moveLevelCycle) {
+  move_common_pt_on_level_cycle = moveLevelCycle;
+  outLevelCycle.vecPoints.clear();
+  outVerticalCycle.vecPoints.clear();
+}
+
+void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
+  const trovReebPath& loop = *_basisLoopPtr;
+  int levelArcPosition = -1;
+  for (int t = 0; t < ArcCount(loop); ++t)
+    if (loop.simpArcIndexSet[t] == _arcId) levelArcPosition = t;
+
+  // The common point lies on the segment orig[pos - 1] -> orig[pos] of the
+  // level arc's path, next to one of its end vertices: the level is cut just
+  // above the arc's lower end.
+  const std::vector<Vector3>& orig = arcOnMesh_[_arcId].vecPoints;
+  const std::vector<PointType>& types = *_arcPointTypePtr;
+  const int n = int(orig.size()), pos = pointPositionInArcVector, orgPtPos = pos - 1;
+  if (pos != 1 && orgPtPos != n - 2)
+    throw FatalError({"Wrong position in arc for level arc intersection computation",
+                      "orgPtPos " + std::to_string(orgPtPos) + " and size " + std::to_string(n)},
+                     kExitGeometry);
+  const Vector3 prevPt =
+      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().first) : orig[orgPtPos - 1];
+  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().first) : orig[pos + 1];
+  const Vector3& commonPt = augmentedArc.vecPoints[pos];
+  const double effectScale =
+      std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
+
+  if (move_common_pt_on_level_cycle) {
+    outLevelCycle = augmentedLevelCycles;
+    std::vector<Vector3>& level = outLevelCycle.vecPoints;
+    const int pl = pointPositionInLevelCycleVector;
+    level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], pointNormal);
+    // The first and the last point are one point of the closed polygon.
+    if (pl == 0) level.back() = level.front();
+    if (pl == int(level.size()) - 1) level.front() = level.back();
+    ComputeLoopOnMeshPolygon_withArcHeightInfo();
+  } else {
+    Vector3& moved = augmentedArc.vecPoints[pos];
+    const Vector3 orgPt = moved;
+    moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, orgPt, pointNormal);
+    ComputeLoopOnMeshPolygon_withArcHeightInfo();
+    moved = orgPt;
+    outLevelCycle = *_levelCyclePtr;
+  }
+}
+
+void NonOverlappedLevelCycleAndArc::ComputeLoopOnMeshPolygon_withArcHeightInfo() {
+  const trovReebPath& loop = *_basisLoopPtr;
+  const std::vector<bool>& reachesLevel = *_arcHeightRangeIntersectingLevelsetPtr;
+  std::vector<Vector3>& out = outVerticalCycle.vecPoints;
+  for (int t = 0; t < ArcCount(loop); ++t) {
+    const int a = loop.simpArcIndexSet[t];
+    const _Polygon& q = arcOnMesh_[a];
+    if (!reachesLevel[t]) {
+      if (!q.vecPoints.empty())
+        out.push_back(q.vecPoints[NodeIndexOnPath(arcs_[a], loop.nodeIndexSet[t], int(q.vecPoints.size()))]);
+      continue;
+    }
+    const bool pushedArc = a == _arcId && !move_common_pt_on_level_cycle;
+    AppendAlongArc(pushedArc ? augmentedArc : q, RunsUp(loop, arcs_, t), true, out);
+  }
+  ClosePolygon(outVerticalCycle);
+}
+
+Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPosition, int x) const {
+  const trovReebPath& loop = *_basisLoopPtr;
+  // The arc the loop takes at x before or after the level arc; the first
+  // arc when the loop does not run along the level arc.
+  int t = 0;
+  if (levelArcPosition >= 0)
+    t = loop.nodeIndexSet[levelArcPosition] == x ? PreviousPosition(loop, levelArcPosition)
+                                                 : NextPosition(loop, levelArcPosition);
+  const SimplifiedReebGraphArc& arc = arcs_[loop.simpArcIndexSet[t]];
+  const std::vector<Vector3>& q = arcOnMesh_[loop.simpArcIndexSet[t]].vecPoints;
+  const int nq = int(q.size());
+  // Its inner points are on the polygon when it reaches the level;
+  // otherwise the polygon goes straight to its far end.
+  if ((*_arcHeightRangeIntersectingLevelsetPtr)[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
+  return q[x == arc.nCriticalNode0 ? 0 : nq - 1];
+}
+
+}  // namespace loomik

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <vector>
+
+#include "linking/VertexDetour.h"
+#include "loops/LoopsOnMesh.h"
+#include "mesh/SimpleMesh.h"
+#include "reeb/ReebGraphElements.h"
+
+namespace loomik {
+
+/// Two disjoint closed polygons for a pair of vertical loops (j, k), j = k
+/// included, whose linking number fills entry (j, k) of the linking matrix.
+///
+/// Loop j, the loop on mesh, runs along the offset ("obj") paths of its arcs.
+/// Loop k, the basis loop, runs along the plain ("self") paths, which lie
+/// beside the offset paths everywhere except at the critical vertices, where
+/// all paths of the arcs meeting there end. At every critical vertex the two
+/// loops share, the basis loop therefore takes a vertex detour (VertexDetour)
+/// that passes the loop on mesh off the surface: outwards for a basis loop of
+/// type 0, inwards for type 1.
+///
+/// An arc flagged straight lies far (in height) from the other loop, so its
+/// inner points do not matter to the linking number: the loop on mesh draws
+/// such an arc as its start point alone, the basis loop keeps only its start
+/// point or detour.
+///
+/// Use: construct once; per pair SetBoolVectorPtr, ResetLoopOnMesh +
+/// ComputeLoopOnMeshPolygon (outLoopOnMesh), ResetBasisLoop +
+/// ComputeBasisLoopPolygon_1 (outBasisLoop). Both results are closed.
+class NonOverlappingCycles {
+ public:
+  /// The mesh (with its triangle normals), the simplified arcs, and the paths
+  /// of the arcs: the separated plain paths serve as self paths, the
+  /// separated offset paths as obj paths. All are referenced, not copied.
+  NonOverlappingCycles(const _SimpleMesh& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
+                       const ArcPathsOnMesh& paths);
+
+  _Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon_1
+  _Polygon outLoopOnMesh;  ///< result of ComputeLoopOnMeshPolygon
+
+  /// The straight flags of the loop on mesh and of the basis loop, one per
+  /// arc position of each (referenced, not copied).
+  void SetBoolVectorPtr(const std::vector<bool>* inLoopOnMeshPtr, const std::vector<bool>* inBasisLoopPtr) {
+    _bVecLoopOnMeshPtr = inLoopOnMeshPtr;
+    _bVecBasisLoopPtr = inBasisLoopPtr;
+  }
+  /// Sets the loop on mesh and empties outLoopOnMesh.
+  void ResetLoopOnMesh(const trovReebPath* loop) {
+    _loopOnMeshPtr = loop;
+    outLoopOnMesh.vecPoints.clear();
+  }
+  /// Sets the basis loop and empties outBasisLoop.
+  void ResetBasisLoop(const trovReebPath* loop) {
+    _basisLoopPtr = loop;
+    outBasisLoop.vecPoints.clear();
+  }
+
+  /// Appends the loop on mesh to outLoopOnMesh, along the obj paths.
+  void ComputeLoopOnMeshPolygon();
+
+  /// Appends the basis loop to outBasisLoop, along the self paths, with a
+  /// vertex detour at every node it shares with the loop on mesh (every node
+  /// when both are the same loop). Throws FatalError as the detour does.
+  void ComputeBasisLoopPolygon_1();
+
+ private:
+  /// The neighbour of node s on the arc at position t of loop, in the given
+  /// paths, with its point type.
+  PathNeighbour Neighbour(const trovReebPath& loop, int t, int s, const std::vector<_Polygon>& paths,
+                          const std::vector<std::vector<PointType>>& types) const;
+  /// Appends the detour around node s of the basis loop at position t; the
+  /// loop on mesh passes s between its positions q - 1 and q.
+  void AppendDetour(double dir, int t, int s, int q);
+
+  const _SimpleMesh& mesh_;
+  const std::vector<SimplifiedReebGraphArc>& arcs_;
+  const std::vector<_Polygon>& selfPaths_;
+  const std::vector<_Polygon>& objPaths_;
+  const std::vector<std::vector<PointType>>& selfTypes_;
+  const std::vector<std::vector<PointType>>& objTypes_;
+  VertexDetour detour_;
+
+  const std::vector<bool>* _bVecLoopOnMeshPtr = nullptr;
+  const std::vector<bool>* _bVecBasisLoopPtr = nullptr;
+  const trovReebPath* _basisLoopPtr = nullptr;
+  const trovReebPath* _loopOnMeshPtr = nullptr;
+};
+
+}  // namespace loomik

@@ -1,0 +1,35 @@
+#include "linking/SurfaceNormals.h"
+
+#include <set>
+
+namespace loomik {
+
+Vector3 WalkTrianglesAroundVertex(const _SimpleMesh& mesh, int vid) {
+  std::set<int> triangles;
+  for (const int e : mesh.vecVertex[vid].adjEdges) {
+    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+    triangles.insert(edge.AdjTri[0]);
+    if (edge.AdjTriNum == 2) triangles.insert(edge.AdjTri[1]);
+  }
+  Vector3 sum;
+  for (const int t : triangles) sum += (*mesh.meshNormalPtr)[t];
+  // A zero sum (normals cancelling out) stays zero: the point is then not
+  // moved, rather than moved to NaN.
+  unitize(sum);
+  return sum;
+}
+
+Vector3 WalkEdgeForNormal(const _SimpleMesh& mesh, int eid) {
+  const _SimpleMeshEdge& edge = mesh.vecEdge[eid];
+  Vector3 normal = (*mesh.meshNormalPtr)[edge.AdjTri[0]];
+  if (edge.AdjTriNum == 2) normal += (*mesh.meshNormalPtr)[edge.AdjTri[1]];
+  unitize(normal);
+  return normal;
+}
+
+Vector3 TranslatePoint(double dir, double scale, const Vector3& curPt, const Vector3& normal) {
+  const double sq_dist_ab = scale > kMaxLift ? kMaxLift * dir : 0.5 * scale * dir;
+  return curPt + sq_dist_ab * normal;
+}
+
+}  // namespace loomik

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OctahedronPaths.h"
+#include "PolygonChecks.h"
+#include "linking/NonOverlappedLevelCycleAndArc.h"
+#include "linking/PointOnLevelSet.h"
+#include "linking/SurfaceNormals.h"
+#include "reeb/ReebGraph.h"
+#include "support/ExpectFatal.h"
+
+namespace loomik {
+namespace {
+
+using namespace testing;
+
+TEST(TranslatePoint, PushesHalfTheBoundAndAtMostTheLimit) {
+  const Vector3 origin, normal(0, 0, 1);
+  const struct { double bound, push; } cases[] = {{4, 2}, {5, 2.5}, {12, 5}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound);
+    EXPECT_DOUBLE_EQ(TranslatePoint(1, c.bound, origin, normal)[2], c.push);
+    EXPECT_DOUBLE_EQ(TranslatePoint(-1, c.bound, origin, normal)[2], -c.push);
+  }
+}
+
+/// The level cycle at height -0.5 on the octahedron (around the bottom
+/// vertex, across its four edges), and arcs down to the bottom vertex.
+class LevelCycleAndArc : public OctahedronPaths {
+ protected:
+  void SetUp() override {
+    OctahedronPaths::SetUp();
+    for (const int e : {kE1, kE2, kE3, kE4, kE1}) {
+      const auto [p, type] = OnEdge(kBottom, e, 0.5);
+      level.vecPoints.push_back(p);
+      levelTypes.push_back(type);
+    }
+    upArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE3, kE4, 0.5), AtVertex(kBottom)});
+  }
+
+  /// Finds the common point of the level cycle and arc levelArc.
+  void Intersect(int levelArc, bool ownType = false) {
+    computer.InitLevelCycleAndArc(&level, levelArc);
+    computer.InitArcLevelPointType(&levelTypes, &types[levelArc]);
+    computer.SetOwnVerticalType(ownType);
+    computer.ComputeIntersectionBetweenLevelCycleAndArc();
+  }
+  /// The two output polygons for `loop`, every arc reaching the level.
+  void Output(const trovReebPath& loop, bool moveLevelCycle) {
+    flags.assign(loop.simpArcIndexSet.size(), true);
+    computer.InitVerticalPath(&loop);
+    computer.SetArcHeightRangeIntersectingLevelsetPtr(&flags);
+    computer.ResetBool(moveLevelCycle);
+    computer.ComputeOutputCycles();
+  }
+
+  _Polygon level;
+  std::vector<PointType> levelTypes;
+  int upArc = -1;
+  std::vector<bool> flags;
+  std::ostringstream console;
+  NonOverlappedLevelCycleAndArc computer{mesh(), Vector3(0, 0, 1), arcs, paths, console};
+};
+
+TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
+  // Down from the top across (E1, E2): the last segment meets the level
+  // cycle's first segment at (0.25, 0.25, -0.5), inside triangle (B, E2, E1).
+  const int levelArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), AtVertex(kBottom)});
+  const trovReebPath loop = Loop(kBottom, {upArc, levelArc});
+  const Vector3 common(0.25, 0.25, -0.5), normal = Vector3(1, 1, -1) / std::sqrt(3.0);
+  for (const bool ownType : {false, true}) {
+    Intersect(levelArc, ownType);
+    EXPECT_FALSE(computer.levelDuplicate);
+    EXPECT_EQ(computer.pointPositionInLevelCycleVector, 1);
+    EXPECT_EQ(computer.pointPositionInArcVector, 2);
+    EXPECT_NEAR(norm(computer.augmentedArc.vecPoints[2] - common), 0, 1e-9);
+    // Bounded by the distance to the level cycle's neighbours, 0.3536:
+    // the push is half of it.
+    EXPECT_NEAR(computer.translateScale, std::sqrt(0.125), 1e-9);
+    const double push = 0.5 * std::sqrt(0.125);
+
+    Output(loop, true);
+    std::vector<Vector3> expectedLevel = level.vecPoints;
+    expectedLevel.insert(expectedLevel.begin() + 1, common + (ownType ? push : -push) * normal);
+    ExpectSamePoints(computer.outLevelCycle.vecPoints, expectedLevel);
+    ExpectSamePoints(computer.outVerticalCycle.vecPoints,
+                     {P(kBottom), paths[upArc].vecPoints[1], P(kTop), paths[levelArc].vecPoints[1], P(kBottom)});
+  }
+  for (const int pathType : {0, 1}) {
+    const trovReebPath typed = Loop(kBottom, {upArc, levelArc}, pathType);
+    Output(typed, false);
+    ExpectSamePoints(computer.outLevelCycle.vecPoints, level.vecPoints);
+    const double push = (pathType == 0 ? 0.5 : -0.5) * std::sqrt(0.125);
+    ExpectSamePoints(computer.outVerticalCycle.vecPoints,
+                     {P(kBottom), paths[upArc].vecPoints[1], P(kTop), paths[levelArc].vecPoints[1],
+                      common + push * normal, P(kBottom)});
+  }
+  EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(LevelCycleAndArc, ALevelCycleFoldingBackAtTheCommonSegmentLimitsThePush) {
+  // The same crossing, but the level cycle comes into its first point from
+  // almost the direction it leaves in (its last point lies beyond the
+  // second): a push by the plain distance would cut that last segment.
+  level.vecPoints[3] = Vector3(-0.5, 0.9, -0.5);
+  const int levelArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), AtVertex(kBottom)});
+  Intersect(levelArc);
+  EXPECT_EQ(computer.pointPositionInLevelCycleVector, 1);
+  EXPECT_LT(computer.translateScale, 0.05);
+}
+
+TEST_F(LevelCycleAndArc, CommonPointOnTheFirstLevelPointMovesTheClosingPointToo) {
+  // A level arc along the mesh edge (E1, B) meets the level cycle in its
+  // first point; the arc path has no point beyond its two ends.
+  const int along = AddArc(kBottom, kE1, {AtVertex(kE1), AtVertex(kBottom)});
+  const int back = AddArc(kBottom, kE1, {AtVertex(kE1), OnEdge(kE4, kBottom, 0.25), AtVertex(kBottom)});
+  const trovReebPath loop = Loop(kBottom, {back, along});
+  Intersect(along, true);
+  EXPECT_TRUE(computer.levelDuplicate);
+  EXPECT_EQ(computer.pointPositionInLevelCycleVector, 0);
+  EXPECT_EQ(computer.augmentedLevelCycles.vecPoints.size(), level.vecPoints.size());
+  EXPECT_NEAR(computer.translateScale, std::sqrt(0.5), 1e-9);
+
+  // Pushed by half the bound along the normal of edge (E1, B).
+  const Vector3 common = level.vecPoints[0], shift(0.25, 0, -0.25);
+  Output(loop, true);
+  std::vector<Vector3> expected = level.vecPoints;
+  expected.front() = expected.back() = common + shift;
+  ExpectSamePoints(computer.outLevelCycle.vecPoints, expected);
+  Output(loop, false);
+  ExpectSamePoints(computer.outVerticalCycle.vecPoints,
+                   {P(kBottom), paths[back].vecPoints[1], P(kE1), common + shift, P(kBottom)});
+}
+
+TEST_F(LevelCycleAndArc, PathsThatMeetTheLevelCycleWronglyAreFatal) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<Vector3, PointType>> path;
+    std::vector<std::string> message;
+    int status;
+    const char* warning;
+  } cases[] = {
+      {"the path ends above the level",
+       {AtVertex(kTop), AtVertex(kE1)},
+       {"NO INTERSECTION EXISTENCE"},
+       kExitInternal,
+       "MORE than one intersection between level set and arc\n"},
+      // Into the level cycle's first point, then along edge (E1, B).
+      {"a path point on the level cycle",
+       {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), OnEdge(kE1, kBottom, 0.5), AtVertex(kBottom)},
+       {"arcDuplicate ", "in general, this can not happen"},
+       kExitLinking,
+       "MORE than one intersection between level set and arc\n"},
+      {"the level crossed on a middle segment",
+       {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), OnEdge(kE1, kBottom, 0.6), AtVertex(kBottom)},
+       {"Wrong position in arc for level arc intersection computation", "orgPtPos 1 and size 4"},
+       kExitGeometry,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.str("");
+    const int levelArc = AddArc(kBottom, c.path.back().second.first, c.path);
+    const trovReebPath loop = Loop(kBottom, {upArc, levelArc});
+    ExpectFatal(
+        [&] {
+          Intersect(levelArc);
+          Output(loop, true);
+        },
+        c.message, c.status);
+    EXPECT_EQ(console.str(), c.warning);
+  }
+}
+
+/// The octahedron as the Reeb graph sees it: heights along z.
+class PointOnLevelSet : public OctahedronPaths {
+ protected:
+  void SetUp() override {
+    OctahedronPaths::SetUp();
+    for (int v = 0; v < 6; ++v) heights.push_back(P(v)[2]);
+    graph.AssignData(&mesh(), &heights);
+    graph.SetHeightDirection(Vector3(0, 0, 1));
+  }
+  std::vector<double> heights;
+  trovReebGraph graph;
+};
+
+TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
+  // Top, (E1, E2) at height 0, (E1, B) at height -0.6, bottom.
+  const int arc =
+      AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), OnEdge(kE1, kBottom, 0.6), AtVertex(kBottom)});
+  const struct {
+    double level;
+    Vector3 point;
+  } cases[] = {
+      {-1, P(kBottom)},                 // the lower vertex
+      {-0.6, paths[arc].vecPoints[2]},  // the last inner point
+      {-0.8, {0.2, 0, -0.8}},           // on the last segment
+      {-0.3, {0.7, 0, -0.3}},           // inside the crossed edge (E1, B)
+      {0, P(kE1)},                      // an end of that edge
+      {0.5, {0.25, 0.25, 0.5}},         // on the first segment
+      {1, P(kTop)},                     // the upper vertex
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    const Vector3 p = FindPointOnLevelSetIntersectingArc(graph, types[arc], paths[arc], c.level);
+    EXPECT_NEAR(norm(p - c.point), 0, 1e-6);
+  }
+  // Points placed against their types: the height is nowhere on the path.
+  const int twisted = AddArc(kBottom, kTop,
+                             {AtVertex(kTop),
+                              {Vector3(0.05, 0.05, 0.9), {Edge(kE1, kE2), 1}},
+                              {Vector3(0.05, 0.05, -0.9), {Edge(kE1, kE2), 1}},
+                              AtVertex(kBottom)});
+  ExpectFatal([&] { FindPointOnLevelSetIntersectingArc(graph, types[twisted], paths[twisted], 0.5); },
+              {"can not find the point in this arc path"}, kExitInternal);
+}
+
+}  // namespace
+}  // namespace loomik

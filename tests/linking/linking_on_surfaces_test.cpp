@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../loops/LoopsRun.h"
+#include "PolygonChecks.h"
+#include "linking/LinkNumberMatrix.h"
+#include "linking/LinkedPolygonPairs.h"
+
+namespace loomik {
+namespace {
+
+using namespace testing;
+
+/// The value at (row, column), 0 when not stored.
+int Entry(const SparseRowMatrix& m, int row, int column) {
+  for (const SparseRowEntry& e : m[row])
+    if (e.first == column) return e.second;
+  return 0;
+}
+
+/// Checks the block shape the inversion needs: no horizontal-horizontal
+/// entry, row g+i of the horizontal rows in columns 0 … i with +-1 at i,
+/// row j of the vertical rows in the horizontal columns g+j … 2g-1 with +-1
+/// at g+j; every row sorted by column without zeros.
+void ExpectLinkingBlockShape(const SparseRowMatrix& m, int g) {
+  ASSERT_EQ(int(m.size()), 2 * g);
+  for (int row = 0; row < 2 * g; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    for (std::size_t k = 0; k < m[row].size(); ++k) {
+      EXPECT_NE(m[row][k].second, 0);
+      if (k > 0) {
+        EXPECT_LT(m[row][k - 1].first, m[row][k].first);
+      }
+      const int column = m[row][k].first;
+      if (row >= g) {
+        EXPECT_LE(column, row - g);  // HV lower triangular, HH empty
+      } else if (column >= g) {
+        EXPECT_GE(column, g + row);  // VH upper triangular
+      }
+    }
+    const int diagonal = row < g ? Entry(m, row, g + row) : Entry(m, row, row - g);
+    EXPECT_TRUE(diagonal == 1 || diagonal == -1) << diagonal;
+  }
+}
+
+/// inverse * m, as dense rows.
+std::vector<std::vector<int>> Product(const SparseRowMatrix& inverse, const SparseRowMatrix& m, int n) {
+  std::vector<std::vector<int>> out(inverse.size(), std::vector<int>(n, 0));
+  for (std::size_t r = 0; r < inverse.size(); ++r)
+    for (const SparseRowEntry& e : inverse[r])
+      for (const SparseRowEntry& f : m[e.first]) out[r][f.first] += e.second * f.second;
+  return out;
+}
+
+class LinkingOnSurfaces : public ::testing::TestWithParam<ClosedSurface> {};
+
+TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInverse) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    LoopsRun run;
+    GetParam().load(run.data);
+    run.BuildPaths(seed);
+    const int g = run.Genus();
+    ASSERT_EQ(g, GetParam().genus);
+
+    ForEachLinkedPolygonPair(run.graph, run.paths, [&](const LinkedPolygonPair& pair) {
+      SCOPED_TRACE("entry (" + std::to_string(pair.row) + ", " + std::to_string(pair.column) + ")");
+      EXPECT_TRUE(IsClosed(pair.first));
+      EXPECT_TRUE(IsClosed(pair.second));
+      EXPECT_GT(PolygonDistance(pair.first, pair.second), 1e-6);
+    });
+
+    const LinkingMatrices matrices = LinkNumberMatrixComputing(run.graph, run.paths);
+    ExpectLinkingBlockShape(matrices.linkNumbersMatrix, g);
+    ASSERT_EQ(int(matrices.invLinkNumbersMatrix.size()), 2 * g);
+    // The inverse reduces the matrix to a signed permutation.
+    std::set<int> columns;
+    for (const std::vector<int>& row : Product(matrices.invLinkNumbersMatrix, matrices.linkNumbersMatrix, 2 * g)) {
+      int nonZero = 0;
+      for (int c = 0; c < 2 * g; ++c) {
+        if (row[c] == 0) continue;
+        ++nonZero;
+        EXPECT_EQ(std::abs(row[c]), 1);
+        columns.insert(c);
+      }
+      EXPECT_EQ(nonZero, 1);
+    }
+    EXPECT_EQ(int(columns.size()), 2 * g);
+    EXPECT_EQ(run.console.str().find("MORE than one intersection"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linking, LinkingOnSurfaces, ::testing::ValuesIn(SurfacesWithHandles()), SurfaceName);
+
+}  // namespace
+}  // namespace loomik
