@@ -9,6 +9,7 @@
 #include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
+#include "shortening/ShortCycles.h"
 
 namespace loomik {
 namespace {
@@ -16,6 +17,29 @@ namespace {
 /// Number of input vertices: hole closing appends its vertices after them.
 int OriginalVertexCount(const PipelineRun& run) {
   return run.extraVertices.empty() ? int(run.mesh.vecVertex.size()) : *run.extraVertices.begin();
+}
+
+/// What the shortening reads from the Reeb graph, the walks and the linking
+/// matrices.
+ShorteningInput ShorteningInputOf(const PipelineRun& run) {
+  ShorteningInput input;
+  for (const trovReebPath& loop : run.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
+  input.criticalPairing = run.reebGraph.criticalPairing;
+  input.invLinkNumbersMatrix = run.linkingMatrices.invLinkNumbersMatrix;
+  input.vecVerticalLoopEdgePathOnMesh_Edge = run.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
+  input.vecHorizontalLoopEdgePathOnMesh_Edge = run.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  return input;
+}
+
+void ShortenLoops(PipelineRun& run) {
+  const float ratio = 1.0f / fEnlargeFactor;
+  const ShorteningInput input = ShorteningInputOf(run);
+  if (!run.extraVertices.empty())
+    CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
+                                run.extraVertices, ratio, std::cout);
+  else
+    CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
+                           std::cout);
 }
 
 void WriteResults(const RunOptions& options, const PipelineRun& run) {
@@ -59,6 +83,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run) {
     run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths);
   }
 
+  ShortenLoops(run);
   WriteResults(options, run);
 }
 
