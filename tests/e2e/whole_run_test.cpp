@@ -1,0 +1,118 @@
+// Whole runs of the loomik executable on bundled meshes: the loops it writes
+// are g handle and g tunnel loops, each one closed simple cycle of mesh
+// edges, all 2g independent in homology; on a torus they are the meridian
+// and a loop around the hole.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "mesh/MeshNavigation.h"
+#include "support/LoopFiles.h"
+#include "support/TestSupport.h"
+
+namespace loomik {
+namespace {
+
+struct RunCase {
+  const char* mesh;  // file name in examples/
+  unsigned seed;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.mesh << " seed " << c.seed; }
+
+/// Runs loomik on an example mesh in dir with output prefix "out".
+testing::CommandResult RunOn(const std::string& mesh, unsigned seed, const testing::TempDir& dir) {
+  return testing::RunCommand(std::string(LOOMIK_EXE) + " -s " + std::to_string(seed) + " -O out -I " +
+                                 testing::ExampleMesh(mesh),
+                             dir);
+}
+
+class WholeRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(WholeRun, WritesIndependentSimpleCycles) {
+  const RunCase& c = GetParam();
+  testing::TempDir dir;
+  const testing::CommandResult r = RunOn(c.mesh, c.seed, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  testing::ClosedMesh closed;
+  testing::LoadClosedMesh(testing::ExampleMesh(c.mesh), closed);
+  EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "out", closed), std::vector<std::string>{}) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, WholeRun,
+                         ::testing::Values(RunCase{"torus_2k.off", 1}, RunCase{"torus_2k.off", 7},
+                                           RunCase{"torus_2holes.off", 2}, RunCase{"eight.off", 1},
+                                           RunCase{"eight.off", 5}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                           std::string name = info.param.mesh;
+                           name = name.substr(0, name.find('.'));
+                           return name + "_seed" + std::to_string(info.param.seed);
+                         });
+
+/// Length in file units (the closed mesh holds coordinates times 10000) and
+/// the number of turns around the z axis of a loop given as a simple cycle.
+struct LoopShape {
+  double length = 0;
+  int turnsAroundZ = 0;
+};
+
+LoopShape ShapeOf(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+  LoopShape shape;
+  std::multimap<int, int> next;  // vertex -> edge
+  for (int e : loop) {
+    next.emplace(mesh.vecEdge[e].v0, e);
+    next.emplace(mesh.vecEdge[e].v1, e);
+    shape.length += std::sqrt(norm2(mesh.Position(mesh.vecEdge[e].v0) - mesh.Position(mesh.vecEdge[e].v1))) / 1e4;
+  }
+  // Walk the cycle once, summing the angle turned around the z axis.
+  const int start = mesh.vecEdge[*loop.begin()].v0;
+  int v = start, came = -1;
+  double angle = 0;
+  do {
+    auto [lo, hi] = next.equal_range(v);
+    int e = lo->second == came ? std::next(lo)->second : lo->second;
+    const int w = OtherEnd(mesh.vecEdge[e], v);
+    const Vector3 p = mesh.Position(v), q = mesh.Position(w);
+    double d = std::atan2(q[1], q[0]) - std::atan2(p[1], p[0]);
+    if (d > M_PI) d -= 2 * M_PI;
+    if (d < -M_PI) d += 2 * M_PI;
+    angle += d;
+    came = e;
+    v = w;
+    (void)hi;
+  } while (v != start);
+  shape.turnsAroundZ = int(std::lround(angle / (2 * M_PI)));
+  return shape;
+}
+
+// The torus of examples/ lies around the z axis (major radius 1, minor 0.4,
+// 64 x 16 grid): its meridians are 2.49716 long and go round the tube, not
+// round the axis; a loop round the hole turns once about the axis, and the
+// shortest one, the inner equator, is 3.76840 long.
+TEST(WholeRunOnTorus, HandleIsAMeridianAndTunnelGoesRoundTheHole) {
+  for (unsigned seed : {1u, 3u}) {
+    SCOPED_TRACE(seed);
+    testing::TempDir dir;
+    const testing::CommandResult r = RunOn("torus_2k.off", seed, dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    testing::ClosedMesh closed;
+    testing::LoadClosedMesh(testing::ExampleMesh("torus_2k.off"), closed);
+    const testing::WrittenLoops loops = testing::ReadWrittenLoops(dir.path().string(), "out", closed.mesh);
+    ASSERT_EQ(loops.handle.size(), 1u);
+    ASSERT_EQ(loops.tunnel.size(), 1u);
+    const LoopShape handle = ShapeOf(loops.handle[0], closed.mesh);
+    const LoopShape tunnel = ShapeOf(loops.tunnel[0], closed.mesh);
+    EXPECT_EQ(handle.turnsAroundZ, 0);
+    EXPECT_NEAR(handle.length, 2.49716, 1e-4);
+    EXPECT_EQ(std::abs(tunnel.turnsAroundZ), 1);
+    EXPECT_GE(tunnel.length, 3.76840 - 1e-4);
+    EXPECT_LE(tunnel.length, 1.1 * 3.76840);
+  }
+}
+
+}  // namespace
+}  // namespace loomik
