@@ -9,6 +9,7 @@
 #include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
+#include "output/LoopSummary.h"
 #include "shortening/ShortCycles.h"
 
 namespace loomik {
@@ -51,6 +52,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run) {
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
                                        run.OrientTriangles, OriginalVertexCount(run),
                                        run.nOrgTriangleSize, ratio, std::cout);
+  std::cout << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
 
 }  // namespace

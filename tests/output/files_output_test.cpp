@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/FatalError.h"
 #include "output/FilesOutputForOptimalCycles.h"
+#include "output/LoopSummary.h"
 #include "support/ExpectFatal.h"
 #include "support/TestSupport.h"
 
@@ -106,6 +109,15 @@ TEST_F(WriterFixture, OrderCyclesNumbersByFirstAppearance) {
   std::map<int, int> order{{99, 99}};
   writer.OrderCycles({6, 1, 5}, order);  // edges (1,2), (1,4), (2,4)
   EXPECT_EQ(order, (std::map<int, int>{{1, 0}, {2, 1}, {4, 2}}));
+}
+
+// Lengths are in file units: the mesh holds coordinates times 10000.
+TEST_F(WriterFixture, LoopSummaryGivesEdgeCountsAndLengths) {
+  // Triangle 1-2-4: sides 1, sqrt(0.25 + 0.25 + 1) twice.
+  const EdgeLoop loop = {1, 5, 6};
+  EXPECT_NEAR(LoopLength(loop, mesh, 1.0f / 10000.0f), 1 + 2 * std::sqrt(1.5), 1e-6);
+  EXPECT_EQ(LoopSummary({{0, 1, 2}}, {loop}, mesh, 1.0f / 10000.0f),
+            "handle loop 0: 3 edges, length 3.44949\ntunnel loop 0: 3 edges, length 5.58912\n");
 }
 
 TEST_F(WriterFixture, UnwritableOutputStopsWithStatus4) {
