@@ -1,7 +1,8 @@
 #include "Pipeline.h"
 
+#include <chrono>
 #include <ctime>
-#include <iostream>
+#include <ostream>
 
 #include "common/ProcessTimer.h"
 #include "linking/LinkNumberMatrix.h"
@@ -32,61 +33,76 @@ ShorteningInput ShorteningInputOf(const PipelineRun& run) {
   return input;
 }
 
-void ShortenLoops(PipelineRun& run) {
+/// Runs stage() and records its wall-clock time under name.
+template <class Stage>
+void Timed(PipelineRun& run, const char* name, Stage&& stage) {
+  const auto start = std::chrono::steady_clock::now();
+  stage();
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  run.stageTimes.push_back({name, seconds.count()});
+}
+
+void ShortenLoops(PipelineRun& run, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   const ShorteningInput input = ShorteningInputOf(run);
   if (!run.extraVertices.empty())
     CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
-                                run.extraVertices, ratio, std::cout);
+                                run.extraVertices, ratio, console);
   else
     CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
-                           std::cout);
+                           console);
 }
 
-void WriteResults(const RunOptions& options, const PipelineRun& run) {
+void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
-  std::cout << "Handle and tunnel loops written in files :  \n";
+  console << "Handle and tunnel loops written in files :  \n";
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
-  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, std::cout);
+  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, console);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
                                        run.OrientTriangles, OriginalVertexCount(run),
-                                       run.nOrgTriangleSize, ratio, std::cout);
-  std::cout << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+                                       run.nOrgTriangleSize, ratio, console);
+  console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
 
 }  // namespace
 
-void RunPipeline(const RunOptions& options, PipelineRun& run) {
-  LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
-           run.nOrgTriangleSize, fEnlargeFactor, std::cout);
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console) {
+  Timed(run, "input", [&] {
+    LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
+             run.nOrgTriangleSize, fEnlargeFactor, console);
+  });
 
-  const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-  RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
-  run.heights = VertexHeights(run.mesh, run.distinctDirection);
+  Timed(run, "height direction", [&] {
+    const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
+    RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
+    run.heights = VertexHeights(run.mesh, run.distinctDirection);
+  });
 
   trovReebGraph& reebGraph = run.reebGraph;
   reebGraph.ReserveSpaceForEdges(int(run.mesh.vecEdge.size()));
   reebGraph.SetHeightDirection(run.distinctDirection);
   reebGraph.AssignData(&run.mesh, &run.heights);
   reebGraph.scalarDir = 1;
-  reebGraph.SetConsole(std::cout);
-  std::cout << std::endl;
+  reebGraph.SetConsole(console);
+  console << std::endl;
   {
-    ProcessTimer timer(std::cout);
-    reebGraph.ComputeReebGraph();
+    ProcessTimer timer(console);
+    Timed(run, "Reeb graph", [&] { reebGraph.ComputeReebGraph(); });
   }
   {
-    ProcessTimer timer(std::cout);
-    std::cout << "Time for mapping and linking :" << std::endl;
-    reebGraph.ComputingCycle_max_tree();
-    run.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
-    run.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, run.arcPaths);
-    run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths);
+    ProcessTimer timer(console);
+    console << "Time for mapping and linking :" << std::endl;
+    Timed(run, "loop basis", [&] { reebGraph.ComputingCycle_max_tree(); });
+    Timed(run, "loops on the mesh", [&] {
+      run.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
+      run.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, run.arcPaths);
+    });
+    Timed(run, "linking", [&] { run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths); });
   }
 
-  ShortenLoops(run);
-  WriteResults(options, run);
+  Timed(run, "shortening", [&] { ShortenLoops(run, console); });
+  Timed(run, "output", [&] { WriteResults(options, run, console); });
 }
 
 }  // namespace loomik

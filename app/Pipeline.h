@@ -23,6 +23,12 @@ struct RunOptions {
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
 };
 
+/// Wall-clock seconds one stage of a run took.
+struct StageTime {
+  std::string stage;
+  double seconds = 0;
+};
+
 /// Everything one run owns, created empty and filled stage by stage.
 /// The mesh points into meshNormal, so a run is neither copied nor moved.
 struct PipelineRun {
@@ -43,10 +49,12 @@ struct PipelineRun {
   LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
+  std::vector<StageTime> stageTimes;    ///< the stages run so far, in order
 };
 
 /// Runs the pipeline on one mesh, from reading the input to writing both
-/// output files. Throws FatalError when a stage cannot go on.
-void RunPipeline(const RunOptions& options, PipelineRun& run);
+/// output files; progress lines, timings and the loop summary go to console.
+/// Throws FatalError when a stage cannot go on.
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console);
 
 }  // namespace loomik

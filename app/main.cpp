@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 
   try {
     PipelineRun run;
-    RunPipeline(options, run);
+    RunPipeline(options, run, std::cout);
   } catch (const FatalError& error) {
     for (const std::string& line : error.lines()) std::cout << line << '\n';
     std::cout.flush();
