@@ -20,10 +20,14 @@ void WriteResults(const RunOptions& options, const PipelineRun& run) {
   std::cout << "Handle and tunnel loops written in files :  \n";
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
-  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, std::cout);
+  // Both files appear together, and only once both are complete.
+  StagedFiles files;
+  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
+                                      std::cout);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
-                                       run.OrientTriangles, OriginalVertexCount(run),
-                                       run.nOrgTriangleSize, ratio, std::cout);
+                                       run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+                                       ratio, files, std::cout);
+  files.Commit();
 }
 
 }  // namespace
