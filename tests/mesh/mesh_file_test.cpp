@@ -43,14 +43,14 @@ std::string Obj() {
   return text;
 }
 
-std::string PlyHeader(const char* format) {
-  return std::string("ply\nformat ") + format +
-         " 1.0\ncomment pyramid\nelement vertex 5\nproperty float x\nproperty float y\nproperty float z\n"
+std::string PlyHeader(const char* format, const std::string& real = "float") {
+  return std::string("ply\nformat ") + format + " 1.0\ncomment pyramid\nelement vertex 5\nproperty " + real +
+         " x\nproperty " + real + " y\nproperty " + real + " z\n"
          "element face 5\nproperty list uchar int vertex_indices\nend_header\n";
 }
 
-std::string PlyAscii() {
-  std::string text = PlyHeader("ascii");
+std::string PlyAscii(const std::string& real = "float") {
+  std::string text = PlyHeader("ascii", real);
   for (const char* p : kPointText) text += std::string(p) + "\n";
   for (const std::vector<int>& f : kFaces) {
     text += std::to_string(f.size());
@@ -165,8 +165,9 @@ TEST_P(Formats, ReadAsTheSameMeshAsTheOffTwin) {
 
 INSTANTIATE_TEST_SUITE_P(Reader, Formats,
                          ::testing::Values(FormatCase{"obj", "m.obj", Obj},
-                                           FormatCase{"ply_ascii", "m.ply", PlyAscii},
+                                           FormatCase{"ply_ascii", "m.ply", [] { return PlyAscii(); }},
                                            FormatCase{"ply_binary", "m.PLY", PlyBinary},
+                                           FormatCase{"ply_double", "m.ply", [] { return PlyAscii("double"); }},
                                            FormatCase{"stl_ascii", "m.stl", StlAscii},
                                            FormatCase{"stl_binary", "m.Stl", StlBinary},
                                            FormatCase{"off_upper_case", "m.OFF", OffTwin}),
@@ -207,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "face 1: a face needs at least three vertex ids"},
         BadFormatCase{"ply_cut_short", "m.ply", PlyAscii().substr(0, PlyAscii().size() - 20),
                       "the ply reader cannot read the file"},
+        BadFormatCase{"ply_property_before_element", "m.ply",
+                      "ply\nformat ascii 1.0\nproperty float x\nelement vertex 1\nend_header\n0\n",
+                      "the ply reader cannot read the file"},
+        BadFormatCase{"ply_integer_coordinates", "m.ply", PlyAscii("int"), "the ply reader cannot read the file"},
         BadFormatCase{"ply_repeated_vertex", "m.ply", PlyHeader("ascii") + "0 0 0\n1 0 0\n0 1 0\n1 1 0\n2 2 2\n"
                           "3 0 1 1\n3 0 1 2\n3 0 1 2\n3 0 1 2\n3 0 1 2\n",
                       "face 0: a triangle repeats vertex 1 (a triangle needs three distinct vertices)"},
