@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "mesh/BoundaryClosing.h"
 #include "mesh/LoadData.h"
+#include "support/ExpectFatal.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
@@ -230,15 +231,8 @@ TEST_P(NotAnOrientedSurface, StopsWithStatus5BeforeTheGenus) {
   testing::WriteTextFile(path, GetParam().off);
   Loaded r;
   std::ostringstream console;
-  try {
-    Load(path, r, console);
-    FAIL() << "no error raised";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.status(), kExitBadMesh);
-    ASSERT_EQ(e.lines().size(), 1u);
-    EXPECT_NE(e.lines()[0].find("ERROR: invalid mesh in <" + path + ">: "), std::string::npos) << e.lines()[0];
-    EXPECT_NE(e.lines()[0].find(GetParam().message), std::string::npos) << e.lines()[0];
-  }
+  testing::ExpectFatalLineWith([&] { Load(path, r, console); }, kExitBadMesh,
+                               {"ERROR: invalid mesh in <" + path + ">: ", GetParam().message});
   EXPECT_EQ(console.str().find("genus"), std::string::npos);
 }
 

@@ -22,8 +22,10 @@ const float kPoints[5][3] = {{0, 0, 0}, {0, 1.5f, 0}, {1, 1.5f, 0}, {1, 0, 0.1f}
 const char* const kPointText[5] = {"0 0 0", "0 1.5 0", "1 1.5 0", "1 0 0.1", "0.5 0.7 1"};
 const std::vector<std::vector<int>> kFaces = {{0, 1, 2, 3}, {1, 0, 4}, {2, 1, 4}, {3, 2, 4}, {0, 3, 4}};
 
-std::string OffTwin() {
-  std::string text = "OFF\n5 5 0\n";
+/// The vertex lines, then the face lines "n i1 ... in", as OFF and ASCII PLY
+/// write them.
+std::string VertexAndFaceLines() {
+  std::string text;
   for (const char* p : kPointText) text += std::string(p) + "\n";
   for (const std::vector<int>& f : kFaces) {
     text += std::to_string(f.size());
@@ -32,6 +34,8 @@ std::string OffTwin() {
   }
   return text;
 }
+
+std::string OffTwin() { return "OFF\n5 5 0\n" + VertexAndFaceLines(); }
 
 std::string Obj() {
   std::string text = "# pyramid\no pyramid\n";
@@ -49,16 +53,7 @@ std::string PlyHeader(const char* format, const std::string& real = "float") {
          "element face 5\nproperty list uchar int vertex_indices\nend_header\n";
 }
 
-std::string PlyAscii(const std::string& real = "float") {
-  std::string text = PlyHeader("ascii", real);
-  for (const char* p : kPointText) text += std::string(p) + "\n";
-  for (const std::vector<int>& f : kFaces) {
-    text += std::to_string(f.size());
-    for (int v : f) text += " " + std::to_string(v);
-    text += "\n";
-  }
-  return text;
-}
+std::string PlyAscii(const std::string& real = "float") { return PlyHeader("ascii", real) + VertexAndFaceLines(); }
 
 template <class T>
 void AppendBytes(std::string& text, T value) {

@@ -142,15 +142,8 @@ TEST_P(OffErrors, StopWithMessageAndStatus5) {
   const std::string path = dir / "bad.off";
   testing::WriteTextFile(path, GetParam().text);
   ReadResult r;
-  try {
-    r.mesh.LoadMeshInOFFformat(r.normals, path, r.orient, 10000.0f);
-    FAIL() << "no error raised";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.status(), kExitBadMesh);
-    ASSERT_EQ(e.lines().size(), 1u);
-    EXPECT_NE(e.lines()[0].find("<" + path + ">"), std::string::npos) << e.lines()[0];
-    EXPECT_NE(e.lines()[0].find(GetParam().message), std::string::npos) << e.lines()[0];
-  }
+  testing::ExpectFatalLineWith([&] { r.mesh.LoadMeshInOFFformat(r.normals, path, r.orient, 10000.0f); },
+                               kExitBadMesh, {"ERROR: invalid mesh in <" + path + ">", GetParam().message});
 }
 
 const std::string kThreeVertices = "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n";
