@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "common/FatalError.h"
+#include "mesh/MeshNavigation.h"
 
 namespace loomik {
 namespace {
-
-using PointType = IntersectionOnMeshComputation::PointType;
 
 /// Two points closer than this (squared distance) are the same point.
 constexpr double kSameEdgePointSquared = 1e-12;
@@ -132,8 +131,8 @@ void IntersectionOnMeshComputation::A_vertex_B_vertex_C_edge_D_edge(
 void IntersectionOnMeshComputation::A_vertex_B_edge_C_vertex_D_edge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int tri_ab = TriangleWithVertex(B.first, A.first);
-  const int tri_cd = TriangleWithVertex(D.first, C.first);
+  const int tri_ab = TriangleWithVertex(*inMeshPtr, B.first, A.first);
+  const int tri_cd = TriangleWithVertex(*inMeshPtr, D.first, C.first);
   if (A.first == C.first) {
     Hit(pC, {A.first, 0}, 1, 1);
   } else if (B.first == D.first) {
@@ -146,15 +145,15 @@ void IntersectionOnMeshComputation::A_vertex_B_edge_C_vertex_D_edge(
 void IntersectionOnMeshComputation::A_vertex_B_edge_C_edge_D_edge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int tri_ab = TriangleWithVertex(B.first, A.first);
-  const int tri_cd = TriangleWithEdge(D.first, C.first);
+  const int tri_ab = TriangleWithVertex(*inMeshPtr, B.first, A.first);
+  const int tri_cd = TriangleWithEdge(*inMeshPtr, D.first, C.first);
   if (HitAtEdgePointOfCD(pB, B.first, 2, pC, pD)) return;
   if (tri_ab < 0 || tri_ab != tri_cd) return;
 
   // CD cuts off corner P of the triangle. AB runs from corner A to the
   // opposite side, so it crosses CD when A is that corner, or else when B
   // lies nearer to P than CD's end on B's edge.
-  const int P = SharedVertex(C.first, D.first);
+  const int P = SharedVertex(inMeshPtr->vecEdge[C.first], inMeshPtr->vecEdge[D.first]);
   bool cross = true;
   if (P != A.first) {
     const Vector3& endOnEdgeOfB = B.first == C.first ? *pC : *pD;
@@ -166,15 +165,15 @@ void IntersectionOnMeshComputation::A_vertex_B_edge_C_edge_D_edge(
 void IntersectionOnMeshComputation::A_edge_B_edge_C_edge_D_edge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int tri_ab = TriangleWithEdge(B.first, A.first);
-  const int tri_cd = TriangleWithEdge(D.first, C.first);
+  const int tri_ab = TriangleWithEdge(*inMeshPtr, B.first, A.first);
+  const int tri_cd = TriangleWithEdge(*inMeshPtr, D.first, C.first);
   if (HitAtEdgePointOfCD(pA, A.first, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.first, 2, pC, pD))
     return;
   if (tri_ab < 0 || tri_ab != tri_cd) return;
 
   // Both steps cut off a corner of the triangle; compare the distances of
   // their ends from AB's corner along the edges they share.
-  const int Pab = SharedVertex(A.first, B.first), Pcd = SharedVertex(C.first, D.first);
+  const int Pab = SharedVertex(inMeshPtr->vecEdge[A.first], inMeshPtr->vecEdge[B.first]), Pcd = SharedVertex(inMeshPtr->vecEdge[C.first], inMeshPtr->vecEdge[D.first]);
   const double a = SquaredDistanceToVertex(*pA, Pab), b = SquaredDistanceToVertex(*pB, Pab);
   const double c = SquaredDistanceToVertex(*pC, Pab), d = SquaredDistanceToVertex(*pD, Pab);
   bool cross = false;
@@ -245,25 +244,6 @@ int IntersectionOnMeshComputation::EdgeJoining(int a, int b) const {
   const auto [edge, found] = inMeshPtr->EdgeIndex(a, b);
   if (!found) throw FatalError({"AB is not an edge "}, kExitInternal);
   return edge;
-}
-
-int IntersectionOnMeshComputation::TriangleWithVertex(int e, int v) const {
-  const int t = inMeshPtr->TriangleAdjacentToOneEdgesOneVertex(e, v);
-  if (t < 0) return -1;
-  const _SimpleMeshTriangle& tri = inMeshPtr->vecTriangle[t];
-  return (tri.v0 == v || tri.v1 == v || tri.v2 == v) ? t : -1;
-}
-
-int IntersectionOnMeshComputation::TriangleWithEdge(int e, int other) const {
-  for (const int t : inMeshPtr->vecEdge[e].AdjTri)
-    if (t >= 0 && inMeshPtr->EdgeOnTriangle(other, t)) return t;
-  return -1;
-}
-
-int IntersectionOnMeshComputation::SharedVertex(int e, int f) const {
-  const _SimpleMeshEdge& ee = inMeshPtr->vecEdge[e];
-  const _SimpleMeshEdge& ef = inMeshPtr->vecEdge[f];
-  return (ee.v0 == ef.v0 || ee.v0 == ef.v1) ? ee.v0 : ee.v1;
 }
 
 double IntersectionOnMeshComputation::SquaredDistanceToVertex(const Vector3& p, int v) const {

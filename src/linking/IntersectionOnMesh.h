@@ -21,7 +21,7 @@ namespace loomik {
 /// CD_is_intersection. One object serves any number of queries.
 class IntersectionOnMeshComputation {
  public:
-  using PointType = std::pair<int, int>;
+  using PointType = loomik::PointType;
 
   PointType pt_A_type{0, 0}, pt_B_type{0, 0}, pt_C_type{0, 0}, pt_D_type{0, 0};
   const _SimpleMesh* inMeshPtr = nullptr;  ///< the mesh (not owned)
@@ -114,12 +114,6 @@ class IntersectionOnMeshComputation {
                        const Vector3* pD);
   /// The edge joining vertices a and b; throws when there is none.
   int EdgeJoining(int a, int b) const;
-  /// The triangle on edge e that has vertex v (-1 when neither has it).
-  int TriangleWithVertex(int e, int v) const;
-  /// The triangle on edge e that has edge other (-1 when neither has it).
-  int TriangleWithEdge(int e, int other) const;
-  /// The vertex shared by edges e and f: v0 of e when it ends f, else v1.
-  int SharedVertex(int e, int f) const;
   /// Squared distance from p to the position of mesh vertex v.
   double SquaredDistanceToVertex(const Vector3& p, int v) const;
 };

@@ -3,16 +3,12 @@
 #include <map>
 
 #include "common/FatalError.h"
+#include "mesh/MeshNavigation.h"
 
 namespace loomik {
 namespace {
 
 bool IsBoundaryEdge(const _SimpleMeshEdge& e) { return e.AdjTriNum == 1; }
-
-/// The vertex that edge `cur` shares with edge `next`.
-int SharedVertex(const _SimpleMeshEdge& cur, const _SimpleMeshEdge& next) {
-  return (cur.v0 == next.v0 || cur.v0 == next.v1) ? cur.v0 : cur.v1;
-}
 
 /// Returns the spoke joining boundary vertex v to the cone apex m, creating it
 /// for the first triangle that needs it; the spoke's triangle count grows by
@@ -71,7 +67,7 @@ bool CheckBoundaries(const _SimpleMesh& inMesh, std::vector<BoundaryLoop>& bound
         if (k > edgeCount)
           throw FatalError({"READING MESH MODEL ERROR : ", "--- PLEASE CHECK THE MESH MODEL"}, kExitBadMesh);
         const _SimpleMeshEdge& e = inMesh.vecEdge[next];
-        u = e.v0 + e.v1 - u;
+        u = OtherEnd(e, u);
         ++k;
         d = next;
       }

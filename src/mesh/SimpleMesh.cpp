@@ -1,11 +1,13 @@
 #include "mesh/SimpleMesh.h"
 
+#include "mesh/MeshNavigation.h"
+
 namespace loomik {
 
 int _SimpleMesh::TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const {
   const _SimpleMeshEdge& e = vecEdge[e0];
   const _SimpleMeshTriangle& t = vecTriangle[e.AdjTri[0]];
-  if (t.v0 == opp_v || t.v1 == opp_v || t.v2 == opp_v) return e.AdjTri[0];
+  if (HasCorner(t, opp_v)) return e.AdjTri[0];
   return e.AdjTri[1];
 }
 
@@ -27,7 +29,7 @@ void _SimpleMesh::EdgeConnectingTwoVertices(int /*src_x*/, int dist_y, int eid_y
   const _SimpleMeshTriangle& t = vecTriangle[nTriangleIdx];
   const int k = (eid_y == t.e01) ? t.e02 : t.e01;
   const _SimpleMeshEdge& ek = vecEdge[k];
-  if (ek.v0 == dist_y || ek.v1 == dist_y)
+  if (HasEnd(ek, dist_y))
     outEdge = k;
   else
     outEdge = t.e01 + t.e02 + t.e12 - eid_y - k;
@@ -36,7 +38,7 @@ void _SimpleMesh::EdgeConnectingTwoVertices(int /*src_x*/, int dist_y, int eid_y
 std::pair<int, bool> _SimpleMesh::EdgeIndex(int src, int dst) const {
   for (int id : vecVertex[src].adjEdges) {
     const _SimpleMeshEdge& e = vecEdge[id];
-    if (e.v0 == dst || e.v1 == dst) return {id, true};
+    if (HasEnd(e, dst)) return {id, true};
   }
   return {0, false};
 }

@@ -39,6 +39,10 @@ struct _SimpleMeshTriangle {
   }
 };
 
+/// Where a point of a polygon on the surface lies: (v, 0) is mesh vertex v,
+/// (e, 1) a point inside mesh edge e, (t, 2) a point inside triangle t.
+using PointType = std::pair<int, int>;
+
 /// An ordered list of points: a polyline, or a closed polygon whose last point
 /// repeats the first.
 struct _Polygon {

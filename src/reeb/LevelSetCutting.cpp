@@ -6,28 +6,11 @@
 #include <unordered_set>
 
 #include "common/FatalError.h"
+#include "mesh/MeshNavigation.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik {
 namespace {
-
-using PointType = std::pair<int, int>;
-
-/// The triangle across edge e from triangle t.
-int TriangleAcross(const _SimpleMesh& mesh, int e, int t) {
-  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-  return edge.AdjTri[0] == t ? edge.AdjTri[1] : edge.AdjTri[0];
-}
-
-/// The edge of triangle t joining vertices a and b.
-int TriangleEdge(const _SimpleMesh& mesh, int t, int a, int b) {
-  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
-  for (int e : {tri.e01, tri.e12, tri.e02}) {
-    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-    if ((edge.v0 == a && edge.v1 == b) || (edge.v0 == b && edge.v1 == a)) return e;
-  }
-  return tri.e01;  // unreachable on a consistent mesh: a and b are corners of t
-}
 
 /// Point where edge e meets height L, and its point type.
 Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& type) {
@@ -106,7 +89,7 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
       if (insideRange(opp)) return map[opp] == target_arc_idx;
       const bool aboveHigh = opp == high || IsBelow(high, opp);
       const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
-      if (visited.insert(next).second) queue.push_back(next);
+      if (next >= 0 && visited.insert(next).second) queue.push_back(next);
     }
   }
   return false;
@@ -205,7 +188,7 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
   // The arc may be a single mesh edge between its two critical vertices.
   int nArcAsEdge = -1;
   for (int e : mesh.vecVertex[low].adjEdges) {
-    if (mesh.vecEdge[e].v0 + mesh.vecEdge[e].v1 - low == pVecReebNode[node1].nVertexId) {
+    if (OtherEnd(mesh.vecEdge[e], low) == pVecReebNode[node1].nVertexId) {
       nArcAsEdge = e;
       break;
     }
@@ -242,7 +225,7 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
   const int hv = pVecReebNode[pListReebArc[travArc].nNodeId1].nVertexId;
 
   for (int e : mesh.vecVertex[hv].adjEdges) {
-    const int o = mesh.vecEdge[e].v0 + mesh.vecEdge[e].v1 - hv;
+    const int o = OtherEnd(mesh.vecEdge[e], hv);
     if (Height(o) > L) continue;
     if (map[o] == label || map[hv] == label ||
         map_levelset_on_edge_to_this_reeb_arc(label, hv, o, e, special_case_no_between_pts)) {

@@ -7,6 +7,7 @@
 #include "common/Console.h"
 #include "mesh/SimpleMesh.h"
 #include "mesh/Vector3.h"
+#include "reeb/HeightOrder.h"
 #include "reeb/IndexList.h"
 #include "reeb/ReebGraphElements.h"
 
@@ -128,12 +129,8 @@ class trovReebGraph {
   /// Height of vertex (or node) v.
   double Height(int v) const { return (*MeshVertexScalarValue)[v]; }
 
-  /// The height order: u lies below v when h(u) < h(v), or the heights are
-  /// equal and u < v.
-  bool IsBelow(int u, int v) const {
-    const double hu = Height(u), hv = Height(v);
-    return hu < hv || (hu == hv && u < v);
-  }
+  /// Whether node u lies below node v in the height order.
+  bool IsBelow(int u, int v) const { return loomik::IsBelow(MeshVertexScalarValue->data(), u, v); }
 
   /// Arcs whose lower end is node n, in list order.
   IndexListRange<trovReebArc> UpArcs(int n) const {

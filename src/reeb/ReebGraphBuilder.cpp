@@ -90,7 +90,7 @@ void ReebGraphBuilder::AddTriangle(int t) {
 void ReebGraphBuilder::AddMeshTriangle(int v0, double f0, int v1, double f1, int v2, double f2,
                                        int e01, int e12, int e02) {
   // Sort into the height order, keeping each edge on its pair of vertices.
-  auto above = [](int a, double fa, int b, double fb) { return fa > fb || (fa == fb && b < a); };
+  auto above = [](int a, double fa, int b, double fb) { return loomik::IsBelow(b, fb, a, fa); };
   if (above(v1, f1, v2, f2)) {
     std::swap(v1, v2);
     std::swap(f1, f2);

@@ -83,9 +83,7 @@ class ReebGraphBuilder {
     if (openEdges_[v] == 0) recheck_.push_back(v);
   }
 
-  bool IsBelow(int u, int v) const {
-    return height_[u] < height_[v] || (height_[u] == height_[v] && u < v);
-  }
+  bool IsBelow(int u, int v) const { return loomik::IsBelow(height_, u, v); }
   bool IsEdgeComplete(int e) const;
   /// Moves path (a, t) one step down; both become kNoIndex past the bottom.
   void Advance(int& a, int& t) const {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "reeb/HeightOrder.h"
 #include "reeb/IndexList.h"
 
 namespace loomik {
@@ -32,9 +33,7 @@ class VertexTreaps {
   void AppendInOrder(int root, std::vector<int>& out) const;
 
  private:
-  bool IsBelow(int u, int v) const {
-    return height_[u] < height_[v] || (height_[u] == height_[v] && u < v);
-  }
+  bool IsBelow(int u, int v) const { return loomik::IsBelow(height_, u, v); }
 
   const double* height_;
   std::vector<unsigned> priority_;

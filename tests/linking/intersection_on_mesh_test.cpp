@@ -12,8 +12,6 @@
 namespace loomik {
 namespace {
 
-using PointType = std::pair<int, int>;
-
 /// An end point of a step: its type and position.
 struct End {
   PointType type;

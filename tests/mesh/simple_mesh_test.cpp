@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mesh/MeshNavigation.h"
 #include "mesh/SimpleMesh.h"
 #include "support/MeshFixtures.h"
 
@@ -40,6 +41,32 @@ TEST_F(TwoTriangles, Queries) {
   EXPECT_EQ(mesh.EdgeIndex(2, 3), std::make_pair(3, true));
   EXPECT_EQ(mesh.EdgeIndex(3, 2), std::make_pair(3, true));
   EXPECT_EQ(mesh.EdgeIndex(0, 3), std::make_pair(0, false));
+}
+
+TEST_F(TwoTriangles, Navigation) {
+  const auto& E = mesh.vecEdge;
+  EXPECT_TRUE(HasEnd(E[3], 2));
+  EXPECT_FALSE(HasEnd(E[3], 1));
+  EXPECT_EQ(OtherEnd(E[3], 2), 3);
+  EXPECT_EQ(OtherEnd(E[3], 3), 2);
+  EXPECT_EQ(SharedVertex(E[1], E[3]), 2);  // (1,2) and (2,3)
+  EXPECT_EQ(SharedVertex(E[3], E[4]), 3);  // (2,3) and (1,3)
+  EXPECT_EQ(SharedVertex(E[0], E[4]), 1);  // (0,1) and (1,3)
+
+  EXPECT_TRUE(HasCorner(mesh.vecTriangle[1], 3));
+  EXPECT_FALSE(HasCorner(mesh.vecTriangle[0], 3));
+  EXPECT_EQ(TriangleAcross(mesh, 1, 0), 1);
+  EXPECT_EQ(TriangleAcross(mesh, 1, 1), 0);
+  EXPECT_EQ(TriangleAcross(mesh, 0, 0), -1);  // boundary edge
+  EXPECT_EQ(TriangleEdge(mesh, 1, 3, 1), 4);
+  EXPECT_EQ(TriangleEdge(mesh, 1, 2, 1), 1);
+  EXPECT_EQ(TriangleEdge(mesh, 0, 0, 3), -1);  // 3 is no corner of triangle 0
+  EXPECT_EQ(TriangleWithVertex(mesh, 1, 3), 1);
+  EXPECT_EQ(TriangleWithVertex(mesh, 1, 0), 0);
+  EXPECT_EQ(TriangleWithVertex(mesh, 0, 3), -1);
+  EXPECT_EQ(TriangleWithEdge(mesh, 1, 4), 1);
+  EXPECT_EQ(TriangleWithEdge(mesh, 1, 2), 0);
+  EXPECT_EQ(TriangleWithEdge(mesh, 0, 3), -1);
 }
 
 TEST_F(TwoTriangles, PositionsAndFloatDifferences) {

@@ -2,6 +2,7 @@
 
 #include "common/FatalError.h"
 #include "output/FilesOutputForOptimalCycles.h"
+#include "support/ExpectFatal.h"
 #include "support/TestSupport.h"
 
 namespace loomik {
@@ -110,17 +111,15 @@ TEST_F(WriterFixture, OrderCyclesNumbersByFirstAppearance) {
 TEST_F(WriterFixture, UnwritableOutputStopsWithStatus4) {
   const std::string prefix = "no/such/dir";
   for (int which = 0; which < 2; ++which) {
-    try {
-      if (which == 0)
-        writer.WriteCyclesInformation(prefix, {}, {});
-      else
-        writer.WriteGeomviewListFormat(prefix, {}, {}, orient, 4, 2, 1.0f);
-      FAIL() << "no error raised";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.status(), kExitIo);
-      const std::string name = "loops_" + prefix + (which == 0 ? ".lop" : ".list");
-      EXPECT_EQ(e.lines(), std::vector<std::string>{"can not open " + name});
-    }
+    const std::string name = "loops_" + prefix + (which == 0 ? ".lop" : ".list");
+    testing::ExpectFatal(
+        [&] {
+          if (which == 0)
+            writer.WriteCyclesInformation(prefix, {}, {});
+          else
+            writer.WriteGeomviewListFormat(prefix, {}, {}, orient, 4, 2, 1.0f);
+        },
+        {"can not open " + name}, kExitIo);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <numeric>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
@@ -64,6 +65,12 @@ inline void ExpectConsistentLists(const trovReebGraph& g) {
     ASSERT_TRUE(arc.nNodeId0 >= 0 && arc.nNodeId0 < nodes && arc.nNodeId1 >= 0 && arc.nNodeId1 < nodes);
     EXPECT_TRUE(g.IsBelow(arc.nNodeId0, arc.nNodeId1)) << "arc " << a << " runs downwards";
   }
+}
+
+/// (arcs below, arcs above) of a node: (0, 1) at a minimum, (1, 1) at a
+/// regular node, (1, 2) at an up-fork, (2, 1) at a down-fork, (1, 0) at a maximum.
+inline std::pair<int, int> DownUpValence(const trovReebNode& n) {
+  return {n.ptrArcDownId.size, n.ptrArcUpId.size};
 }
 
 /// Number of connected components of the graph (isolated nodes included).

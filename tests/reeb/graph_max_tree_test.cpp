@@ -5,6 +5,7 @@
 
 #include "common/FatalError.h"
 #include "reeb/Graph_max_tree.h"
+#include "support/ExpectFatal.h"
 
 namespace loomik {
 namespace {
@@ -93,13 +94,9 @@ TEST(SpanningTreePaths, BreadthFirstParentsAndArcIds) {
   EXPECT_EQ(tree.ArcId(3, 1), 9);
   EXPECT_EQ(tree.ArcId(0, 1), 7);
   for (auto [i, j] : {std::pair{0, 2}, std::pair{4, 0}}) {
-    try {
-      tree.ArcId(i, j);
-      FAIL() << "no error for " << i << " " << j;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.lines(), std::vector<std::string>{"No edge connect this two vertices"});
-      EXPECT_EQ(e.status(), kExitInternal);
-    }
+    SCOPED_TRACE(::testing::Message() << i << " " << j);
+    testing::ExpectFatal([&, i = i, j = j] { tree.ArcId(i, j); }, {"No edge connect this two vertices"},
+                         kExitInternal);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "mesh/HeightDirection.h"
 #include "reeb/ReebGraph.h"
 #include "reeb/ReebGraphBuilder.h"
+#include "support/ExpectFatal.h"
 #include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
@@ -139,10 +140,10 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
       EXPECT_EQ(SortedArcEnds(g), expected);
       testing::ExpectConsistentLists(g);
       const std::vector<trovReebNode>& n = g.pVecReebNode;
-      EXPECT_EQ(n[p].ptrArcUpId.size + 10 * n[p].ptrArcDownId.size, 1);
-      EXPECT_EQ(n[q].ptrArcUpId.size + 10 * n[q].ptrArcDownId.size, 11);
-      EXPECT_EQ(n[r].ptrArcUpId.size + 10 * n[r].ptrArcDownId.size, 11);
-      EXPECT_EQ(n[s].ptrArcUpId.size + 10 * n[s].ptrArcDownId.size, 10);
+      EXPECT_EQ(testing::DownUpValence(n[p]), std::make_pair(0, 1));  // minimum
+      EXPECT_EQ(testing::DownUpValence(n[q]), std::make_pair(1, 1));  // regular
+      EXPECT_EQ(testing::DownUpValence(n[r]), std::make_pair(1, 1));
+      EXPECT_EQ(testing::DownUpValence(n[s]), std::make_pair(1, 0));  // maximum
     }
   } while (std::next_permutation(order.begin(), order.end()));
 }
@@ -223,16 +224,6 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
   }
 }
 
-/// The FatalError ComputeReebGraph throws; status -1 when it throws none.
-FatalError ComputeExpectingError(trovReebGraph& g) {
-  try {
-    g.ComputeReebGraph();
-  } catch (const FatalError& error) {
-    return error;
-  }
-  return FatalError({"no error"}, -1);
-}
-
 // A triangle that repeats a vertex would glue an edge to itself without end:
 // the mesh is rejected instead. The reader refuses such a triangle, so it is
 // made here by damaging a mesh after reading.
@@ -243,9 +234,10 @@ TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
   trovReebGraph g;
   Prepare(g, data, heights);
-  const FatalError error = ComputeExpectingError(g);
-  EXPECT_EQ(error.status(), kExitBadMesh);
-  EXPECT_EQ(error.lines(), std::vector<std::string>{"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.vecTriangle[2].v1) + " twice"});
+  testing::ExpectFatal([&] { g.ComputeReebGraph(); },
+                       {"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.vecTriangle[2].v1) +
+                        " twice"},
+                       kExitBadMesh);
 }
 
 // Inputs that do not fit the mesh are a fault of the caller, reported before
@@ -264,7 +256,7 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
     SCOPED_TRACE(name);
     trovReebGraph g;
     setUp(g);
-    EXPECT_EQ(ComputeExpectingError(g).status(), kExitInternal);
+    testing::ExpectFatalStatus([&] { g.ComputeReebGraph(); }, kExitInternal);
   }
 }
 

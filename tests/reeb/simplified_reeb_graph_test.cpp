@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "mesh/HeightDirection.h"
 #include "reeb/ReebGraph.h"
+#include "support/ExpectFatal.h"
 #include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
@@ -270,13 +271,7 @@ TEST(ComputingCycle_max_tree, LoopWithoutUpForkingBaseStopsWithStatus2) {
     ListPushBack(g.pVecReebNode[0].ptrArcUpId, g.pListReebArc, &trovReebArc::upLink, a);
     ListPushBack(g.pVecReebNode[1].ptrArcDownId, g.pListReebArc, &trovReebArc::downLink, a);
   }
-  try {
-    g.ComputingCycle_max_tree();
-    FAIL() << "no error raised";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.lines(), std::vector<std::string>{"NOT a upforking node"});
-    EXPECT_EQ(e.status(), kExitLoopBasis);
-  }
+  testing::ExpectFatal([&] { g.ComputingCycle_max_tree(); }, {"NOT a upforking node"}, kExitLoopBasis);
   EXPECT_TRUE(g.pVecReebNode[0].isCritical);
   EXPECT_EQ(g.pVecSimplifiedArc.size(), 2u);
 }

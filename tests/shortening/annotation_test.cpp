@@ -8,6 +8,7 @@
 
 #include "common/FatalError.h"
 #include "shortening/Z2Algebra.h"
+#include "support/ExpectFatal.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -177,13 +178,7 @@ TEST_P(AnnotationOfBadSurfaces, StopWithMessageAndStatus) {
     for (int& v : data.orient) v = v == 0 ? c.swapWithVertex0 : v == c.swapWithVertex0 ? 0 : v;
   }
   if (c.swapWithVertex0 < 0) data.orient[11] = data.orient[10];
-  try {
-    Annotate(data);
-    FAIL() << "no error raised";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.status(), c.status);
-    EXPECT_EQ(e.lines(), std::vector<std::string>{c.message});
-  }
+  testing::ExpectFatal([&] { Annotate(data); }, {c.message}, c.status);
 }
 
 const char* kNotManifold = "ERROR: invalid mesh: the triangles do not form a consistently oriented manifold surface";

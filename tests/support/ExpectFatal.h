@@ -25,6 +25,18 @@ void ExpectFatal(Action&& action, const std::vector<std::string>& lines, int sta
   }
 }
 
+/// Runs `action` and expects it to throw a FatalError with this exit status,
+/// whatever its message.
+template <class Action>
+void ExpectFatalStatus(Action&& action, int status) {
+  try {
+    action();
+    ADD_FAILURE() << "no FatalError thrown";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.status(), status) << e.what();
+  }
+}
+
 /// Runs `action` and expects it to throw a FatalError with this exit status
 /// and one message line that holds every one of `parts`.
 template <class Action>

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the loops-on-the-mesh stage hands on: the simplified arcs that the
+// vertical loops use drawn as paths on the surface, one horizontal (level-set)
+// loop per vertical loop, and every loop embedded as a closed walk along mesh
+// edges. The linking stage reads the paths and level sets; the shortening
+// starts from the walks. Index conventions: arc k is simplified arc k of the
+// Reeb graph (label k + 1); loop i is vertical loop i and horizontal loop i.
+
+#include <utility>
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+
+namespace loomik {
+
+/// Paths of the simplified arcs, the horizontal loops, and the separated
+/// copies of the paths (compute_path_on_mesh_for_each_simplified_arc).
+struct ArcPathsOnMesh {
+  /// Per arc: polyline from its upper critical vertex down to its lower one,
+  /// through points inside mesh edges; empty for arcs no vertical loop uses.
+  std::vector<_Polygon> pathArcOnMesh;
+  std::vector<std::vector<PointType>> pathArcOnMeshPointType;
+  /// Per arc: a second polyline beside the path, same ends, same point count.
+  std::vector<_Polygon> offsetPathArcOnMesh;
+  std::vector<std::vector<PointType>> offsetPathArcOnMeshPointType;
+  /// Per mesh edge: (arc, point index in that arc's path) of every path point
+  /// lying inside the edge.
+  std::vector<std::vector<std::pair<int, int>>> edgeIntersectArcs;
+  /// Per vertical loop i: the closed level-set polygon of horizontal loop i,
+  /// its point types, and the simplified arc it was cut on.
+  std::vector<_Polygon> levelsetOnMesh;
+  std::vector<std::vector<PointType>> levelsetOnMeshPointType;
+  std::vector<int> initSimplifiedArcIdForHorizontalLoops;
+  /// Copies of the two path arrays with the points sharing a mesh edge spread
+  /// evenly along it.
+  std::vector<_Polygon> sepPathArcOnMesh;
+  std::vector<_Polygon> sepOffsetPathArcOnMesh;
+};
+
+/// Every loop as a closed walk along mesh edges (EmbedCycleAsEdgePathOnMesh):
+/// per loop its vertices (the last repeats the first) and the edges between
+/// them (edge k joins vertex k and vertex k + 1).
+struct EmbeddedLoops {
+  std::vector<std::vector<int>> vecVerticalLoopEdgePathOnMesh_Vertex;
+  std::vector<std::vector<int>> vecVerticalLoopEdgePathOnMesh_Edge;
+  std::vector<std::vector<int>> vecHorizontalLoopEdgePathOnMesh_Vertex;
+  std::vector<std::vector<int>> vecHorizontalLoopEdgePathOnMesh_Edge;
+};
+
+}  // namespace loomik
