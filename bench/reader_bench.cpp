@@ -3,7 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <set>
+
 #include "BenchSupport.h"
+#include "mesh/LoadData.h"
 #include "mesh/SimpleMesh.h"
 #include "support/MeshGenerators.h"
 
@@ -24,6 +27,23 @@ void BM_ReadOff(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadOff)->Args({1000, 500})->Args({250, 200})->Unit(benchmark::kMillisecond);
+
+// The whole input step: reading, the oriented-surface check, the components
+// and their genus (a closed torus: no hole to close).
+void BM_LoadData(benchmark::State& state) {
+  const int nu = int(state.range(0)), nv = int(state.range(1));
+  const std::string path = bench::MeshFile("torus-" + std::to_string(nu) + "x" + std::to_string(nv),
+                                           testing::TorusOff(nu, nv));
+  for (auto _ : state) {
+    _SimpleMesh mesh;
+    std::vector<Vector3> normals;
+    std::vector<int> orient;
+    std::set<int> extra;
+    int orgTriangles = 0;
+    benchmark::DoNotOptimize(LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f));
+  }
+}
+BENCHMARK(BM_LoadData)->Args({1000, 500})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomik

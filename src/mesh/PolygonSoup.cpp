@@ -58,8 +58,11 @@ bool PlyHeaderIsSound(std::istream& in) {
     if (word == "element" || word == "end_header") {
       sound = elementIsSound();
       ended = word == "end_header";
-      unsigned long long count = 0;
-      if (!ended) sound = sound && (words >> element >> count) && std::streamoff(count) <= size;
+      // The count as digits only: a stream would read "-1" as a huge unsigned.
+      std::string count;
+      if (!ended)
+        sound = sound && (words >> element >> count) && count.size() <= 18 &&
+                count.find_first_not_of("0123456789") == std::string::npos && std::stoll(count) <= size;
       properties = coordinates = 0;
     } else if (word == "property") {
       std::string type, name;

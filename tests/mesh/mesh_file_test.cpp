@@ -206,6 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFormatCase{"ply_property_before_element", "m.ply",
                       "ply\nformat ascii 1.0\nproperty float x\nelement vertex 1\nend_header\n0\n",
                       "the ply reader cannot read the file"},
+        BadFormatCase{"ply_negative_count", "m.ply",
+                      "ply\nformat ascii 1.0\nelement vertex -1\nproperty float x\nproperty float y\n"
+                      "property float z\nend_header\n",
+                      "the ply reader cannot read the file"},
         BadFormatCase{"ply_integer_coordinates", "m.ply", PlyAscii("int"), "the ply reader cannot read the file"},
         BadFormatCase{"ply_repeated_vertex", "m.ply", PlyHeader("ascii") + "0 0 0\n1 0 0\n0 1 0\n1 1 0\n2 2 2\n"
                           "3 0 1 1\n3 0 1 2\n3 0 1 2\n3 0 1 2\n3 0 1 2\n",
