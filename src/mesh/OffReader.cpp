@@ -100,27 +100,52 @@ class LineSource {
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool EndsWord(char c) { return c == '\0' || c == '#' || IsSpace(c); }
 
 /// The white-space separated words of a line, up to a '#' that starts a
-/// comment. Each word ends at white space, '#' or the end of the line.
+/// comment. Each word ends at white space, '#' or the end of the line. Numbers
+/// are parsed where they stand, without a first pass over the word.
 class Words {
  public:
   explicit Words(const char* line) : p_(line) {}
 
-  /// Start of the next word, or nullptr when the line has no more.
-  const char* Next() {
+  /// Start of the next word (the cursor stays before it), or nullptr when
+  /// the line has no more.
+  const char* Peek() {
     while (IsSpace(*p_)) ++p_;
-    if (*p_ == '\0' || *p_ == '#') return nullptr;
-    const char* word = p_;
-    while (*p_ != '\0' && *p_ != '#' && !IsSpace(*p_)) ++p_;
-    return word;
+    return (*p_ == '\0' || *p_ == '#') ? nullptr : p_;
+  }
+
+  /// Moves past the next word.
+  void Skip() {
+    Peek();
+    while (!EndsWord(*p_)) ++p_;
+  }
+
+  /// Reads the next word as a number; false (the cursor unmoved) when the
+  /// whole word is not one. Call after Peek found a word.
+  bool NextFloat(float& value) {
+    char* end = nullptr;
+    value = std::strtof(p_, &end);
+    return Advance(end);
+  }
+  bool NextLong(long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(p_, &end, 10);
+    if (errno == ERANGE) value = (value < 0) ? LONG_MIN : LONG_MAX;
+    return Advance(end);
   }
 
  private:
+  bool Advance(const char* end) {
+    if (end == p_ || !EndsWord(*end)) return false;
+    p_ = end;
+    return true;
+  }
+
   const char* p_;
 };
-
-bool EndsWord(char c) { return c == '\0' || c == '#' || IsSpace(c); }
 
 /// The word starting at `word`, for messages.
 std::string WordText(const char* word) {
@@ -129,21 +154,6 @@ std::string WordText(const char* word) {
   std::string text(word, end);
   if (text.size() > 40) text = text.substr(0, 40) + "...";
   return "\"" + text + "\"";
-}
-
-bool ParseFloat(const char* word, float& value) {
-  char* end = nullptr;
-  value = std::strtof(word, &end);
-  return end != word && EndsWord(*end);
-}
-
-bool ParseLong(const char* word, long& value) {
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(word, &end, 10);
-  if (end == word || !EndsWord(*end)) return false;
-  if (errno == ERANGE) value = (value < 0) ? LONG_MIN : LONG_MAX;
-  return true;
 }
 
 /// The keywords accepted as a header: plain OFF and the variants whose vertex
@@ -181,7 +191,7 @@ class OffParser {
   /// Next line holding something other than blanks and a comment.
   const char* NextContentLine() {
     for (const char* line = lines_.Next(); line != nullptr; line = lines_.Next()) {
-      if (Words(line).Next() != nullptr) return line;
+      if (Words(line).Peek() != nullptr) return line;
     }
     return nullptr;
   }
@@ -199,17 +209,16 @@ class OffParser {
 
   void ReadHeader(const char* line) {
     Words words(line);
-    const char* keyword = words.Next();
+    const char* keyword = words.Peek();
     if (!IsOffKeyword(keyword))
       Fail("the header is " + WordText(keyword) + ", not OFF (accepted: OFF, COFF, NOFF, CNOFF)");
-    const char* rest = words.Next();
-    if (rest == nullptr) {
+    words.Skip();
+    if (words.Peek() == nullptr) {
       const char* counts = NextContentLine();
       if (counts == nullptr) Fail("the file ends before the counts line");
       ReadCounts(Words(counts), false);
     } else {
-      Words countWords(rest);
-      ReadCounts(countWords, true);
+      ReadCounts(words, true);
     }
     const std::size_t nv = sizeHint_ ? ReservableCount(vertexNum_, sizeHint_, kMinVertexLine)
                                      : std::min<std::size_t>(std::size_t(vertexNum_), kUnknownSizeReserve);
@@ -223,8 +232,8 @@ class OffParser {
     const char* where = onHeaderLine ? "the header line" : "the counts line";
     long counts[3] = {0, 0, 0};
     int n = 0;
-    for (const char* word = words.Next(); word != nullptr; word = words.Next()) {
-      if (n == 3 || !ParseLong(word, counts[n]))
+    for (const char* word = words.Peek(); word != nullptr; word = words.Peek()) {
+      if (n == 3 || !words.NextLong(counts[n]))
         Fail(std::string(where) + " holds " + WordText(word) +
              "; expected the vertex, face and edge counts (\"V F E\")" +
              (onHeaderLine ? " or nothing after the keyword" : ""));
@@ -244,9 +253,9 @@ class OffParser {
     Words words(line);
     float p[3];
     for (int k = 0; k < 3; ++k) {
-      const char* word = words.Next();
+      const char* word = words.Peek();
       if (word == nullptr) Fail("a vertex line needs three coordinates");
-      if (!ParseFloat(word, p[k])) Fail("the coordinate " + WordText(word) + " is not a number");
+      if (!words.NextFloat(p[k])) Fail("the coordinate " + WordText(word) + " is not a number");
     }
     // Anything further (colours, normals) is ignored.
     if (!builder_.AddVertex(p[0], p[1], p[2])) Fail("a vertex coordinate is not a finite number");
@@ -254,17 +263,17 @@ class OffParser {
 
   void ReadFace(const char* line) {
     Words words(line);
-    const char* word = words.Next();
+    const char* word = words.Peek();
     long count = 0;
-    if (!ParseLong(word, count)) Fail("the face's vertex count " + WordText(word) + " is not a number");
+    if (!words.NextLong(count)) Fail("the face's vertex count " + WordText(word) + " is not a number");
     if (count < 3) Fail("a face declares " + std::to_string(count) + " vertices; a face needs at least three");
     ids_.clear();
     for (long k = 0; k < count; ++k) {
-      word = words.Next();
+      word = words.Peek();
       if (word == nullptr)
         Fail("the face declares " + std::to_string(count) + " vertex ids but lists " + std::to_string(k));
       long id = 0;
-      if (!ParseLong(word, id)) Fail("the face vertex id " + WordText(word) + " is not a number");
+      if (!words.NextLong(id)) Fail("the face vertex id " + WordText(word) + " is not a number");
       ids_.push_back(id);
     }
     // Anything further (a colour) is ignored.
