@@ -181,8 +181,8 @@ class OffParser {
     for (long i = 0; i < vertexNum_; ++i) ReadVertex(ExpectLine("vertex", i, vertexNum_));
     for (long i = 0; i < triangleNum_; ++i) ReadFace(ExpectLine("face", i, triangleNum_));
     if (NextContentLine() != nullptr)
-      console_ << "WARNING: <" << fileName_ << "> line " << lines_.lineNumber() << ": what follows the last of the "
-               << triangleNum_ << " faces is ignored" << std::endl;
+      console_ << "WARNING: <" << fileName_ << "> line " << lines_.lineNumber()
+               << ": the rest of the file after the last face is ignored" << std::endl;
   }
 
  private:
@@ -201,7 +201,7 @@ class OffParser {
     const char* line = NextContentLine();
     if (line == nullptr) {
       std::ostringstream msg;
-      msg << "the file ends after " << i << " " << what << " lines; its header announces " << n;
+      msg << "the file ends after " << i << " of the " << n << " " << what << " lines its header announces";
       BadMesh(fileName_, lines_.lineNumber(), msg.str());
     }
     return line;

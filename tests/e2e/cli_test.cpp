@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"directory_input", "-s 1 -I . -O out", 4,
                 "ERROR: can NOT open file <.>\n--- it is a directory, not a regular file\n", ""},
         CliCase{"truncated_file", "-s 1 -I half.off -O out", 5,
-                "at line 8: the file ends after 2 face lines; its header announces 4", ""},
+                "at line 8: the file ends after 2 of the 4 face lines its header announces", ""},
         CliCase{"unknown_extension", "-s 1 -I torus.xyz -O out", 5,
                 "ERROR: invalid mesh in <torus.xyz>: unknown file extension \".xyz\"", ""}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });

@@ -123,7 +123,7 @@ TEST(OffReader, DataBeyondTheCountsIsIgnoredWithOneWarning) {
   r.mesh.LoadMeshInOFFformat(r.normals, dir / "m.off", r.orient, 1.0f, console);
   EXPECT_EQ(r.mesh.vecTriangle.size(), 1u);
   EXPECT_EQ(console.str(), "Reading input file <" + (dir / "m.off") + ">\nWARNING: <" + (dir / "m.off") +
-                               "> line 8: what follows the last of the 1 faces is ignored\n");
+                               "> line 8: the rest of the file after the last face is ignored\n");
 }
 
 struct ErrorCase {
@@ -186,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"polygon_fan_repeats_a_vertex", "OFF\n4 1 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n4 0 1 2 0\n",
                   "line 7: a triangle repeats vertex 0"},
         // Fewer lines than the header announces
-        ErrorCase{"fewer_vertex_lines", "OFF\n4 1 0\n0 0 0\n1 0 0\n", "line 4: the file ends after 2 vertex lines; its header announces 4"},
+        ErrorCase{"fewer_vertex_lines", "OFF\n4 1 0\n0 0 0\n1 0 0\n", "line 4: the file ends after 2 of the 4 vertex lines its header announces"},
         ErrorCase{"fewer_face_lines", "OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n",
-                  "the file ends after 1 face lines; its header announces 2"},
+                  "the file ends after 1 of the 2 face lines its header announces"},
         ErrorCase{"absurd_face_count_is_not_allocated", "OFF\n4 1000000000 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n",
-                  "the file ends after 1 face lines; its header announces 1000000000"},
+                  "the file ends after 1 of the 1000000000 face lines its header announces"},
         ErrorCase{"cut_at_nul", std::string("OFF\n3 1 0\n0 0 0\n1 0") + '\0' + " 0\n0 1 0\n3 0 1 2\n",
                   "line 4: a vertex line needs three coordinates"},
         ErrorCase{"no_faces", "OFF 3 0 0\n0 0 0\n1 0 0\n0 1 0\n", "no triangle was read"}),
