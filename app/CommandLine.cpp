@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include <boost/program_options.hpp>
-#include <utility>
 #include <iostream>
+#include <utility>
 
 #include "LicenseNotice.h"
 
@@ -32,8 +32,9 @@ void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*,
 /// The parser names an option by its long name in its messages; they name
 /// the one-letter option instead, as they did before the long names existed.
 std::string ParserMessage(const po::error& e) {
-  static const std::pair<const char*, const char*> kNames[] = {
-      {"'--help'", "'-h'"}, {"'--licence'", "'-l'"}, {"'--input'", "'-I'"}, {"'--output'", "'-O'"}, {"'--seed'", "'-s'"}};
+  static const std::pair<const char*, const char*> kNames[] = {{"'--help'", "'-h'"},   {"'--licence'", "'-l'"},
+                                                                {"'--input'", "'-I'"},  {"'--output'", "'-O'"},
+                                                                {"'--seed'", "'-s'"}};
   std::string message = e.what();
   for (const auto& [longName, shortName] : kNames) {
     const std::string from(longName);
@@ -55,15 +56,18 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputF
         ("input,I", po::value<std::string>(&InputFile)->required(), "Input file name")
         ("output,O", po::value<std::string>(&OutputFile)->required(), "Output file name prefix")
         ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)");
+
     po::variables_map vm;
     // No positional arguments are declared, so a stray one is an error.
     po::store(po::command_line_parser(argc, argv).options(desc).positional({}).run(), vm);
+
     const bool help = vm.count("help") > 0;
     const bool license = vm.count("licence") > 0;
     if (help) std::cout << desc << std::endl;
     if (license) std::cout << kLicenseNotice << std::endl;
     // Asking only for help or the licence is not an error.
     if ((help || license) && vm.count("input") == 0 && vm.count("output") == 0) return ParseOutcome::kInfoOnly;
+
     po::notify(vm);
     if (vm.count("seed")) seed = vm["seed"].as<SeedValue>().value;
     return ParseOutcome::kRun;

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"no_arguments", "", 1, "", "ERROR: the option '-I' is required but missing"},
         CliCase{"help_alone", "-h", 0, "Loomik Usage:\n  -h ", ""},
         CliCase{"license_alone", "-l", 0, "ABSOLUTELY NO WARRANTY", ""},
+        CliCase{"help_lists_long_names", "--help", 0, "-I [ --input ] arg", ""},
         CliCase{"help_with_partial_options", "-h -I x.off", 1, "Input file name",
                 "ERROR: the option '-O' is required but missing"},
         CliCase{"input_twice", "-I a.off -I b.off -O out", 1, "", "ERROR: option '-I' cannot be specified more than once"},
