@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "common/ProcessTimer.h"
+#include "loops/EmbedLoops.h"
+#include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 
@@ -55,6 +57,8 @@ void RunPipeline(const RunOptions& options, PipelineRun& run) {
     ProcessTimer timer(std::cout);
     std::cout << "Time for mapping and linking :" << std::endl;
     reebGraph.ComputingCycle_max_tree();
+    run.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
+    run.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, run.arcPaths);
   }
 
   WriteResults(options, run);

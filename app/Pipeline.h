@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/LoopsOnMesh.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "reeb/ReebGraph.h"
@@ -35,7 +36,9 @@ struct PipelineRun {
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
   Vector3 distinctDirection;         ///< unit height direction
   std::vector<double> heights;       ///< height of every vertex along distinctDirection
-  trovReebGraph reebGraph;           ///< the Reeb graph and the loops computed from it
+  trovReebGraph reebGraph;           ///< the Reeb graph and its loop basis
+  ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
+  EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along mesh edges
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
 };

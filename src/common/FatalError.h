@@ -14,6 +14,7 @@ enum ExitStatus : int {
   kExitUsage = 1,           ///< command line rejected
   kExitGenusZero = 1,       ///< nothing to compute on a genus-0 surface
   kExitPointInSegment = 1,  ///< polygons touch: no projection avoids a vertex on a segment
+  kExitArcWalk = 1,         ///< an edge walk along an arc path stands on the arc's end too early
   kExitLoopBasis = 2,       ///< loop basis checks
   kExitVertexDetour = 3,    ///< vertex detour failed
   kExitIo = 4,              ///< input cannot be opened or an output cannot be created

@@ -8,6 +8,7 @@
 #include "common/FatalError.h"
 #include "mesh/MeshNavigation.h"
 #include "reeb/ReebGraph.h"
+#include "reeb/StraightTwins.h"
 
 namespace loomik {
 namespace {
@@ -97,7 +98,7 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
 
 void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<PointType>& retPair,
                                                        int edgeIndex, double L, int levelSetIndex, int targetArcIdx,
-                                                       bool special_case) {
+                                                       bool special_case) const {
   const _SimpleMesh& mesh = *meshData;
   auto crosses = [&](int e) {
     const double h0 = Height(mesh.vecEdge[e].v0), h1 = Height(mesh.vecEdge[e].v1);
@@ -171,19 +172,27 @@ void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::ve
 }
 
 void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue,
-                                                  int levelSetIndex, int targetArcIdx, bool special_case) {
+                                                  int levelSetIndex, int targetArcIdx, bool special_case) const {
   std::vector<PointType> types;
   CutLevelSetAlongOneEdgeOnMesh_pair(retPlg, types, edgeIndex, levelSetValue, levelSetIndex, targetArcIdx,
                                      special_case);
 }
 
 void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<PointType>& retPtType,
-                                                    const SimplifiedReebGraphArc& inArc, double L) {
+                                                    const SimplifiedReebGraphArc& inArc, double L) const {
   const _SimpleMesh& mesh = *meshData;
   const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
   const int node0 = inArc.nCriticalNode0, node1 = inArc.nCriticalNode1;
   const int low = pVecReebNode[node0].nVertexId;
   const int label = inArc.edgeLabel;
+
+  // Of two straight twins, each has its own side of the lower vertex, and
+  // every edge going up there crosses every level of the arc.
+  const std::vector<int> twinSide = StraightTwinSideEdges(*this, inArc);
+  if (!twinSide.empty()) {
+    CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, twinSide.front(), L, low, label, true);
+    return;
+  }
 
   // The arc may be a single mesh edge between its two critical vertices.
   int nArcAsEdge = -1;
@@ -193,9 +202,7 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
       break;
     }
   }
-  bool special_case_no_between_pts = false;
-  for (int reebArc : UpArcs(node0))
-    if (pListReebArc[reebArc].nNodeId1 == node1) special_case_no_between_pts = true;
+  const bool special_case_no_between_pts = IsStraightArc(*this, inArc);
 
   if (nArcAsEdge >= 0) {
     if (special_case_no_between_pts) {
@@ -250,7 +257,7 @@ double trovReebGraph::LevelClearOfVertices(double L) {
 }
 
 void trovReebGraph::CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc,
-                                               double levelSetValue) {
+                                               double levelSetValue) const {
   std::vector<PointType> types;
   CutLevelSet_specific_value_pair(retPly, types, inArc, levelSetValue);
 }

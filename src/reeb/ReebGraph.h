@@ -99,21 +99,23 @@ class trovReebGraph {
   // Level sets of a simplified arc (closed polygons through mesh edges).
 
   /// Appends to retPly the component of the level set {h = levelSetValue}
-  /// that belongs to simplified arc inArc. Throws FatalError when no mesh edge
-  /// of the arc crosses the level or the walk cannot be completed.
-  void CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc, double levelSetValue);
+  /// that belongs to simplified arc inArc (for one of two straight twins, the
+  /// one on its side, see StraightTwins.h). Throws FatalError when no mesh
+  /// edge of the arc crosses the level, the walk cannot be completed, or two
+  /// straight twins cannot be told apart.
+  void CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc, double levelSetValue) const;
   /// The same, also recording one point type per point: (v, 0) at a vertex,
   /// (e, 1) inside edge e.
   void CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<std::pair<int, int>>& retPtType,
-                                       const SimplifiedReebGraphArc& inArc, double levelSetValue);
+                                       const SimplifiedReebGraphArc& inArc, double levelSetValue) const;
   /// Traces the level-set polygon from edge edgeIndex across the triangles
   /// until it returns to its start triangle, then closes it.
   void CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue, int levelSetIndex,
-                                     int targetArcIdx, bool special_case);
+                                     int targetArcIdx, bool special_case) const;
   /// The same, also recording point types.
   void CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<std::pair<int, int>>& retPair,
                                           int edgeIndex, double levelSetValue, int levelSetIndex, int targetArcIdx,
-                                          bool special_case);
+                                          bool special_case) const;
   /// Whether the level-set crossing of mesh edge inEdgeIdx belongs to the
   /// simplified arc labelled target_arc_idx; nReebNode_0 and nReebNode_1 are
   /// the edge's ends as the caller sees them.

@@ -61,9 +61,10 @@ class edge_annotation_computing {
   /// reduced) and is independent of those picked before, until there are as
   /// many as basis_loops. Appends the picked loops to short_basis_loops and
   /// their non-tree edges to basis_non_tree_edges (emptied first). When the
-  /// candidates run out, loops of the group itself complete the set (as
-  /// sets of distinct edges, non-tree edge -1). True when every loop came
-  /// from the candidates. Throws FatalError (status 9) when the result does
+  /// candidates run out, loops of the group itself complete the set (each
+  /// as the edges its walk passes an odd number of times, so that it keeps
+  /// the walk's class; non-tree edge -1). True when every loop came from the
+  /// candidates. Throws FatalError (status 9) when the result does
   /// not have as many loops as the group.
   bool ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
                                      const std::vector<Annotation_Type>& basis_annotations,

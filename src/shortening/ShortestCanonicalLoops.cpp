@@ -10,6 +10,15 @@
 namespace loomik {
 namespace {
 
+/// The edges a walk passes an odd number of times: the loop it stands for
+/// over Z2, with the walk's own annotation (an edge passed twice cancels).
+EdgeLoop OddEdges(const EdgePath& walk) {
+  EdgeLoop odd;
+  for (int e : walk)
+    if (!odd.insert(e).second) odd.erase(e);
+  return odd;
+}
+
 /// Greedy choice shared by both forms; `inGroupSpan(annotation)` is the span
 /// test of the group. Every test of a candidate against those picked before
 /// is one reduction against the picked loops kept reduced.
@@ -32,7 +41,7 @@ bool SelectShortestLoops(const std::vector<EdgePath>& basis_loops, const std::ve
   // Too few candidates: loops of the group itself complete the set.
   for (std::size_t n = 0; n < basis_loops.size(); ++n) {
     if (!picked.Insert(basis_annotations[n])) continue;
-    short_basis_loops.emplace_back(basis_loops[n].begin(), basis_loops[n].end());
+    short_basis_loops.push_back(OddEdges(basis_loops[n]));
     basis_non_tree_edges.push_back(-1);
   }
   if (short_basis_loops.size() != basis_loops.size()) throw FatalError({"larger or small size "}, kExitShortening);

@@ -56,6 +56,20 @@ int StreamAll(trovReebGraph& g, ReebGraphBuilder::Mode mode) {
   return left;
 }
 
+/// One mesh and heights streamed in both modes: with regular nodes
+/// contracted on the way, and the reference that keeps every node.
+struct BothModes {
+  trovReebGraph contracted, reference;
+  int contractedLeft = 0, referenceLeft = 0;  ///< positions the paths held before finishing
+
+  BothModes(const MeshData& data, const std::vector<double>& heights) {
+    Prepare(contracted, data, heights);
+    Prepare(reference, data, heights);
+    contractedLeft = StreamAll(contracted, ReebGraphBuilder::Mode::kContractRegularNodes);
+    referenceLeft = StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
+  }
+};
+
 std::vector<std::pair<int, int>> SortedArcEnds(const trovReebGraph& g) {
   std::vector<std::pair<int, int>> ends = ArcEnds(g);
   std::sort(ends.begin(), ends.end());
@@ -77,11 +91,10 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   for (const Vector3& d : kDirections) {
     SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
     const std::vector<double> heights = VertexHeights(mesh, d);
-    trovReebGraph g, reference;
-    Prepare(g, data, heights);
-    Prepare(reference, data, heights);
-    EXPECT_EQ(StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes), 0) << "paths left";
-    EXPECT_EQ(StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes), 0) << "paths left";
+    const BothModes both(data, heights);
+    const trovReebGraph &g = both.contracted, &reference = both.reference;
+    EXPECT_EQ(both.contractedLeft, 0) << "paths left";
+    EXPECT_EQ(both.referenceLeft, 0) << "paths left";
 
     ASSERT_EQ(int(g.pVecReebNode.size()), V);
     testing::ExpectConsistentLists(g);
@@ -91,6 +104,28 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
     testing::ExpectValencesFitLinks(mesh, g);
     EXPECT_EQ(SortedArcEnds(g), SortedArcEnds(reference));
     testing::ExpectConsistentLists(reference);
+  }
+}
+
+/// Per node, the upper ends of its up arcs in list order.
+std::vector<std::vector<int>> UpListEnds(const trovReebGraph& g) {
+  std::vector<std::vector<int>> ends(g.pVecReebNode.size());
+  for (int n = 0; n < int(g.pVecReebNode.size()); ++n)
+    for (int a : g.UpArcs(n)) ends[n].push_back(g.pListReebArc[a].nNodeId1);
+  return ends;
+}
+
+// The stages after the construction read the first and the last arc of an
+// up-fork's up list as its left and right arc; contracting regular nodes on
+// the way must leave every up list in the order that keeping every node gives.
+TEST_P(ClosedMeshes, ContractionKeepsTheOrderOfUpLists) {
+  MeshData data;
+  GetParam().load(data);
+  for (const Vector3& d : kDirections) {
+    SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
+    const std::vector<double> heights = VertexHeights(data.mesh, d);
+    const BothModes both(data, heights);
+    EXPECT_EQ(UpListEnds(both.contracted), UpListEnds(both.reference));
   }
 }
 
@@ -211,11 +246,8 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
     testing::ReadOffText(c.off, data);
     for (const Vector3& d : kDirections) {
       const std::vector<double> heights = VertexHeights(data.mesh, d);
-      trovReebGraph g, reference;
-      Prepare(g, data, heights);
-      Prepare(reference, data, heights);
-      StreamAll(g, ReebGraphBuilder::Mode::kContractRegularNodes);
-      StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
+      const BothModes both(data, heights);
+      const trovReebGraph &g = both.contracted, &reference = both.reference;
       testing::ExpectConsistentLists(g);
       EXPECT_EQ(testing::GraphComponents(g), c.components);
       EXPECT_EQ(testing::CycleCount(g), 0);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "common/FatalError.h"
 #include "mesh/HeightDirection.h"
@@ -10,6 +12,7 @@
 #include "support/ExpectFatal.h"
 #include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
+#include "support/LoopBasisRun.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -18,32 +21,7 @@ namespace {
 
 using testing::MeshData;
 
-/// A mesh, heights along a direction, and its graph through the loop basis.
-struct Basis {
-  MeshData data;
-  std::vector<double> heights;
-  trovReebGraph graph;
-
-  /// Heights along the direction the program would draw with this seed.
-  void Build(unsigned seed) {
-    Vector3 d;
-    RandomUniqueDirection(data.mesh, d, seed);
-    Build(d);
-  }
-
-  void Build(const Vector3& direction) {
-    Vector3 d = direction;
-    unitize(d);
-    heights = VertexHeights(data.mesh, d);
-    graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
-    graph.SetHeightDirection(d);
-    graph.AssignData(&data.mesh, &heights);
-    graph.SetConsole(console);
-    graph.ComputeReebGraph();
-    graph.ComputingCycle_max_tree();
-  }
-  std::ostringstream console;
-};
+using Basis = testing::LoopBasisRun;
 
 const unsigned kSeeds[] = {1, 2, 3};
 
@@ -177,6 +155,48 @@ INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasis, ::testing::ValuesIn(testing::ClosedSur
                          [](const ::testing::TestParamInfo<testing::ClosedSurface>& info) {
                            return std::string(info.param.name);
                          });
+
+// The pipe's handle, drawn with these seeds, is two simplified arcs between
+// the same two nodes: with seed 2 one is a single Reeb arc straight up and
+// the other runs through regular vertices; with seed 12 both are straight
+// twins, which no vertex label tells apart. Between the highest regular
+// vertex of the two and the upper node, the two cuts are different curves.
+TEST(CutLevelSet_specific_value, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
+  struct Case {
+    unsigned seed;
+    int straight;  // straight Reeb arcs between the two nodes
+  };
+  for (const Case& c : {Case{2u, 1}, Case{12u, 2}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
+    Basis b;
+    testing::ReadOffFile(testing::TestMesh("pipe.off"), b.data);
+    b.Build(c.seed);
+    const trovReebGraph& g = b.graph;
+    const std::vector<int>& arcs = g.initVerticalLoops.at(0).simpArcIndexSet;
+    ASSERT_EQ(arcs.size(), 2u);
+    const SimplifiedReebGraphArc& first = g.pVecSimplifiedArc[arcs[0]];
+    const SimplifiedReebGraphArc& second = g.pVecSimplifiedArc[arcs[1]];
+    ASSERT_TRUE(first.nCriticalNode0 == second.nCriticalNode0 && first.nCriticalNode1 == second.nCriticalNode1);
+    int straight = 0;
+    for (int reebArc : g.UpArcs(first.nCriticalNode0)) straight += g.pListReebArc[reebArc].nNodeId1 == first.nCriticalNode1;
+    ASSERT_EQ(straight, c.straight) << "the fixture has changed";
+    double highestInside = g.Height(first.nCriticalNode0);
+    for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
+      const int m = g.vecVertexMappingToSimplifiedReebArc[v];
+      if (m == first.edgeLabel || m == second.edgeLabel) highestInside = std::max(highestInside, g.Height(v));
+    }
+
+    const double L = 0.5 * highestInside + 0.5 * g.Height(first.nCriticalNode1);
+    std::set<int> edges[2];
+    for (int k = 0; k < 2; ++k) {
+      _Polygon polygon;
+      std::vector<PointType> types;
+      g.CutLevelSet_specific_value_pair(polygon, types, k == 0 ? first : second, L);
+      for (const PointType& t : types) edges[k].insert(t.first);
+    }
+    for (int e : edges[0]) EXPECT_EQ(edges[1].count(e), 0u) << "edge " << e << " on both curves";
+  }
+}
 
 // A torus around the z axis. With heights measured nearly along z it lies
 // flat: just over its first saddle the level set is two nested circles (type

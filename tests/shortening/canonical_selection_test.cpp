@@ -10,7 +10,8 @@ using testing::A;
 using testing::Form;
 
 // A group of two loops spanning {1000, 0100}: loop 0 walks edges 0, 2, 2, 3
-// (annotation 1000, distinct edges {0, 2, 3}); loop 1 is edge 1 (0100).
+// (annotation 1000; edge 2 is passed twice and cancels, so the loop it
+// stands for is {0, 3}); loop 1 is edge 1 (0100).
 // Candidate k is the loop {10 + k} closed by edge 10 + k.
 struct Candidate {
   const char* annotation;
@@ -78,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             SelectionCase{"enough_candidates", {0, 1, 2, 3, 4, 5}, {{13}, {15}}, {13, 15}, true},
-            SelectionCase{"one_candidate_then_the_group", {1, 2, 3}, {{13}, {0, 2, 3}}, {13, -1}, false},
-            SelectionCase{"empty_pool", {}, {{0, 2, 3}, {1}}, {-1, -1}, false}),
+            SelectionCase{"one_candidate_then_the_group", {1, 2, 3}, {{13}, {0, 3}}, {13, -1}, false},
+            SelectionCase{"empty_pool", {}, {{0, 3}, {1}}, {-1, -1}, false}),
         ::testing::Values(Form::kReduced, Form::kShort)),
     testing::CaseAndFormName());
 

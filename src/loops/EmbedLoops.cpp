@@ -1,0 +1,99 @@
+#include "loops/EmbedLoops.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/FatalError.h"
+#include "loops/MapLoopsBackToMeshLevelSetAndArc.h"
+
+namespace loomik {
+namespace {
+
+const std::vector<PointType>& PathTypes(const ArcPathsOnMesh& paths, int arc) {
+  const std::vector<PointType>& types = paths.pathArcOnMeshPointType[arc];
+  if (types.size() < 2)
+    throw FatalError({"NO PATH ON ARC " + std::to_string(arc) + " of a vertical loop"}, kExitInternal);
+  return types;
+}
+
+/// The side the walk of a vertical loop starts on: the triangle at the base
+/// next to the first arc's path, and an edge of it through the base.
+ArcWalkState InitialSide(const _SimpleMesh& mesh, const MapLoopsBackToMeshLevelSetAndArc& walker, int base,
+                         const SimplifiedReebGraphArc& arc, const std::vector<PointType>& T) {
+  ArcWalkState state;
+  state.current_active_vertex = base;
+  if (T.size() == 2) {
+    const int edge = mesh.EdgeIndex(T[0].first, T[1].first).first;
+    state.nTriangleIdForOrientation = mesh.vecEdge[edge].AdjTri[0];
+    const int x = mesh.OppositeVertex(state.nTriangleIdForOrientation, edge);
+    state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
+  } else {
+    const int e = base == arc.nCriticalNode0 ? T[T.size() - 2].first : T[1].first;
+    state.nTriangleIdForOrientation = mesh.TriangleAdjacentToOneEdgesOneVertex(e, base);
+    state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.vecEdge[e].v0, e);
+  }
+  return state;
+}
+
+EdgeWalk EmbedVerticalLoop(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+                           const MapLoopsBackToMeshLevelSetAndArc& walker, const trovReebPath& loop) {
+  const _SimpleMesh& mesh = *graph.meshData;
+  const std::vector<int>& N = loop.nodeIndexSet;
+  const std::vector<int>& A = loop.simpArcIndexSet;
+  EdgeWalk walk;
+  walk.vertices.push_back(N[0]);
+  ArcWalkState state = InitialSide(mesh, walker, N[0], graph.pVecSimplifiedArc[A[0]], PathTypes(paths, A[0]));
+
+  for (std::size_t j = 0; j < A.size(); ++j) {
+    const std::vector<PointType>& T = PathTypes(paths, A[j]);
+    const std::size_t n = T.size();
+    // The loop climbs the arc from its lower node or descends from its upper
+    // one; the walk steps first to an end of the crossed edge next to where
+    // it stands (for a one-edge arc, to the arc's other end).
+    const bool climbs = N[j] == graph.pVecSimplifiedArc[A[j]].nCriticalNode0;
+    int init, L;
+    if (n == 2) {
+      init = L = climbs ? T[0].first : T[n - 1].first;
+    } else {
+      const _SimpleMeshEdge& first = mesh.vecEdge[climbs ? T[n - 2].first : T[1].first];
+      init = first.v0;
+      L = first.v1;
+    }
+    walker.TurnTowardsNextArc(init, L, state);
+    if (climbs)
+      walker.WalkAlongArcWithInitialSide_InverseArcOrder(init, state, T, walk);
+    else
+      walker.WalkAlongArcWithInitialSide_ArcOrder(init, state, T, walk);
+  }
+  return walk;
+}
+
+}  // namespace
+
+EmbeddedLoops EmbedCycleAsEdgePathOnMesh(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
+  const std::size_t g = graph.initVerticalLoops.size();
+  const MapLoopsBackToMeshLevelSetAndArc walker(*graph.meshData);
+  std::ostream& console = *graph.console;
+  EmbeddedLoops loops;
+  loops.vecHorizontalLoopEdgePathOnMesh_Vertex.resize(g);
+  loops.vecHorizontalLoopEdgePathOnMesh_Edge.resize(g);
+  loops.vecVerticalLoopEdgePathOnMesh_Vertex.resize(g);
+  loops.vecVerticalLoopEdgePathOnMesh_Edge.resize(g);
+
+  for (std::size_t i = 0; i < g; ++i) {
+    EdgeWalk walk = walker.ComputeLevelCycle(paths.levelsetOnMeshPointType[i]);
+    if (!walker.VerifyingEmbeddedPath(walk.vertices, walk.edges)) console << "NON-VALID H cycle" << i << std::endl;
+    loops.vecHorizontalLoopEdgePathOnMesh_Vertex[i] = std::move(walk.vertices);
+    loops.vecHorizontalLoopEdgePathOnMesh_Edge[i] = std::move(walk.edges);
+  }
+  for (std::size_t i = 0; i < g; ++i) {
+    EdgeWalk walk = EmbedVerticalLoop(graph, paths, walker, graph.initVerticalLoops[i]);
+    if (!walker.VerifyingEmbeddedPath(walk.vertices, walk.edges)) console << "NON-VALID V cycle " << i << std::endl;
+    loops.vecVerticalLoopEdgePathOnMesh_Vertex[i] = std::move(walk.vertices);
+    loops.vecVerticalLoopEdgePathOnMesh_Edge[i] = std::move(walk.edges);
+  }
+  return loops;
+}
+
+}  // namespace loomik

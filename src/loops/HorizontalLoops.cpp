@@ -1,0 +1,78 @@
+#include "loops/HorizontalLoops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+
+HeightInterval LevelIntervalAboveBase(const _Polygon& offsetPath, const Vector3& heightDirection, double ceiling) {
+  const std::vector<Vector3>& points = offsetPath.vecPoints;
+  const double top = std::min(ceiling, points.front() * heightDirection);
+  std::set<double> heights{top};
+  for (const Vector3& p : points) {
+    const double h = p * heightDirection;
+    if (h <= top) heights.insert(h);
+  }
+  const auto lowest = heights.begin();
+  const auto next = heights.size() > 1 ? std::next(lowest) : lowest;
+  return {*lowest, *next};
+}
+
+namespace {
+
+/// The simplified arc of a Reeb arc.
+int SimplifiedArcOf(const trovReebGraph& graph, int reebArc) { return graph.pListReebArc[reebArc].clusterLabel - 1; }
+
+}  // namespace
+
+void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths) {
+  const int g = int(graph.initVerticalLoops.size());
+  std::ostream& console = *graph.console;
+  std::vector<double> levelSetValues(g);
+  for (int i = 0; i < g; ++i) {
+    const int base = graph.criticalPairing[i].second;
+    const double ceiling =
+        graph.Height(i + 1 < g ? graph.criticalPairing[i + 1].second : graph.criticalPairing[i].first);
+
+    // The two arcs that leave the base upwards; both belong to the loop, so
+    // both have paths.
+    const IndexList& up = graph.pVecReebNode[base].ptrArcUpId;
+    const int arcIdx[2] = {SimplifiedArcOf(graph, up.head), SimplifiedArcOf(graph, up.tail)};
+    HeightInterval interval[2];
+    for (int j = 0; j < 2; ++j) {
+      const _Polygon& offset = paths.offsetPathArcOnMesh[arcIdx[j]];
+      if (offset.vecPoints.empty())
+        throw FatalError({"NO PATH ON ARC " + std::to_string(arcIdx[j]) + " above the base of loop " +
+                          std::to_string(i)},
+                         kExitInternal);
+      interval[j] = LevelIntervalAboveBase(offset, graph.heightDirection, ceiling);
+    }
+
+    const bool special0 = specialArcs[arcIdx[0]], special1 = specialArcs[arcIdx[1]];
+    int chosen = interval[0].Width() > interval[1].Width() ? 0 : 1;
+    if (special0 && !special1)
+      chosen = 1;
+    else if (special1 && !special0)
+      chosen = 0;
+    else if (special0 && special1)
+      console << "---------Height function is not good-------- " << std::endl;
+
+    levelSetValues[i] = interval[chosen].Middle();
+    paths.initSimplifiedArcIdForHorizontalLoops[i] = arcIdx[chosen];
+    if (special0 == special1 && std::fabs(levelSetValues[i] - graph.Height(base)) < 1e-5)
+      console << "level set value is very close to upforking node " << i << std::endl;
+  }
+  // All levels are chosen before any is cut, so the warnings of the choice
+  // come before those of the cuts.
+  for (int i = 0; i < g; ++i)
+    graph.CutLevelSet_specific_value_pair(paths.levelsetOnMesh[i], paths.levelsetOnMeshPointType[i],
+                                          graph.pVecSimplifiedArc[paths.initSimplifiedArcIdForHorizontalLoops[i]],
+                                          levelSetValues[i]);
+}
+
+}  // namespace loomik

@@ -1,0 +1,151 @@
+#include "loops/MapLoopsBackToMeshLevelSetAndArc.h"
+
+#include <string>
+
+#include "common/FatalError.h"
+#include "mesh/MeshNavigation.h"
+
+namespace loomik {
+namespace {
+
+bool IsEdgePoint(const PointType& type) { return type.second == 1; }
+
+[[noreturn]] void VertexOnLevelCycle() {
+  throw FatalError({"error in levelset mapping, exist an vertex?"}, kExitLoopBasis);
+}
+
+[[noreturn]] void VertexInsideArc() {
+  throw FatalError({"vertex except critical points on the arc ?"}, kExitInternal);
+}
+
+/// One step of a walk beside a polyline that crosses edge pe and then edge
+/// ce, the walk standing on w, an end of pe: nothing when w is an end of ce
+/// too, else a step to the end of ce that pe does not have.
+void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const _SimpleMesh& mesh, int pe, int ce,
+                        int& w, EdgeWalk& walk) {
+  const _SimpleMeshEdge& crossed = mesh.vecEdge[ce];
+  if (HasEnd(crossed, w)) return;
+  const int x = OtherEnd(crossed, OtherEnd(mesh.vecEdge[pe], w));
+  walk.vertices.push_back(x);
+  walk.edges.push_back(walker.FindEdgeConnectingTwoVertices(w, x, ce));
+  w = x;
+}
+
+}  // namespace
+
+int MapLoopsBackToMeshLevelSetAndArc::FindEdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y) const {
+  int edge = -1;
+  mesh_.EdgeConnectingTwoVertices(src_x, dist_y, eid_y, mesh_.TriangleAdjacentToOneEdgesOneVertex(eid_y, src_x),
+                                  edge);
+  return edge;
+}
+
+EdgeWalk MapLoopsBackToMeshLevelSetAndArc::ComputeLevelCycle(const std::vector<PointType>& T) const {
+  EdgeWalk walk;
+  if (T.empty()) return walk;
+  const int n = int(T.size());
+  int w = IsEdgePoint(T[0]) ? mesh_.vecEdge[T[0].first].v0 : T[0].first;
+  const int first = w;
+  walk.vertices.push_back(w);
+  for (int k = 1; k + 1 < n; ++k) {
+    if (!IsEdgePoint(T[k])) VertexOnLevelCycle();
+    if (HasEnd(mesh_.vecEdge[T[k].first], w)) continue;
+    if (!IsEdgePoint(T[k - 1])) VertexOnLevelCycle();
+    StepBesideCrossing(*this, mesh_, T[k - 1].first, T[k].first, w, walk);
+  }
+  const PointType& closing = T[n - 1];
+  if (!IsEdgePoint(closing)) VertexOnLevelCycle();
+  if (w != first) {
+    walk.edges.push_back(HasEnd(mesh_.vecEdge[closing.first], w)
+                             ? closing.first
+                             : FindEdgeConnectingTwoVertices(w, first, closing.first));
+    walk.vertices.push_back(first);
+  }
+  return walk;
+}
+
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& state,
+                                                    const std::vector<PointType>& T, EdgeWalk& walk) const {
+  int& w = state.current_active_vertex;
+  const int n = int(T.size());
+  if (n == 2) {
+    // The arc is the mesh edge (w, init), in the orientation triangle.
+    const _SimpleMeshTriangle& tri = mesh_.vecTriangle[state.nTriangleIdForOrientation];
+    const int third = tri.v0 + tri.v1 + tri.v2 - w - init;
+    walk.vertices.push_back(init);
+    walk.edges.push_back(TriangleEdge(mesh_, state.nTriangleIdForOrientation, w, init));
+    w = init;
+    const int side = TriangleEdge(mesh_, state.nTriangleIdForOrientation, init, third);
+    if (side >= 0) state.refEdge = side;
+    return;
+  }
+
+  if (!IsEdgePoint(T[1])) VertexInsideArc();
+  walk.vertices.push_back(init);
+  walk.edges.push_back(FindEdgeConnectingTwoVertices(w, init, T[1].first));
+  w = init;
+  for (int k = 2; k + 1 < n; ++k) {
+    if (!IsEdgePoint(T[k])) VertexInsideArc();
+    StepBesideCrossing(*this, mesh_, T[k - 1].first, T[k].first, w, walk);
+  }
+
+  const int end = T[n - 1].first, lastCrossed = T[n - 2].first;
+  if (end == w) throw FatalError({"the one before downforking pt is a vertex ?"}, kExitArcWalk);
+  const int closing = FindEdgeConnectingTwoVertices(end, w, lastCrossed);
+  walk.vertices.push_back(end);
+  walk.edges.push_back(closing);
+  state.nTriangleIdForOrientation = mesh_.TriangleAdjacentToOneEdgesOneVertex(lastCrossed, end);
+  state.refEdge = closing;
+  w = end;
+}
+
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcWithInitialSide_ArcOrder(int init_vertex_for_side,
+                                                                            ArcWalkState& state,
+                                                                            const std::vector<PointType>& arcPointType,
+                                                                            EdgeWalk& walk) const {
+  WalkAlongArc(init_vertex_for_side, state, arcPointType, walk);
+}
+
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcWithInitialSide_InverseArcOrder(
+    int init_vertex_for_side, ArcWalkState& state, const std::vector<PointType>& arcPointType,
+    EdgeWalk& walk) const {
+  WalkAlongArc(init_vertex_for_side, state, {arcPointType.rbegin(), arcPointType.rend()}, walk);
+}
+
+void MapLoopsBackToMeshLevelSetAndArc::TurnTowardsNextArc(int& init, int L, ArcWalkState& state) const {
+  const int w = state.current_active_vertex;
+  // A full turn crosses every edge round w once; more steps would only
+  // repeat the ring.
+  const std::size_t ring = mesh_.vecVertex[w].adjEdges.size();
+  auto holds = [&](int v) { return HasCorner(mesh_.vecTriangle[state.nTriangleIdForOrientation], v); };
+  for (std::size_t steps = 0; !holds(init) && !holds(L); ++steps) {
+    const int next = steps < ring ? TriangleAcross(mesh_, state.refEdge, state.nTriangleIdForOrientation) : -1;
+    if (next < 0)
+      throw FatalError({"ARC WALK STUCK : no triangle round vertex " + std::to_string(w) + " holds vertex " +
+                        std::to_string(init) + " or vertex " + std::to_string(L)},
+                       kExitInternal);
+    const _SimpleMeshTriangle& tri = mesh_.vecTriangle[next];
+    for (int e : {tri.e01, tri.e02, tri.e12}) {
+      if (e != state.refEdge && HasEnd(mesh_.vecEdge[e], w)) {
+        state.refEdge = e;
+        break;
+      }
+    }
+    state.nTriangleIdForOrientation = next;
+  }
+  if (!holds(init)) init = L;
+}
+
+bool MapLoopsBackToMeshLevelSetAndArc::VerifyingEmbeddedPath(const std::vector<int>& vertices,
+                                                             const std::vector<int>& edges) const {
+  if (vertices.empty() || edges.size() + 1 != vertices.size()) return false;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    if (edges[k] < 0 || edges[k] >= int(mesh_.vecEdge.size())) return false;
+    const _SimpleMeshEdge& edge = mesh_.vecEdge[edges[k]];
+    const int a = vertices[k], b = vertices[k + 1];
+    if (!((edge.v0 == a && edge.v1 == b) || (edge.v0 == b && edge.v1 == a))) return false;
+  }
+  return true;
+}
+
+}  // namespace loomik

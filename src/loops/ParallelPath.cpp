@@ -1,0 +1,61 @@
+#include "loops/ParallelPath.h"
+
+#include <algorithm>
+
+#include "mesh/MeshNavigation.h"
+
+namespace loomik {
+
+RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& graph, int lowVertexOnMesh,
+                                                           int highVertexOnMesh, int eid, int dirVertrex) {
+  const _SimpleMesh& mesh = *graph.meshData;
+  const _SimpleMeshEdge& edge = mesh.vecEdge[eid];
+  const double h0 = graph.Height(edge.v0), h1 = graph.Height(edge.v1);
+  const double lo = std::max(std::min(h0, h1), graph.Height(lowVertexOnMesh));
+  const double hi = std::min(std::max(h0, h1), graph.Height(highVertexOnMesh));
+  const int upper = graph.IsBelow(edge.v0, edge.v1) ? edge.v1 : edge.v0;
+  const bool towardsUpper = dirVertrex == upper;
+  const Vector3 p0 = mesh.Position(edge.v0), p1 = mesh.Position(edge.v1);
+
+  // Where the edge reaches height H. A level edge has no such place; its
+  // points go a quarter and three quarters of the way from the lower end.
+  auto at = [&](double H, double fractionFromLower) {
+    if (h0 == h1) return upper == edge.v1 ? p0 + (p1 - p0) * fractionFromLower : p1 + (p0 - p1) * fractionFromLower;
+    return p0 + (p1 - p0) * ((H - h0) / (h1 - h0));
+  };
+  const Vector3 nearLow = at(0.75 * lo + 0.25 * hi, 0.25), nearHigh = at(0.25 * lo + 0.75 * hi, 0.75);
+  return towardsUpper ? RepresentativePoints{nearLow, nearHigh} : RepresentativePoints{nearHigh, nearLow};
+}
+
+PathAndOffset ComputeParallelPath_pair_for_path_crossing_mesh_edges(
+    const trovReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+    int highIndexOnMesh) {
+  const _SimpleMesh& mesh = *graph.meshData;
+  const std::vector<PointType>& types = inPathVertexIndexOnMesh;
+  const std::size_t n = types.size();
+  PathAndOffset out;
+  out.path.vecPoints.push_back(mesh.Position(highIndexOnMesh));
+  out.offset.vecPoints.push_back(mesh.Position(highIndexOnMesh));
+
+  // The twin stays on the side of dirVertex: where the path turns round the
+  // vertex two crossed edges share, the side vertex moves to the next edge's
+  // other end unless it is that shared vertex.
+  int dirVertex = n > 2 ? mesh.vecEdge[types[1].first].v0 : -1;
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    const int e = types[k].first;
+    const RepresentativePoints points =
+        compute_representative_point_on_edge(graph, lowIndexOnMesh, highIndexOnMesh, e, dirVertex);
+    out.path.vecPoints.push_back(points.repPt_org);
+    out.offset.vecPoints.push_back(points.repPt_dir);
+    if (k + 2 < n) {
+      const _SimpleMeshEdge& next = mesh.vecEdge[types[k + 1].first];
+      const int shared = SharedVertex(next, mesh.vecEdge[e]);
+      if (dirVertex != shared) dirVertex = OtherEnd(next, shared);
+    }
+  }
+  out.path.vecPoints.push_back(mesh.Position(lowIndexOnMesh));
+  out.offset.vecPoints.push_back(mesh.Position(lowIndexOnMesh));
+  return out;
+}
+
+}  // namespace loomik

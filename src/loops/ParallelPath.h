@@ -1,0 +1,41 @@
+#pragma once
+
+// The points of an arc path and of its offset twin. On every crossed edge
+// the path and its twin take one point each, a quarter and three quarters of
+// the way through the part of the edge that lies in the arc's height range,
+// the twin always on the same side of the path.
+
+#include <vector>
+
+#include "mesh/SimpleMesh.h"
+#include "reeb/ReebGraph.h"
+
+namespace loomik {
+
+/// The two points placed on one crossed edge.
+struct RepresentativePoints {
+  Vector3 repPt_org;  ///< the path's point
+  Vector3 repPt_dir;  ///< the twin's point, the one nearer to the side vertex
+};
+
+/// The points on edge eid of the path of an arc from lowVertexOnMesh up to
+/// highVertexOnMesh, at a quarter and three quarters of the edge's height
+/// span clipped to the arc's range; the twin's point lies nearer to
+/// dirVertrex, an end of the edge.
+RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& graph, int lowVertexOnMesh,
+                                                           int highVertexOnMesh, int eid, int dirVertrex);
+
+/// An arc path and its offset twin, with the same point count and ends.
+struct PathAndOffset {
+  _Polygon path;
+  _Polygon offset;
+};
+
+/// Points of the path whose point types are inPathVertexIndexOnMesh (from
+/// highIndexOnMesh down to lowIndexOnMesh) and of its twin, which keeps to
+/// the side of the first crossed edge's v0 all the way.
+PathAndOffset ComputeParallelPath_pair_for_path_crossing_mesh_edges(
+    const trovReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+    int highIndexOnMesh);
+
+}  // namespace loomik

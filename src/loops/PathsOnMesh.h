@@ -1,0 +1,20 @@
+#pragma once
+
+// The simplified arcs of the vertical loops drawn on the surface, with their
+// offset twins and separated copies, and one horizontal loop per vertical
+// loop.
+
+#include "loops/LoopsOnMesh.h"
+#include "reeb/ReebGraph.h"
+
+namespace loomik {
+
+/// For every simplified arc a vertical loop uses: its path from the upper
+/// to the lower critical vertex, the offset twin, their point types, and the
+/// path points on every mesh edge; then the horizontal loops and the
+/// separated copies of the paths. Needs the loop basis of the graph
+/// (ComputingCycle_max_tree). Warnings go to the graph's console. Throws
+/// FatalError when a path or a level set cannot be traced.
+ArcPathsOnMesh compute_path_on_mesh_for_each_simplified_arc(const trovReebGraph& graph);
+
+}  // namespace loomik

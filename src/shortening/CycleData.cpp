@@ -1,0 +1,86 @@
+// The initial handle and tunnel loops, combined from the vertical and
+// horizontal walks by the rows of the inverse linking matrix, and the
+// lengths of loop groups.
+
+#include <string>
+
+#include "common/FatalError.h"
+#include "shortening/ShortCycles.h"
+
+namespace loomik {
+namespace {
+
+[[noreturn]] void Inconsistent(const std::string& what) {
+  throw FatalError({"ERROR: inconsistent loops for shortening: " + what}, kExitInternal);
+}
+
+/// Throws unless the input holds g walks of each kind over edges of the mesh,
+/// a type per vertical loop, 2g rows over 2g columns, and critical pairs of
+/// mesh vertices.
+void CheckInput(const ShorteningInput& input, const _SimpleMesh& mesh) {
+  const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
+  if (input.vecHorizontalLoopEdgePathOnMesh_Edge.size() != g)
+    Inconsistent("unequal numbers of vertical and horizontal loops");
+  if (input.pathType.size() != g) Inconsistent("no type for every vertical loop");
+  if (input.invLinkNumbersMatrix.size() != 2 * g) Inconsistent("the inverse linking matrix does not have 2g rows");
+  for (const SparseRow& row : input.invLinkNumbersMatrix)
+    for (const SparseRowEntry& entry : row)
+      if (entry.first < 0 || std::size_t(entry.first) >= 2 * g)
+        Inconsistent("a column of the inverse linking matrix is out of range");
+  for (const auto* walks : {&input.vecVerticalLoopEdgePathOnMesh_Edge, &input.vecHorizontalLoopEdgePathOnMesh_Edge})
+    for (const EdgePath& walk : *walks)
+      for (int e : walk)
+        if (e < 0 || std::size_t(e) >= mesh.vecEdge.size()) Inconsistent("a loop uses an edge that is not in the mesh");
+  for (const auto& [a, b] : input.criticalPairing)
+    if (a < 0 || b < 0 || std::size_t(std::max(a, b)) >= mesh.vecVertex.size())
+      Inconsistent("a critical vertex is not in the mesh");
+}
+
+/// The walk of one row: every entry's walk, |value| times.
+EdgePath CombineRow(const ShorteningInput& input, const SparseRow& row) {
+  const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
+  EdgePath walk;
+  for (const auto& [column, value] : row) {
+    const EdgePath& part = std::size_t(column) < g
+                               ? input.vecVerticalLoopEdgePathOnMesh_Edge[std::size_t(column)]
+                               : input.vecHorizontalLoopEdgePathOnMesh_Edge[std::size_t(column) - g];
+    for (int m = value < 0 ? -value : value; m > 0; --m) walk.insert(walk.end(), part.begin(), part.end());
+  }
+  return walk;
+}
+
+template <class Loops>
+float SumOfWeights(const std::vector<float>& sqEdgeLen, const Loops& basis) {
+  float total = 0;
+  for (const auto& loop : basis)
+    for (int e : loop) total += sqEdgeLen[std::size_t(e)];
+  return total;
+}
+
+}  // namespace
+
+CycleData LoadCycleData(const ShorteningInput& input, const _SimpleMesh& mesh) {
+  CheckInput(input, mesh);
+  CycleData data;
+  for (const auto& [first, second] : input.criticalPairing) {
+    data.base_pt_vec.push_back(first);
+    data.base_pt_vec.push_back(second);
+  }
+  const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
+  for (std::size_t i = 0; i < g; ++i) {
+    const bool type = input.pathType[i] != 0;
+    data.basis_v_loops.push_back(CombineRow(input, input.invLinkNumbersMatrix[type ? i : i + g]));
+    data.basis_h_loops.push_back(CombineRow(input, input.invLinkNumbersMatrix[type ? i + g : i]));
+  }
+  return data;
+}
+
+float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& basis) {
+  return SumOfWeights(sqEdgeLen, basis);
+}
+
+float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoop>& basis) {
+  return SumOfWeights(sqEdgeLen, basis);
+}
+
+}  // namespace loomik

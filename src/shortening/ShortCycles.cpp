@@ -1,0 +1,164 @@
+// The passes that shorten the handle and tunnel loops. The candidate pool
+// only grows: each pass searches from the vertices that became base vertices
+// in the pass before, and each group then takes the shortest candidates
+// found so far that span its homology subspace.
+
+#include "shortening/ShortCycles.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "common/FatalError.h"
+#include "common/ProcessTimer.h"
+#include "shortening/AnnotationComputation.h"
+#include "shortening/CanonicalLoops.h"
+#include "shortening/EdgeAnnotationComputing.h"
+#include "shortening/MeshGraph.h"
+
+namespace loomik {
+namespace {
+
+/// One group of initial loops with its annotations. On a mesh without added
+/// vertices the group is also kept reduced, with its pivot table, for the
+/// span tests.
+struct LoopGroup {
+  std::vector<EdgePath> loops;
+  std::vector<Annotation_Type> annotations;
+  std::vector<Annotation_Type> reduced;
+  std::vector<int> lowestOnePos;
+};
+
+/// The length of the annotations: 2g, or 0 when the surface has no handle.
+int AnnotationLength(const std::vector<Annotation_Type>& annotations) {
+  for (const Annotation_Type& a : annotations)
+    if (!a.empty()) return int(a.size());
+  return 0;
+}
+
+/// Appends to `base` the v0 end of every non-tree edge (skipping the -1 of
+/// an initial loop kept as it was) that has not been a base vertex yet.
+void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const _SimpleMesh& mesh, std::set<int>& base_pt_set,
+                        std::vector<int>& base) {
+  for (int e : nonTreeEdges) {
+    if (e < 0) continue;
+    const int v = mesh.vecEdge[std::size_t(e)].v0;
+    if (base_pt_set.insert(v).second) base.push_back(v);
+  }
+}
+
+/// Picks the shortest candidates spanning the group's subspace into
+/// shortLoops and their non-tree edges; true when all came from the pool.
+/// With `reduced`, the span tests use the group's reduced form.
+bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
+                     const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
+  if (reduced)
+    return proxy.ComputeShortestCanonicalLoops(
+        group.loops, group.annotations, group.reduced, group.lowestOnePos, pool.canonical_loops, pool.non_tree_edges,
+        pool.canonical_loops_annotation, pool.sorted_loops, shortLoops, nonTreeEdges);
+  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool.canonical_loops, pool.non_tree_edges,
+                                             pool.canonical_loops_annotation, pool.sorted_loops, shortLoops,
+                                             nonTreeEdges);
+}
+
+/// Both entry points: the closing vertices, when given, make the edges at
+/// them expensive and select the checks of a mesh whose holes were closed.
+void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
+                  std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
+                  const std::set<int>* extraVertices, float fScaleRatio, std::ostream& console) {
+  edge_annotation_computing edge_anno_proxy;
+  edge_anno_proxy.SetMeshPtr(&locMesh);
+  ComputeAnnotation(locMesh, edge_anno_proxy.edge_annotations, OrientTriangles, console);
+  edge_anno_proxy.vec_size = AnnotationLength(edge_anno_proxy.edge_annotations);
+  if (edge_anno_proxy.vec_size == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
+
+  _simpGraph_vec locMeshGraph;
+  std::vector<float> sqEdgeLen;
+  if (extraVertices)
+    AssembleMeshGraph(locMeshGraph, locMesh, sqEdgeLen, *extraVertices, fScaleRatio);
+  else
+    AssembleMeshGraph(locMeshGraph, locMesh, sqEdgeLen, fScaleRatio);
+
+  CycleData cycles = LoadCycleData(input, locMesh);
+  LoopGroup handles{std::move(cycles.basis_h_loops), {}, {}, {}};
+  LoopGroup tunnels{std::move(cycles.basis_v_loops), {}, {}, {}};
+  if (extraVertices)
+    edge_anno_proxy.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, handles.loops,
+                                                     handles.annotations);
+  else
+    edge_anno_proxy.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, tunnels.reduced,
+                                                     tunnels.lowestOnePos, handles.loops, handles.annotations,
+                                                     handles.reduced, handles.lowestOnePos);
+
+  std::set<int> base_pt_set(cycles.base_pt_vec.begin(), cycles.base_pt_vec.end());
+  canonical_loops_computing cano_loop_proxy;
+  cano_loop_proxy.SetGraphPtr(&locMeshGraph);
+  cano_loop_proxy.SetEdgeWeights(sqEdgeLen);
+  cano_loop_proxy.SetBasePointArray(cycles.base_pt_vec);
+  cano_loop_proxy.SetMeshPtr(&locMesh);
+  cano_loop_proxy.SetMeshGenus(edge_anno_proxy.vec_size / 2);
+
+  console << "Time for shortening handle and tunnel loops : " << std::endl;
+  float pre_basis_h_len = BasisWeight(sqEdgeLen, handles.loops);
+  float pre_basis_v_len = BasisWeight(sqEdgeLen, tunnels.loops);
+
+  ProcessTimer timer(console);
+  CandidatePool cano_loops;
+  std::vector<EdgeLoop> tmp_short_h_basis_loop, tmp_short_v_basis_loop;
+  std::vector<int> non_tree_edges_for_sorted_cano_loops;
+  // "." when all loops of the group came from the pool, "*" when some
+  // initial loops had to fill in.
+  auto shortestOfGroup = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
+    const bool fromPool = ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
+                                          non_tree_edges_for_sorted_cano_loops);
+    console << (fromPool ? '.' : '*') << std::flush;
+  };
+
+  for (int iterNumber = 2001;;) {
+    tmp_short_h_basis_loop.clear();
+    tmp_short_v_basis_loop.clear();
+    non_tree_edges_for_sorted_cano_loops.clear();
+    cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
+
+    std::vector<int> newBase;
+    shortestOfGroup(handles, tmp_short_h_basis_loop);
+    AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
+    shortestOfGroup(tunnels, tmp_short_v_basis_loop);
+    const float cur_basis_h_len = BasisWeight(sqEdgeLen, tmp_short_h_basis_loop);
+    const float cur_basis_v_len = BasisWeight(sqEdgeLen, tmp_short_v_basis_loop);
+    AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
+    cano_loop_proxy.SetBasePointArray(newBase);
+
+    if (newBase.empty() || --iterNumber == 0) break;
+    if (std::fabs(cur_basis_h_len - pre_basis_h_len) <= 1e-6 && std::fabs(cur_basis_v_len - pre_basis_v_len) <= 1e-6)
+      break;
+    pre_basis_h_len = cur_basis_h_len;
+    pre_basis_v_len = cur_basis_v_len;
+  }
+  console << '\n';
+  timer.stop();
+
+  // The stems go only now: the choice of the loops and the lengths that
+  // stopped the passes are those of the loops as found.
+  out_h_basis_loops.clear();
+  for (const EdgeLoop& loop : tmp_short_h_basis_loop) out_h_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
+  out_v_basis_loops.clear();
+  for (const EdgeLoop& loop : tmp_short_v_basis_loop) out_v_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
+}
+
+}  // namespace
+
+void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
+                            const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
+                            std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console) {
+  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console);
+}
+
+void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
+                                 const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
+                                 std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
+                                 float fScaleRatio, std::ostream& console) {
+  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio,
+               console);
+}
+
+}  // namespace loomik

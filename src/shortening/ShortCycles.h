@@ -1,0 +1,70 @@
+#pragma once
+
+// The shortening of the handle and tunnel loops: the rows of the inverse
+// linking matrix combine the vertical and horizontal walks into g initial
+// tunnel loops and g initial handle loops; passes of shortest-path searches
+// from a growing set of base vertices then replace each group by the
+// shortest candidate loops that span the same homology subspace, until the
+// total lengths stop changing or no new base vertex turns up.
+
+#include <ostream>
+#include <set>
+#include <vector>
+
+#include "common/Console.h"
+#include "common/EdgeLoop.h"
+#include "mesh/SimpleMesh.h"
+#include "shortening/Annotation.h"
+#include "shortening/ShorteningInput.h"
+
+namespace loomik {
+
+/// Shortens the loops of a closed mesh to which hole closing added nothing.
+/// `OrientTriangles` holds three vertex ids per triangle in the input
+/// orientation; edge weights are Euclidean lengths times fScaleRatio. Prints
+/// the annotation timing, "Time for shortening handle and tunnel loops : ",
+/// one "." (or "*" when some initial loops had to be kept) per group and
+/// pass, and the processor time of the passes. Replaces out_v_basis_loops
+/// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
+/// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
+/// (status 6) when the surface has no homology, and the errors of the
+/// annotation and of the checks of the initial groups.
+void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
+                            const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
+                            std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio,
+                            std::ostream& console = NullConsole());
+
+/// The same on a mesh whose holes were closed by the vertices in
+/// extraVertices: edges at those vertices weigh as much as all edges
+/// together, so the loops keep off the closing cones where they can.
+void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
+                                 const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
+                                 std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
+                                 float fScaleRatio, std::ostream& console = NullConsole());
+
+/// The initial loops and the first base vertices.
+struct CycleData {
+  std::vector<EdgePath> basis_h_loops;  ///< g handle-side walks
+  std::vector<EdgePath> basis_v_loops;  ///< g tunnel-side walks
+  std::vector<int> base_pt_vec;         ///< both members of every critical pair, in order
+};
+
+/// Builds tunnel-side walk i from row i of invLinkNumbersMatrix when vertical
+/// loop i has type 1, else from row i + g; handle-side walk j from the other
+/// of its two rows. A row entry (column, value) appends the walk of loop
+/// `column` |value| times (signs are dropped). Throws FatalError (status 6)
+/// when the input does not describe g loops of the mesh consistently.
+CycleData LoadCycleData(const ShorteningInput& input, const _SimpleMesh& mesh);
+
+/// Sum of sqEdgeLen over the edges of every loop of a group, in float, loop
+/// by loop: every occurrence counts in a walk, every edge once in a set.
+float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& basis);
+float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoop>& basis);
+
+/// The loop without its stems: repeatedly drops the edges at vertices that
+/// only one edge of the loop reaches. A loop closed by a non-tree edge keeps
+/// the path its two tree paths share, from the base vertex to where they
+/// meet; without it the loop is the closed cycle it stands for.
+EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const _SimpleMesh& mesh);
+
+}  // namespace loomik

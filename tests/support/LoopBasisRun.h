@@ -1,0 +1,47 @@
+#pragma once
+
+// A mesh taken through the Reeb graph to its loop basis, as the driver takes
+// it, for the tests of the Reeb graph and of the stages after it. Header
+// only: the tests that use it link the Reeb graph library.
+
+#include <sstream>
+#include <vector>
+
+#include "mesh/HeightDirection.h"
+#include "reeb/ReebGraph.h"
+#include "support/MeshFixtures.h"
+
+namespace loomik::testing {
+
+/// A mesh, heights along a direction, and its graph through the loop basis;
+/// the graph's console text is kept.
+struct LoopBasisRun {
+  MeshData data;
+  std::vector<double> heights;
+  trovReebGraph graph;
+  std::ostringstream console;
+
+  /// Heights along the direction the program would draw with this seed.
+  void Build(unsigned seed) {
+    Vector3 d;
+    RandomUniqueDirection(data.mesh, d, seed);
+    Build(d);
+  }
+
+  void Build(const Vector3& direction) {
+    Vector3 d = direction;
+    unitize(d);
+    heights = VertexHeights(data.mesh, d);
+    graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
+    graph.SetHeightDirection(d);
+    graph.AssignData(&data.mesh, &heights);
+    graph.SetConsole(console);
+    graph.ComputeReebGraph();
+    graph.ComputingCycle_max_tree();
+  }
+
+  /// Number of vertical loops.
+  int Genus() const { return int(graph.initVerticalLoops.size()); }
+};
+
+}  // namespace loomik::testing

@@ -1,0 +1,73 @@
+#include "support/LoopChecks.h"
+
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "shortening/Z2Algebra.h"
+
+namespace loomik::testing {
+
+EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
+  EdgePath edges;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const int a = vertices[k], b = vertices[(k + 1) % vertices.size()];
+    const auto [id, found] = mesh.EdgeIndex(a, b);
+    if (!found) throw std::runtime_error("no mesh edge " + std::to_string(a) + " - " + std::to_string(b));
+    edges.push_back(id);
+  }
+  return edges;
+}
+
+std::string CycleProblem(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+  if (loop.empty()) return "the loop has no edge";
+  std::map<int, std::vector<int>> edgesAt;
+  for (int e : loop) {
+    if (e < 0 || std::size_t(e) >= mesh.vecEdge.size()) return "edge " + std::to_string(e) + " is not in the mesh";
+    const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+    edgesAt[edge.v0].push_back(e);
+    edgesAt[edge.v1].push_back(e);
+  }
+  for (const auto& [v, edges] : edgesAt)
+    if (edges.size() != 2)
+      return "vertex " + std::to_string(v) + " is on " + std::to_string(edges.size()) + " edges of the loop";
+  // Every vertex on two edges: the loop is a union of disjoint cycles; walk one.
+  std::size_t walked = 0;
+  int v = edgesAt.begin()->first, e = edgesAt.begin()->second.front();
+  do {
+    ++walked;
+    const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+    v = edge.v0 == v ? edge.v1 : edge.v0;
+    const std::vector<int>& next = edgesAt[v];
+    e = next[0] == e ? next[1] : next[0];
+  } while (v != edgesAt.begin()->first);
+  if (walked != loop.size())
+    return "the loop is " + std::to_string(walked) + " of its " + std::to_string(loop.size()) +
+           " edges closed up, and more";
+  return {};
+}
+
+Annotation_Type LoopClass(const EdgeLoop& loop, const std::vector<Annotation_Type>& edgeAnnotations) {
+  Annotation_Type sum;
+  for (int e : loop) {
+    const Annotation_Type& a = edgeAnnotations[std::size_t(e)];
+    if (sum.size() < a.size()) sum.resize(a.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) sum[i] ^= a[i];
+  }
+  return sum;
+}
+
+std::size_t Rank(const std::vector<Annotation_Type>& classes) {
+  Z2EchelonBasis basis(classes.empty() ? 0 : classes.front().size());
+  for (const Annotation_Type& c : classes) basis.Insert(c);
+  return basis.size();
+}
+
+bool SameSpan(const std::vector<Annotation_Type>& a, const std::vector<Annotation_Type>& b) {
+  std::vector<Annotation_Type> both = a;
+  both.insert(both.end(), b.begin(), b.end());
+  const std::size_t r = Rank(both);
+  return Rank(a) == r && Rank(b) == r;
+}
+
+}  // namespace loomik::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+// Checks of loops on a mesh: closed simple cycles of mesh edges, and their
+// Z2 homology classes by the project's edge annotations.
+
+#include <string>
+#include <vector>
+
+#include "common/EdgeLoop.h"
+#include "mesh/SimpleMesh.h"
+#include "shortening/Annotation.h"
+
+namespace loomik::testing {
+
+/// The mesh edges of the closed walk through the given vertices (from the
+/// last back to the first); throws std::runtime_error when two consecutive
+/// vertices share no edge.
+EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices);
+
+/// Empty when the edges form one closed simple cycle of the mesh (every
+/// vertex of the loop on exactly two of its edges, all of them connected);
+/// otherwise what is wrong, e.g. "vertex 12 is on 1 edge of the loop".
+std::string CycleProblem(const EdgeLoop& loop, const _SimpleMesh& mesh);
+
+/// The homology class of a set of edges: the exclusive or of their annotations.
+Annotation_Type LoopClass(const EdgeLoop& loop, const std::vector<Annotation_Type>& edgeAnnotations);
+
+/// Dimension of the span of the classes over Z2.
+std::size_t Rank(const std::vector<Annotation_Type>& classes);
+
+/// True when both lists of classes span the same subspace.
+bool SameSpan(const std::vector<Annotation_Type>& a, const std::vector<Annotation_Type>& b);
+
+}  // namespace loomik::testing
