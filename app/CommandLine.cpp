@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include <boost/program_options.hpp>
-#include <cctype>
 #include <iostream>
+#include <utility>
 
 #include "LicenseNotice.h"
 
@@ -29,14 +29,17 @@ void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*,
   v = SeedValue{unsigned(parsed)};
 }
 
-/// The parser names one-letter options "--I" in some messages; they are
-/// one-dash options.
+/// The parser names an option by its long name in its messages; they name
+/// the one-letter option instead, as they did before the long names existed.
 std::string ParserMessage(const po::error& e) {
+  static const std::pair<const char*, const char*> kNames[] = {{"'--help'", "'-h'"},   {"'--licence'", "'-l'"},
+                                                                {"'--input'", "'-I'"},  {"'--output'", "'-O'"},
+                                                                {"'--seed'", "'-s'"}};
   std::string message = e.what();
-  for (std::size_t at = message.find("'--"); at != std::string::npos; at = message.find("'--", at + 1)) {
-    if (at + 4 < message.size() && std::isalpha(static_cast<unsigned char>(message[at + 3])) &&
-        message[at + 4] == '\'')
-      message.erase(at + 1, 1);
+  for (const auto& [longName, shortName] : kNames) {
+    const std::string from(longName);
+    for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + 1))
+      message.replace(at, from.size(), shortName);
   }
   return message;
 }
@@ -48,24 +51,25 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputF
   try {
     po::options_description desc("Loomik Usage");
     desc.add_options()
-        (",h", "Help information")
-        (",l", "License information")
-        (",I", po::value<std::string>(&InputFile)->required(), "Input file name")
-        (",O", po::value<std::string>(&OutputFile)->required(), "Output file name prefix")
-        (",s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)");
+        ("help,h", "Help information")
+        ("licence,l", "License information")
+        ("input,I", po::value<std::string>(&InputFile)->required(), "Input file name")
+        ("output,O", po::value<std::string>(&OutputFile)->required(), "Output file name prefix")
+        ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)");
 
     po::variables_map vm;
-    po::store(po::command_line_parser(argc, argv).options(desc).run(), vm);
+    // No positional arguments are declared, so a stray one is an error.
+    po::store(po::command_line_parser(argc, argv).options(desc).positional({}).run(), vm);
 
-    const bool help = vm.count("-h") > 0;
-    const bool license = vm.count("-l") > 0;
+    const bool help = vm.count("help") > 0;
+    const bool license = vm.count("licence") > 0;
     if (help) std::cout << desc << std::endl;
     if (license) std::cout << kLicenseNotice << std::endl;
     // Asking only for help or the licence is not an error.
-    if ((help || license) && vm.count("-I") == 0 && vm.count("-O") == 0) return ParseOutcome::kInfoOnly;
+    if ((help || license) && vm.count("input") == 0 && vm.count("output") == 0) return ParseOutcome::kInfoOnly;
 
     po::notify(vm);
-    if (vm.count("-s")) seed = vm["-s"].as<SeedValue>().value;
+    if (vm.count("seed")) seed = vm["seed"].as<SeedValue>().value;
     return ParseOutcome::kRun;
   } catch (const po::error& e) {
     std::cerr << "ERROR: " << ParserMessage(e) << std::endl;

@@ -12,8 +12,10 @@ enum class ParseOutcome {
   kRejected,  ///< an "ERROR: " line was printed on standard error
 };
 
-/// Parses -I, -O, -h, -l and -s. Prints the usage (-h) and the licence notice
-/// (-l) to standard output when asked, and parser errors to standard error.
+/// Parses -I, -O, -h, -l and -s (long names --input, --output, --help,
+/// --licence, --seed); a positional argument is an error. Prints the usage
+/// (-h) and the licence notice (-l) to standard output when asked, and parser
+/// errors to standard error.
 /// On kRun, InputFile and OutputFile hold the values of -I and -O and seed the
 /// value of -s when it was given.
 ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputFile,

@@ -58,10 +58,14 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   console << "Handle and tunnel loops written in files :  \n";
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
-  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, console);
+  // Both files appear together, and only once both are complete.
+  StagedFiles files;
+  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
+                                      console);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
-                                       run.OrientTriangles, OriginalVertexCount(run),
-                                       run.nOrgTriangleSize, ratio, console);
+                                       run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+                                       ratio, files, console);
+  files.Commit();
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
 

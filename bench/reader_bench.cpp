@@ -3,17 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <set>
+
 #include "BenchSupport.h"
+#include "mesh/LoadData.h"
 #include "mesh/SimpleMesh.h"
 #include "support/MeshGenerators.h"
 
 namespace loomik {
 namespace {
 
-void BM_ReadOff(benchmark::State& state) {
+/// The torus of the benchmark's two arguments, written once.
+std::string TorusFile(const benchmark::State& state) {
   const int nu = int(state.range(0)), nv = int(state.range(1));
-  const std::string path = bench::MeshFile("torus-" + std::to_string(nu) + "x" + std::to_string(nv),
-                                           testing::TorusOff(nu, nv));
+  return bench::MeshFile("torus-" + std::to_string(nu) + "x" + std::to_string(nv), testing::TorusOff(nu, nv));
+}
+
+void BM_ReadOff(benchmark::State& state) {
+  const std::string path = TorusFile(state);
   for (auto _ : state) {
     _SimpleMesh mesh;
     std::vector<Vector3> normals;
@@ -24,6 +31,21 @@ void BM_ReadOff(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadOff)->Args({1000, 500})->Args({250, 200})->Unit(benchmark::kMillisecond);
+
+// The whole input step: reading, the oriented-surface check, the components
+// and their genus (a closed torus: no hole to close).
+void BM_LoadData(benchmark::State& state) {
+  const std::string path = TorusFile(state);
+  for (auto _ : state) {
+    _SimpleMesh mesh;
+    std::vector<Vector3> normals;
+    std::vector<int> orient;
+    std::set<int> extra;
+    int orgTriangles = 0;
+    benchmark::DoNotOptimize(LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f));
+  }
+}
+BENCHMARK(BM_LoadData)->Args({1000, 500})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomik

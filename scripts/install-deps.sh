@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Loomik needs to build and test, only when some are missing.
+# With --fuzz, also clang and its libFuzzer runtime (for scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libann-dev
   libgtest-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,13 @@
 #include "mesh/LoadData.h"
 
+#include <numeric>
 #include <ostream>
 
 #include "common/FatalError.h"
 #include "mesh/BoundaryClosing.h"
+#include "mesh/MeshFile.h"
+#include "mesh/SurfaceCheck.h"
+#include "mesh/SurfaceComponents.h"
 
 namespace loomik {
 
@@ -17,18 +21,24 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
 int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
              std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
              float fEnlargeFactor, std::ostream& console) {
-  mesh.LoadMeshInOFFformat(meshNormal, mesh_file_name, tris, fEnlargeFactor, console);
+  LoadMeshFile(mesh, meshNormal, mesh_file_name, tris, fEnlargeFactor, console);
   mesh.SetMeshNormalPtr(&meshNormal);
   orgTriangleSize = int(mesh.vecTriangle.size());
+  CheckOrientedSurface(mesh, tris, mesh_file_name);
 
-  const int chi = int(mesh.vecVertex.size()) + int(mesh.vecTriangle.size()) - int(mesh.vecEdge.size());
   std::vector<BoundaryLoop> meshBoundaries;
   const bool hasBoundary = CheckBoundaries(mesh, meshBoundaries);
-  const int genus = GenusFromEulerCharacteristic(chi, int(meshBoundaries.size()));
+  const std::vector<int> genera = ComponentGenera(mesh, FindSurfaceComponents(mesh), meshBoundaries);
+  const int genus = std::accumulate(genera.begin(), genera.end(), 0);
   if (genus == 0) throw FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
 
   if (hasBoundary) CloseHoles(mesh, meshBoundaries, meshNormal, tris, extraVertices);
   console << "Mesh has genus : " << genus << std::endl;
+  if (genera.size() > 1) {
+    console << "Genus of each of the " << genera.size() << " components :";
+    for (std::size_t c = 0; c < genera.size(); ++c) console << (c == 0 ? " " : ", ") << genera[c];
+    console << std::endl;
+  }
   return genus;
 }
 

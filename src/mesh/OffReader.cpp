@@ -1,61 +1,36 @@
-// OFF reader: fills a _SimpleMesh, the oriented triangle list and the
-// per-triangle normals from one bulk read of the file.
+// OFF reader: reads the file block by block, line by line, and hands the
+// vertices and faces to the mesh builder. Every line that cannot be used is
+// refused at once, naming the file, the line and the problem.
+
+#include "mesh/OffReader.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <ostream>
 #include <sstream>
 
 #include "common/FatalError.h"
-#include "mesh/EdgeTable.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/MeshBuilder.h"
+#include "mesh/MeshFile.h"
 
 namespace loomik {
 namespace {
 
 /// Room to reserve for an announced number of records whose well-formed line
-/// takes at least minLineBytes: never more than the file could hold, so a
-/// header announcing absurd counts cannot exhaust memory. A file with shorter
-/// lines still reads correctly; its arrays just grow as they fill.
-std::size_t ReservableCount(long announced, std::size_t fileBytes, std::size_t minLineBytes) {
+/// takes at least minLineBytes: never more than the input could hold, so a
+/// header announcing absurd counts cannot exhaust memory. An input with
+/// shorter lines still reads correctly; its arrays just grow as they fill.
+std::size_t ReservableCount(long announced, std::size_t inputBytes, std::size_t minLineBytes) {
   if (announced <= 0) return 0;
-  return std::min<std::size_t>(std::size_t(announced), fileBytes / minLineBytes);
+  return std::min<std::size_t>(std::size_t(announced), inputBytes / minLineBytes);
 }
 
 constexpr std::size_t kMinVertexLine = 6;  // "0 0 0\n"
 constexpr std::size_t kMinFaceLine = 8;    // "3 0 1 2\n"
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-/// Reads up to `count` longs from a NUL-terminated line; returns how many
-/// were read (reading stops at the first value that does not parse).
-int ReadLongs(const char* s, long* out, int count) {
-  for (int i = 0; i < count; ++i) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s) return i;
-    out[i] = (errno == ERANGE) ? (v < 0 ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max()) : v;
-    s = end;
-  }
-  return count;
-}
-
-/// Reads up to three floats; a value that cannot be read stays 0.
-void ReadFloats(const char* s, float* out) {
-  for (int i = 0; i < 3; ++i) {
-    char* end = nullptr;
-    const float v = std::strtof(s, &end);
-    if (end == s) return;
-    out[i] = v;
-    s = end;
-  }
-}
+constexpr std::size_t kUnknownSizeReserve = std::size_t(1) << 16;
 
 [[noreturn]] void BadMesh(const std::string& fileName, long line, const std::string& what) {
   std::ostringstream msg;
@@ -65,169 +40,275 @@ void ReadFloats(const char* s, float* out) {
   throw FatalError({msg.str()}, kExitBadMesh);
 }
 
-/// Splits the in-memory file into lines, each NUL-terminated in place.
-class LineCursor {
+/// Hands out the lines of a stream, NUL-terminated in place, reading it in
+/// blocks; the input ends at its first NUL byte.
+class LineSource {
  public:
-  explicit LineCursor(std::string& content) : p_(content.data()), end_(p_ + content.size()) {}
+  LineSource(std::istream& in, const std::string& fileName) : in_(in), fileName_(fileName) {}
 
-  /// Next line (without its newline), or nullptr at the end of the content.
+  /// Next line without its newline, or nullptr at the end of the input.
   char* Next() {
-    if (p_ >= end_) return nullptr;
-    char* line = p_;
-    char* nl = static_cast<char*>(std::memchr(p_, '\n', std::size_t(end_ - p_)));
-    if (nl == nullptr) nl = end_;  // cannot happen: the content ends in '\n'
-    *nl = '\0';
-    p_ = nl + 1;
-    ++lineNumber_;
-    return line;
+    for (;;) {
+      char* start = buffer_.data() + begin_;
+      char* nl = static_cast<char*>(std::memchr(start, '\n', end_ - begin_));
+      if (nl != nullptr) {
+        *nl = '\0';
+        begin_ = std::size_t(nl + 1 - buffer_.data());
+        ++lineNumber_;
+        return start;
+      }
+      if (atEnd_) {
+        if (begin_ == end_) return nullptr;
+        buffer_[end_] = '\0';  // Fill keeps one byte spare behind the data
+        begin_ = end_;
+        ++lineNumber_;
+        return start;
+      }
+      Fill();
+    }
   }
+
   long lineNumber() const { return lineNumber_; }
 
  private:
-  char* p_;
-  char* end_;
+  static constexpr std::size_t kBlock = std::size_t(1) << 20;
+
+  /// Moves the unread rest to the front and appends the next block.
+  void Fill() {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (buffer_.size() < end_ + kBlock + 1) buffer_.resize(std::max(2 * buffer_.size(), end_ + kBlock + 1));
+    in_.read(buffer_.data() + end_, std::streamsize(kBlock));
+    if (in_.bad()) throw FatalError({"ERROR: can NOT read file <" + fileName_ + ">"}, kExitIo);
+    std::size_t got = std::size_t(in_.gcount());
+    const char* nul = static_cast<const char*>(std::memchr(buffer_.data() + end_, '\0', got));
+    if (nul != nullptr) {
+      got = std::size_t(nul - (buffer_.data() + end_));
+      atEnd_ = true;
+    }
+    end_ += got;
+    if (!in_) atEnd_ = true;
+  }
+
+  std::istream& in_;
+  const std::string& fileName_;
+  std::string buffer_;
+  std::size_t begin_ = 0, end_ = 0;  // unread data
+  bool atEnd_ = false;
   long lineNumber_ = 0;
 };
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool EndsWord(char c) { return c == '\0' || c == '#' || IsSpace(c); }
+
+/// The white-space separated words of a line, up to a '#' that starts a
+/// comment. Each word ends at white space, '#' or the end of the line. Numbers
+/// are parsed where they stand, without a first pass over the word.
+class Words {
+ public:
+  explicit Words(const char* line) : p_(line) {}
+
+  /// Start of the next word (the cursor stays before it), or nullptr when
+  /// the line has no more.
+  const char* Peek() {
+    while (IsSpace(*p_)) ++p_;
+    return (*p_ == '\0' || *p_ == '#') ? nullptr : p_;
+  }
+
+  /// Moves past the next word.
+  void Skip() {
+    Peek();
+    while (!EndsWord(*p_)) ++p_;
+  }
+
+  /// Reads the next word as a number; false (the cursor unmoved) when the
+  /// whole word is not one. Call after Peek found a word.
+  bool NextFloat(float& value) {
+    char* end = nullptr;
+    value = std::strtof(p_, &end);
+    return Advance(end);
+  }
+  bool NextLong(long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(p_, &end, 10);
+    if (errno == ERANGE) value = (value < 0) ? LONG_MIN : LONG_MAX;
+    return Advance(end);
+  }
+
+ private:
+  bool Advance(const char* end) {
+    if (end == p_ || !EndsWord(*end)) return false;
+    p_ = end;
+    return true;
+  }
+
+  const char* p_;
+};
+
+/// The word starting at `word`, for messages.
+std::string WordText(const char* word) {
+  const char* end = word;
+  while (!EndsWord(*end)) ++end;
+  std::string text(word, end);
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return "\"" + text + "\"";
+}
+
+/// The keywords accepted as a header: plain OFF and the variants whose vertex
+/// lines carry colours (C) or normals (N) after the coordinates.
+bool IsOffKeyword(const char* word) {
+  static const char* const kKeywords[] = {"OFF", "COFF", "NOFF", "CNOFF"};
+  for (const char* keyword : kKeywords) {
+    const std::size_t n = std::strlen(keyword);
+    if (std::strncmp(word, keyword, n) == 0 && EndsWord(word[n])) return true;
+  }
+  return false;
+}
+
+/// Parser state: the lines of one OFF input in order.
+class OffParser {
+ public:
+  OffParser(std::istream& in, const std::string& fileName, std::size_t sizeHint, MeshBuilder& builder,
+            std::ostream& console)
+      : lines_(in, fileName), fileName_(fileName), sizeHint_(sizeHint), builder_(builder), console_(console) {}
+
+  void Run() {
+    const char* line = NextContentLine();
+    if (line == nullptr) Fail("the file holds no OFF header");
+    ReadHeader(line);
+    for (long i = 0; i < vertexNum_; ++i) ReadVertex(ExpectLine("vertex", i, vertexNum_));
+    for (long i = 0; i < triangleNum_; ++i) ReadFace(ExpectLine("face", i, triangleNum_));
+    if (NextContentLine() != nullptr)
+      console_ << "WARNING: <" << fileName_ << "> line " << lines_.lineNumber()
+               << ": the rest of the file after the last face is ignored" << std::endl;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const { BadMesh(fileName_, lines_.lineNumber(), what); }
+
+  /// Next line holding something other than blanks and a comment.
+  const char* NextContentLine() {
+    for (const char* line = lines_.Next(); line != nullptr; line = lines_.Next()) {
+      if (Words(line).Peek() != nullptr) return line;
+    }
+    return nullptr;
+  }
+
+  /// Next content line for record i of n; a missing one is a truncated file.
+  const char* ExpectLine(const char* what, long i, long n) {
+    const char* line = NextContentLine();
+    if (line == nullptr) {
+      std::ostringstream msg;
+      msg << "the file ends after " << i << " of the " << n << " " << what << " lines its header announces";
+      BadMesh(fileName_, lines_.lineNumber(), msg.str());
+    }
+    return line;
+  }
+
+  void ReadHeader(const char* line) {
+    Words words(line);
+    const char* keyword = words.Peek();
+    if (!IsOffKeyword(keyword))
+      Fail("the header is " + WordText(keyword) + ", not OFF (accepted: OFF, COFF, NOFF, CNOFF)");
+    words.Skip();
+    if (words.Peek() == nullptr) {
+      const char* counts = NextContentLine();
+      if (counts == nullptr) Fail("the file ends before the counts line");
+      ReadCounts(Words(counts), false);
+    } else {
+      ReadCounts(words, true);
+    }
+    const std::size_t nv = sizeHint_ ? ReservableCount(vertexNum_, sizeHint_, kMinVertexLine)
+                                     : std::min<std::size_t>(std::size_t(vertexNum_), kUnknownSizeReserve);
+    const std::size_t nt = sizeHint_ ? ReservableCount(triangleNum_, sizeHint_, kMinFaceLine)
+                                     : std::min<std::size_t>(std::size_t(triangleNum_), kUnknownSizeReserve);
+    builder_.Reserve(nv, nt);
+  }
+
+  /// The vertex and face counts, then optionally the edge count (ignored).
+  void ReadCounts(Words words, bool onHeaderLine) {
+    const char* where = onHeaderLine ? "the header line" : "the counts line";
+    long counts[3] = {0, 0, 0};
+    int n = 0;
+    for (const char* word = words.Peek(); word != nullptr; word = words.Peek()) {
+      if (n == 3 || !words.NextLong(counts[n]))
+        Fail(std::string(where) + " holds " + WordText(word) +
+             "; expected the vertex, face and edge counts (\"V F E\")" +
+             (onHeaderLine ? " or nothing after the keyword" : ""));
+      ++n;
+    }
+    if (n < 2) Fail(std::string(where) + " needs at least the vertex and face counts (\"V F E\")");
+    for (int k = 0; k < 2; ++k) {
+      if (counts[k] < 0 || counts[k] > INT_MAX)
+        Fail(std::string(k == 0 ? "the vertex count " : "the face count ") + std::to_string(counts[k]) +
+             " is out of range");
+    }
+    vertexNum_ = counts[0];
+    triangleNum_ = counts[1];
+  }
+
+  void ReadVertex(const char* line) {
+    Words words(line);
+    float p[3];
+    for (int k = 0; k < 3; ++k) {
+      const char* word = words.Peek();
+      if (word == nullptr) Fail("a vertex line needs three coordinates");
+      if (!words.NextFloat(p[k])) Fail("the coordinate " + WordText(word) + " is not a number");
+    }
+    // Anything further (colours, normals) is ignored.
+    if (!builder_.AddVertex(p[0], p[1], p[2])) Fail("a vertex coordinate is not a finite number");
+  }
+
+  void ReadFace(const char* line) {
+    Words words(line);
+    const char* word = words.Peek();
+    long count = 0;
+    if (!words.NextLong(count)) Fail("the face's vertex count " + WordText(word) + " is not a number");
+    if (count < 3) Fail("a face declares " + std::to_string(count) + " vertices; a face needs at least three");
+    ids_.clear();
+    for (long k = 0; k < count; ++k) {
+      word = words.Peek();
+      if (word == nullptr)
+        Fail("the face declares " + std::to_string(count) + " vertex ids but lists " + std::to_string(k));
+      long id = 0;
+      if (!words.NextLong(id)) Fail("the face vertex id " + WordText(word) + " is not a number");
+      ids_.push_back(id);
+    }
+    // Anything further (a colour) is ignored.
+    const std::string problem = builder_.PolygonProblem(ids_.data(), ids_.size());
+    if (!problem.empty()) Fail(problem);
+    builder_.AddPolygon(ids_.data(), ids_.size());
+  }
+
+  LineSource lines_;
+  const std::string& fileName_;
+  const std::size_t sizeHint_;
+  MeshBuilder& builder_;
+  std::ostream& console_;
+  long vertexNum_ = 0, triangleNum_ = 0;
+  std::vector<long> ids_;
+};
+
 }  // namespace
+
+void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, _SimpleMesh& mesh,
+                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor,
+                   std::ostream& console) {
+  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+  OffParser(in, fileName, sizeHint, builder, console).Run();
+  if (builder.TriangleCount() == 0) BadMesh(fileName, 0, "no triangle was read");
+  builder.Finish();
+}
 
 void _SimpleMesh::LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,
                                       std::vector<int>& OrientTriangles, float fEnlargeFactor,
                                       std::ostream& console) {
   console << "Reading input file <" << fileName << ">" << std::endl;
-
-  std::string content;
-  {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw FatalError({"ERROR: can NOT open file <" + fileName + ">"}, kExitIo);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-      content.resize(std::size_t(size));
-      in.read(content.data(), size);
-      content.resize(std::size_t(in.gcount()));
-    } else {  // not a regular file (a pipe, say): read what comes
-      content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-  }
-  const std::size_t nul = content.find('\0');
-  if (nul != std::string::npos) content.resize(nul);
-  content.push_back('\n');
-
-  const std::size_t fileBytes = content.size();
-  EdgeTable edgeMapping;
-  long vertexNum = 0, triangleNum = 0;
-  LineCursor lines(content);
-
-  for (char* line = lines.Next(); line != nullptr; line = lines.Next()) {
-    const char first = line[0];
-    if (first == '\0' || first == '#' || first == '\r') continue;
-
-    if (first == 'O') {
-      // The counts stand on the next line that begins with a digit.
-      char* counts = lines.Next();
-      while (counts != nullptr && !IsDigit(counts[0])) counts = lines.Next();
-      if (counts == nullptr) break;
-      long n[2] = {0, 0};
-      ReadLongs(counts, n, 2);
-      vertexNum = n[0];
-      triangleNum = n[1];
-      const std::size_t nv = ReservableCount(vertexNum, fileBytes, kMinVertexLine);
-      const std::size_t nt = ReservableCount(triangleNum, fileBytes, kMinFaceLine);
-      vecVertex.reserve(vecVertex.size() + nv);
-      vecTriangle.reserve(vecTriangle.size() + nt);
-      vecEdge.reserve(vecEdge.size() + 3 * nt / 2);
-      edgeMapping.Reserve(vecEdge.size() + 3 * nt / 2);
-      meshNormal.reserve(meshNormal.size() + nt);
-      OrientTriangles.reserve(OrientTriangles.size() + 3 * nt);
-      continue;
-    }
-
-    if (vertexNum > 0) {
-      float p[3] = {0, 0, 0};
-      ReadFloats(line, p);
-      _SimpleMeshVertex v;
-      v.x = p[0] * fEnlargeFactor;
-      v.y = p[1] * fEnlargeFactor;
-      v.z = p[2] * fEnlargeFactor;
-      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-        BadMesh(fileName, lines.lineNumber(), "a vertex coordinate is not a finite number");
-      vecVertex.push_back(std::move(v));
-      --vertexNum;
-      continue;
-    }
-
-    if (triangleNum > 0) {
-      long f[4];
-      if (ReadLongs(line, f, 4) < 4) BadMesh(fileName, lines.lineNumber(), "a face has fewer than three vertex ids");
-      const long nVertices = long(vecVertex.size());
-      for (int k = 1; k < 4; ++k) {
-        if (f[k] < 0 || f[k] >= nVertices) {
-          std::ostringstream what;
-          what << "face vertex id " << f[k] << " is outside 0 ... " << nVertices - 1;
-          BadMesh(fileName, lines.lineNumber(), what.str());
-        }
-      }
-      const int a = int(f[1]), b = int(f[2]), c = int(f[3]);
-      const int t = int(vecTriangle.size());
-
-      OrientTriangles.push_back(a);
-      OrientTriangles.push_back(b);
-      OrientTriangles.push_back(c);
-
-      Vector3 normal = Difference(c, b) ^ Difference(a, b);
-      unitize(normal);
-      meshNormal.push_back(normal);
-
-      _SimpleMeshTriangle tri;
-      tri.v0 = a;
-      tri.v1 = b;
-      tri.v2 = c;
-      tri.sortVertices();
-      const int pairs[3][2] = {{tri.v0, tri.v1}, {tri.v1, tri.v2}, {tri.v0, tri.v2}};
-      int ids[3];
-      for (int k = 0; k < 3; ++k) {
-        const int newId = int(vecEdge.size());
-        const int found = edgeMapping.FindOrInsert(pairs[k][0], pairs[k][1], newId);
-        if (found >= 0) {
-          _SimpleMeshEdge& e = vecEdge[found];
-          ++e.AdjTriNum;
-          e.AdjTri[1] = t;
-          ids[k] = found;
-        } else {
-          _SimpleMeshEdge e;
-          e.v0 = pairs[k][0];
-          e.v1 = pairs[k][1];
-          e.AdjTri[0] = t;
-          e.AdjTri[1] = -1;
-          e.AdjTriNum = 1;
-          vecEdge.push_back(e);
-          ids[k] = newId;
-        }
-      }
-      tri.e01 = ids[0];
-      tri.e12 = ids[1];
-      tri.e02 = ids[2];
-      vecTriangle.push_back(tri);
-      --triangleNum;
-    }
-  }
-
-  if (vecTriangle.empty()) BadMesh(fileName, 0, "no triangle was read");
-
-  // Vertex-edge incidence, each list in increasing edge id; counted first so
-  // that every list is allocated once.
-  std::vector<int> degree(vecVertex.size(), 0);
-  for (const _SimpleMeshEdge& e : vecEdge) {
-    ++degree[e.v0];
-    ++degree[e.v1];
-  }
-  for (std::size_t v = 0; v < vecVertex.size(); ++v) vecVertex[v].adjEdges.reserve(degree[v]);
-  for (int e = 0; e < int(vecEdge.size()); ++e) {
-    vecVertex[vecEdge[e].v0].adjEdges.push_back(e);
-    vecVertex[vecEdge[e].v1].adjEdges.push_back(e);
-  }
+  std::size_t size = 0;
+  std::ifstream in = OpenMeshFile(fileName, size);
+  ReadOffStream(in, fileName, size, *this, meshNormal, OrientTriangles, fEnlargeFactor, console);
 }
 
 }  // namespace loomik

@@ -99,10 +99,14 @@ class _SimpleMesh {
   std::pair<int, bool> EdgeIndex(int src, int dst) const;
 
   /// Fills this (empty) mesh from an OFF file, scaling every coordinate by
-  /// fEnlargeFactor; appends one unit normal per triangle to meshNormal and
-  /// the file's three vertex ids per triangle to OrientTriangles. Throws
-  /// FatalError when the file cannot be opened or holds an unusable mesh.
-  /// Prints "Reading input file <name>" on console first.
+  /// fEnlargeFactor; a face of n > 3 vertices becomes the fan (v0, vi, vi+1).
+  /// Appends one unit normal per triangle to meshNormal and each triangle's
+  /// three vertex ids, in the file's orientation, to OrientTriangles. Throws
+  /// FatalError: status 4 when the file cannot be opened or is not a regular
+  /// file, status 5 at the first line that cannot be used (naming it), when
+  /// the file holds fewer lines than its header announces, or no triangle.
+  /// Prints "Reading input file <name>" on console first, and one warning
+  /// when something follows the last face.
   void LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,
                            std::vector<int>& OrientTriangles, float fEnlargeFactor,
                            std::ostream& console = NullConsole());

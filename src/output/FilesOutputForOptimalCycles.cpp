@@ -1,24 +1,13 @@
 #include "output/FilesOutputForOptimalCycles.h"
 
 #include <cstdio>
-#include <fstream>
 
-#include "common/FatalError.h"
 
 namespace loomik {
 namespace {
 
 std::string OutputFileName(const std::string& prefix, const char* extension) {
   return "loops_" + prefix + extension;
-}
-
-/// Creates (or truncates) the file and writes the text at once.
-void WriteWholeFile(const std::string& fileName, const std::string& text) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw FatalError({"can not open " + fileName}, kExitIo);
-  out.write(text.data(), std::streamsize(text.size()));
-  out.close();
-  if (!out) throw FatalError({"can not write " + fileName}, kExitIo);
 }
 
 void AppendInt(std::string& text, long value) { text += std::to_string(value); }
@@ -47,6 +36,15 @@ void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_
                                                          const std::vector<EdgeLoop>& v_basis_loops,
                                                          const std::vector<EdgeLoop>& h_basis_loops,
                                                          std::ostream& console) const {
+  StagedFiles files;
+  WriteCyclesInformation(out_file_prefix, v_basis_loops, h_basis_loops, files, console);
+  files.Commit();
+}
+
+void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_file_prefix,
+                                                         const std::vector<EdgeLoop>& v_basis_loops,
+                                                         const std::vector<EdgeLoop>& h_basis_loops,
+                                                         StagedFiles& files, std::ostream& console) const {
   const std::string fileName = OutputFileName(out_file_prefix, ".lop");
   console << fileName << " \n";
 
@@ -78,7 +76,7 @@ void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_
   text += '\n';
   appendLoops("tunnel", v_basis_loops);
 
-  WriteWholeFile(fileName, text);
+  files.Stage(fileName, text);
 }
 
 void FilesOutputForOptimalCycles::OrderCycles(const EdgeLoop& edge_set,
@@ -96,6 +94,17 @@ void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
     const std::string& out_file_prefix, const std::vector<EdgeLoop>& v_basis_loops,
     const std::vector<EdgeLoop>& h_basis_loops, const std::vector<int>& vec_oriented_triangles,
     int orgVertexSize, int orgTriangleSize, float fEnlargeFactor, std::ostream& console) const {
+  StagedFiles files;
+  WriteGeomviewListFormat(out_file_prefix, v_basis_loops, h_basis_loops, vec_oriented_triangles, orgVertexSize,
+                          orgTriangleSize, fEnlargeFactor, files, console);
+  files.Commit();
+}
+
+void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
+    const std::string& out_file_prefix, const std::vector<EdgeLoop>& v_basis_loops,
+    const std::vector<EdgeLoop>& h_basis_loops, const std::vector<int>& vec_oriented_triangles,
+    int orgVertexSize, int orgTriangleSize, float fEnlargeFactor, StagedFiles& files,
+    std::ostream& console) const {
   const std::string fileName = OutputFileName(out_file_prefix, ".list");
   console << fileName << std::endl;
 
@@ -160,7 +169,7 @@ void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
   }
   text += "}\n}\n";
 
-  WriteWholeFile(fileName, text);
+  files.Stage(fileName, text);
 }
 
 }  // namespace loomik

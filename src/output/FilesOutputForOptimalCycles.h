@@ -8,6 +8,7 @@
 #include "common/Console.h"
 #include "common/EdgeLoop.h"
 #include "mesh/SimpleMesh.h"
+#include "output/StagedFiles.h"
 
 namespace loomik {
 
@@ -24,21 +25,35 @@ class FilesOutputForOptimalCycles {
 
   /// Writes "loops_<prefix>.lop" (its name goes to console first): per loop the sorted ids of its vertices.
   /// g is the number of tunnel loops; the first g handle loops are written.
-  /// Throws FatalError (status 4) when the file cannot be created.
+  /// Throws FatalError (status 4) when the file cannot be created; no
+  /// partial file is left then.
   void WriteCyclesInformation(const std::string& out_file_prefix,
                               const std::vector<EdgeLoop>& v_basis_loops,
                               const std::vector<EdgeLoop>& h_basis_loops,
+                              std::ostream& console = NullConsole()) const;
+  /// The same, staged in `files`: the file appears when they are committed.
+  void WriteCyclesInformation(const std::string& out_file_prefix,
+                              const std::vector<EdgeLoop>& v_basis_loops,
+                              const std::vector<EdgeLoop>& h_basis_loops, StagedFiles& files,
                               std::ostream& console = NullConsole()) const;
 
   /// Writes "loops_<prefix>.list" (its name goes to console first): handle loops green, tunnel loops red, then
   /// the mesh, coordinates multiplied by fEnlargeFactor. The vertices and
   /// triangles added by hole closing are left out unless a loop uses one.
-  /// Throws FatalError (status 4) when the file cannot be created.
+  /// Throws FatalError (status 4) when the file cannot be created; no
+  /// partial file is left then.
   void WriteGeomviewListFormat(const std::string& out_file_prefix,
                                const std::vector<EdgeLoop>& v_basis_loops,
                                const std::vector<EdgeLoop>& h_basis_loops,
                                const std::vector<int>& vec_oriented_triangles, int orgVertexSize,
                                int orgTriangleSize, float fEnlargeFactor,
+                               std::ostream& console = NullConsole()) const;
+  /// The same, staged in `files`: the file appears when they are committed.
+  void WriteGeomviewListFormat(const std::string& out_file_prefix,
+                               const std::vector<EdgeLoop>& v_basis_loops,
+                               const std::vector<EdgeLoop>& h_basis_loops,
+                               const std::vector<int>& vec_oriented_triangles, int orgVertexSize,
+                               int orgTriangleSize, float fEnlargeFactor, StagedFiles& files,
                                std::ostream& console = NullConsole()) const;
 
   /// Numbers the vertices of one loop in order of first appearance when its

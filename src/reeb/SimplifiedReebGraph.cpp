@@ -22,7 +22,8 @@ void ClassifyEndNode(trovReebGraph& graph, int node, bool& ret) {
     n.crType = MAXIMUM_REEB;
   } else if (up + down == 1 && up == 1) {
     n.crType = MINIMUM_REEB;
-    if (graph.Height(graph.minHeightNodeId) > graph.Height(node)) graph.minHeightNodeId = node;
+    if (graph.minHeightNodeId < 0 || graph.Height(graph.minHeightNodeId) > graph.Height(node))
+      graph.minHeightNodeId = node;
   } else {
     n.isCritical = true;
     ret = false;
@@ -54,7 +55,8 @@ bool trovReebGraph::SimplifyReebGraph() {
   bool ret = true;
   pVecSimplifiedArc.clear();
   criticalNodeIdSet.clear();
-  minHeightNodeId = 0;
+  // Found among the minima only: vertex 0 may be a vertex no triangle uses.
+  minHeightNodeId = -1;
   int label = 1;
   for (int arc = 0; arc < int(pListReebArc.size()); ++arc) {
     if (pListReebArc[arc].clusterLabel != 0) continue;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
 
@@ -30,6 +31,8 @@ TEST_P(Cli, StatusAndMessages) {
   testing::TempDir dir;
   testing::WriteTextFile(dir / "bad.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n");
   testing::WriteTextFile(dir / "tetra.off", testing::TetrahedronOff());
+  testing::WriteTextFile(dir / "half.off", "OFF\n4 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n");
+  testing::WriteTextFile(dir / "torus.xyz", testing::TorusOff(8, 6));
   const testing::CommandResult r = testing::RunCommand(std::string(LOOMIK_EXE) + " " + c.args, dir);
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
   EXPECT_NE(r.out.find(c.outPart), std::string::npos) << r.out;
@@ -50,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"no_arguments", "", 1, "", "ERROR: the option '-I' is required but missing"},
         CliCase{"help_alone", "-h", 0, "Loomik Usage:\n  -h ", ""},
         CliCase{"license_alone", "-l", 0, "ABSOLUTELY NO WARRANTY", ""},
+        CliCase{"help_lists_long_names", "--help", 0, "-I [ --input ] arg", ""},
         CliCase{"help_with_partial_options", "-h -I x.off", 1, "Input file name",
                 "ERROR: the option '-O' is required but missing"},
         CliCase{"input_twice", "-I a.off -I b.off -O out", 1, "", "ERROR: option '-I' cannot be specified more than once"},
@@ -62,7 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "Reading input file <tetra.off>\nNOTHING IS COMPUTED : \n ---- MESH HAS GENUS 0!\n", ""},
         CliCase{"unusable_mesh", "-s 1 -I bad.off -O out", 5, "face vertex id 7 is outside 0 ... 2", ""},
         CliCase{"unwritable_prefix", "-s 1 -I " + kTorus + " -O no/such/dir", 4,
-                "can not open loops_no/such/dir.lop\n", ""}),
+                "can not open loops_no/such/dir.lop\n", ""},
+        CliCase{"stray_argument", "-s 1 -I tetra.off -O out tetra.off", 1, "",
+                "ERROR: too many positional options have been specified on the command line"},
+        CliCase{"long_names", "--seed 1 --input=tetra.off --output out", 1, "MESH HAS GENUS 0!", ""},
+        CliCase{"directory_input", "-s 1 -I . -O out", 4,
+                "ERROR: can NOT open file <.>\n--- it is a directory, not a regular file\n", ""},
+        CliCase{"truncated_file", "-s 1 -I half.off -O out", 5,
+                "at line 8: the file ends after 2 of the 4 face lines its header announces", ""},
+        CliCase{"unknown_extension", "-s 1 -I torus.xyz -O out", 5,
+                "ERROR: invalid mesh in <torus.xyz>: unknown file extension \".xyz\"", ""}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
 
 TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
@@ -88,6 +101,58 @@ TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
   EXPECT_EQ(r.out.substr(start + block.size(), end - start - block.size()).find_first_not_of("0123456789."),
             std::string::npos)
       << r.out;
+}
+
+struct GenusCase {
+  const char* name;
+  std::string off;  // "" = the OpenSCAD fixture
+  std::string report;
+};
+void PrintTo(const GenusCase& c, std::ostream* os) { *os << c.name; }
+
+class GenusReport : public ::testing::TestWithParam<GenusCase> {};
+
+// The genus is the sum over the components; vertices no triangle uses count
+// in none. The run goes on through the stages that exist and writes both files.
+TEST_P(GenusReport, SumOverComponents) {
+  testing::TempDir dir;
+  const GenusCase& c = GetParam();
+  const std::string input = c.off.empty() ? testing::TestMesh("plate_with_holes_openscad.off") : dir / "m.off";
+  if (!c.off.empty()) testing::WriteTextFile(input, c.off);
+  const testing::CommandResult r = testing::RunCommand(std::string(LOOMIK_EXE) + " -s 1 -O out -I " + input, dir);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Reading input file <" + input + ">\n" + c.report + "\n\nTime for computing Reeb graph :"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.lop"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.list"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, GenusReport,
+    ::testing::Values(
+        GenusCase{"two_tori", testing::SideBySideOff({testing::TorusOff(16, 8), testing::TorusOff(16, 8)}),
+                  "Mesh has genus : 2\nGenus of each of the 2 components : 1, 1"},
+        GenusCase{"torus_and_sphere", testing::SideBySideOff({testing::TorusOff(16, 8), testing::TetrahedronOff()}),
+                  "Mesh has genus : 1\nGenus of each of the 2 components : 1, 0"},
+        GenusCase{"torus_with_unused_vertices", testing::WithUnusedVerticesOff(testing::TorusOff(16, 8), 2),
+                  "Mesh has genus : 1"},
+        // Written by a CAD tool: the counts on the header line.
+        GenusCase{"openscad_plate", "", "Mesh has genus : 3"}),
+    [](const ::testing::TestParamInfo<GenusCase>& info) { return std::string(info.param.name); });
+
+// When the second file cannot be written, the first is not left behind
+// either, nor any temporary file.
+TEST(CliRun, FailedSecondWriteLeavesNoFile) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir / "loops_out.list");  // cannot be replaced by a file
+  const testing::CommandResult r = testing::RunCommand(std::string(LOOMIK_EXE) + " -s 1 -O out -I " + kTorus, dir);
+  EXPECT_EQ(r.status, 4) << r.out << r.err;
+  EXPECT_NE(r.out.find("can not write loops_out.list\n"), std::string::npos) << r.out;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string()[0] != '.') left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"loops_out.list"});
 }
 
 }  // namespace

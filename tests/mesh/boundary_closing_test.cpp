@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "mesh/BoundaryClosing.h"
 #include "mesh/LoadData.h"
+#include "support/ExpectFatal.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
@@ -189,6 +190,72 @@ TEST(CheckBoundaries, DeadEndStopsWithStatus5) {
                                                    "--- PLEASE CHECK THE MESH MODEL"}));
   }
 }
+
+/// A grid of nu x nv vertices closed around i with a flip of j: with
+/// closedAcrossJ a Klein bottle, without it a Moebius strip (nv = 2 gives the
+/// strip one quad wide). Both are non-orientable.
+std::string TwistedGridOff(int nu, int nv, bool closedAcrossJ) {
+  auto id = [&](int i, int j) {
+    if (i == nu) {
+      i = 0;
+      j = closedAcrossJ ? (nv - j) % nv : nv - 1 - j;
+    }
+    return nv * i + (closedAcrossJ ? j % nv : j);
+  };
+  const int cellsJ = closedAcrossJ ? nv : nv - 1;
+  std::ostringstream out;
+  out << "OFF\n" << nu * nv << ' ' << 2 * nu * cellsJ << " 0\n";
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j) out << i << ' ' << j << " 0\n";
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < cellsJ; ++j)
+      out << "3 " << id(i, j) << ' ' << id(i + 1, j) << ' ' << id(i + 1, j + 1) << "\n3 " << id(i, j) << ' '
+          << id(i + 1, j + 1) << ' ' << id(i, j + 1) << '\n';
+  return out.str();
+}
+
+struct SurfaceCase {
+  const char* name;
+  std::string off;
+  std::string message;  // expected part of the message
+};
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAnOrientedSurface : public ::testing::TestWithParam<SurfaceCase> {};
+
+// Checked before the genus is reported: status 5, the file named, the edge or
+// vertex by its file ids and the rule broken.
+TEST_P(NotAnOrientedSurface, StopsWithStatus5BeforeTheGenus) {
+  testing::TempDir dir;
+  const std::string path = dir / "m.off";
+  testing::WriteTextFile(path, GetParam().off);
+  Loaded r;
+  std::ostringstream console;
+  testing::ExpectFatalLineWith([&] { Load(path, r, console); }, kExitBadMesh,
+                               {"ERROR: invalid mesh in <" + path + ">: ", GetParam().message});
+  EXPECT_EQ(console.str().find("genus"), std::string::npos);
+}
+
+const std::string kTetrahedronVertices = "0 0 0\n1 0 0\n0 1 0\n0 0 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadData, NotAnOrientedSurface,
+    ::testing::Values(
+        SurfaceCase{"edge_in_three_triangles", "OFF\n5 3 0\n0 0 0\n1 0 0\n0 1 0\n0 -1 0\n0 0 1\n3 0 1 2\n3 1 0 3\n3 0 1 4\n",
+                    "edge (0, 1) lies in 3 triangles; an edge may lie in at most two (non-manifold edge)"},
+        SurfaceCase{"two_tetrahedra_sharing_a_vertex",
+                    "OFF\n7 8 0\n" + kTetrahedronVertices + "-1 0 0\n0 -1 0\n0 0 -1\n"
+                    "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 0 4 5\n3 0 5 6\n3 0 6 4\n3 4 6 5\n",
+                    "the triangles around vertex 0 do not form a single fan; the surface pinches there"},
+        SurfaceCase{"two_triangles_touching_at_a_vertex", "OFF\n5 2 0\n0 0 0\n1 0 0\n0 1 0\n-1 0 0\n0 -1 0\n3 0 1 2\n3 0 3 4\n",
+                    "the triangles around vertex 0 do not form a single fan"},
+        SurfaceCase{"one_triangle_flipped", "OFF\n4 4 0\n" + kTetrahedronVertices + "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 3 2 1\n",
+                    "the triangles (0 2 1) and (3 2 1) run along edge (1, 2) in the same direction"},
+        SurfaceCase{"triangle_listed_twice", "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 2\n",
+                    "run along edge (0, 1) in the same direction"},
+        SurfaceCase{"moebius_strip", TwistedGridOff(5, 2, false), "in the same direction"},
+        SurfaceCase{"klein_bottle", TwistedGridOff(6, 4, true), "in the same direction"}),
+    [](const ::testing::TestParamInfo<SurfaceCase>& info) { return std::string(info.param.name); });
 
 TEST(GenusFromEulerCharacteristic, RoundsAsTheFormulaSays) {
   struct Case {

@@ -84,7 +84,9 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   GetParam().load(data);
   const _SimpleMesh& mesh = data.mesh;
   const int V = int(mesh.vecVertex.size()), E = int(mesh.vecEdge.size()), F = int(mesh.vecTriangle.size());
-  ASSERT_EQ(V - E + F, 2 - 2 * GetParam().genus) << "the fixture is not the surface it claims";
+  const testing::ClosedSurface& surface = GetParam();
+  ASSERT_EQ(V - E + F, 2 * surface.components - 2 * surface.genus + surface.unusedVertices)
+      << "the fixture is not the surface it claims";
 
   for (const Vector3& d : kDirections) {
     SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
@@ -96,7 +98,8 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
 
     ASSERT_EQ(int(g.pVecReebNode.size()), V);
     testing::ExpectConsistentLists(g);
-    EXPECT_EQ(testing::GraphComponents(g), 1);
+    // An unused vertex is a node without arcs.
+    EXPECT_EQ(testing::GraphComponents(g), surface.components + surface.unusedVertices);
     EXPECT_EQ(testing::CycleCount(g), GetParam().genus);
     testing::ExpectValencesFitLinks(mesh, g);
     EXPECT_EQ(SortedArcEnds(g), SortedArcEnds(reference));
@@ -254,14 +257,18 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
 }
 
 // A triangle that repeats a vertex would glue an edge to itself without end:
-// the mesh is rejected instead.
+// the mesh is rejected instead. The reader refuses such a triangle, so it is
+// made here by damaging a mesh after reading.
 TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   MeshData data;
-  testing::ReadOffText("OFF\n4 5 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 1 1 2\n3 0 3 2\n3 1 2 3\n", data);
+  testing::ReadOffText(testing::TetrahedronOff(), data);
+  data.mesh.vecTriangle[2].v0 = data.mesh.vecTriangle[2].v1;
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
   trovReebGraph g;
   Prepare(g, data, heights);
-  testing::ExpectFatal([&] { g.ComputeReebGraph(); }, {"ERROR: invalid mesh: triangle 2 uses vertex 1 twice"},
+  testing::ExpectFatal([&] { g.ComputeReebGraph(); },
+                       {"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.vecTriangle[2].v1) +
+                        " twice"},
                        kExitBadMesh);
 }
 

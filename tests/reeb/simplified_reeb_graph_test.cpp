@@ -93,6 +93,11 @@ TEST_P(LoopBasis, LabelsAndVertexMappingAgree) {
   for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
     const trovReebNode& node = g.pVecReebNode[v];
     const int m = g.vecVertexMappingToSimplifiedReebArc[v];
+    if (node.ptrArcUpId.size + node.ptrArcDownId.size == 0) {  // a vertex no triangle uses
+      EXPECT_EQ(m, -1) << "vertex " << v;
+      EXPECT_EQ(node.crType, UNKNOWN_REEB) << "vertex " << v;
+      continue;
+    }
     const bool regular = node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1;
     EXPECT_EQ(m > 0, regular) << "vertex " << v;
     if (regular) {

@@ -161,7 +161,8 @@ TEST(Annotation, TorusMeridianAndLongitudeHaveDifferentNonzeroSums) {
 struct BadSurfaceCase {
   const char* name;
   std::string off;
-  int swapWithVertex0;  ///< > 0: the triangles swap vertex 0 and this one
+  int swapWithVertex0;  ///< > 0: the triangles swap vertex 0 and this one; < 0: triangle 3
+                        ///< repeats its second corner (the reader refuses such a file)
   int status;
   std::string message;
 };
@@ -176,6 +177,7 @@ TEST_P(AnnotationOfBadSurfaces, StopWithMessageAndStatus) {
   if (c.swapWithVertex0 > 0) {
     for (int& v : data.orient) v = v == 0 ? c.swapWithVertex0 : v == c.swapWithVertex0 ? 0 : v;
   }
+  if (c.swapWithVertex0 < 0) data.orient[11] = data.orient[10];
   testing::ExpectFatal([&] { Annotate(data); }, {c.message}, c.status);
 }
 
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     Annotation, AnnotationOfBadSurfaces,
     ::testing::Values(
         BadSurfaceCase{"triangle_repeating_a_vertex",
-                       "OFF\n4 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 3 3\n", 0, kExitBadMesh,
+                       "OFF\n4 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n", -1, kExitBadMesh,
                        "ERROR: invalid mesh: triangle 3 repeats a vertex"},
         BadSurfaceCase{"one_triangle_flipped",
                        "OFF\n4 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 3 2 1\n", 0, kExitBadMesh,

@@ -18,12 +18,15 @@ struct ClosedSurface {
   const char* name;
   std::function<void(MeshData&)> load;
   int genus;
+  int components = 1;      ///< connected components of its triangles
+  int unusedVertices = 0;  ///< vertices that no triangle uses
 };
 
 /// Names the case in test listings instead of dumping its bytes.
 inline void PrintTo(const ClosedSurface& c, std::ostream* os) { *os << c.name; }
 
-/// Generated and bundled surfaces of genus 0 to 3, small to mid-sized.
+/// Generated and bundled surfaces of genus 0 to 3, small to mid-sized, some
+/// of several components or with unused vertices.
 inline std::vector<ClosedSurface> ClosedSurfaces() {
   auto text = [](std::string off) { return [off](MeshData& d) { ReadOffText(off, d); }; };
   auto file = [](std::string path) { return [path](MeshData& d) { ReadOffFile(path, d); }; };
@@ -39,6 +42,10 @@ inline std::vector<ClosedSurface> ClosedSurfaces() {
       {"genus3", file(TestMesh("genus3.off")), 3},
       {"helmet", file(TestMesh("helmet.off")), 3},
       {"plate_genus3", text(GenusPlateOff(3, 3)), 3},
+      // Several components, and vertices that no triangle uses.
+      {"two_tori", text(SideBySideOff({TorusOff(24, 16), TorusOff(24, 16)})), 2, 2},
+      {"torus_and_sphere", text(SideBySideOff({TetrahedronOff(), TorusOff(24, 16)})), 1, 2},
+      {"torus_with_unused_vertices", text(WithUnusedVerticesOff(TorusOff(24, 16), 2)), 1, 1, 2},
   };
 }
 

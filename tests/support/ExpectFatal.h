@@ -37,4 +37,18 @@ void ExpectFatalStatus(Action&& action, int status) {
   }
 }
 
+/// Runs `action` and expects it to throw a FatalError with this exit status
+/// and one message line that holds every one of `parts`.
+template <class Action>
+void ExpectFatalLineWith(Action&& action, int status, const std::vector<std::string>& parts) {
+  try {
+    action();
+    ADD_FAILURE() << "no FatalError thrown";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.status(), status);
+    ASSERT_EQ(e.lines().size(), 1u);
+    for (const std::string& part : parts) EXPECT_NE(e.lines()[0].find(part), std::string::npos) << e.lines()[0];
+  }
+}
+
 }  // namespace loomik::testing

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace loomik::testing {
 
@@ -33,6 +34,75 @@ std::string TetrahedronOff() {
   return "OFF\n4 4 0\n"
          "0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
          "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
+}
+
+namespace {
+
+/// Vertex lines and triangles of OFF text in the generators' form.
+struct OffParts {
+  std::vector<std::string> vertices;
+  std::vector<std::vector<int>> triangles;
+};
+
+OffParts SplitOff(const std::string& off) {
+  std::istringstream in(off);
+  std::string header;
+  int nv = 0, nf = 0, ne = 0;
+  in >> header >> nv >> nf >> ne;
+  OffParts parts;
+  for (int v = 0; v < nv; ++v) {
+    double x, y, z;
+    in >> x >> y >> z;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.9g %.9g %.9g", x, y, z);
+    parts.vertices.push_back(line);
+  }
+  for (int f = 0; f < nf; ++f) {
+    int n, a, b, c;
+    in >> n >> a >> b >> c;
+    parts.triangles.push_back({a, b, c});
+  }
+  return parts;
+}
+
+std::string JoinOff(const OffParts& parts) {
+  std::string text = "OFF\n" + std::to_string(parts.vertices.size()) + " " +
+                     std::to_string(parts.triangles.size()) + " 0\n";
+  for (const std::string& v : parts.vertices) text += v + "\n";
+  for (const std::vector<int>& t : parts.triangles)
+    text += "3 " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string SideBySideOff(const std::vector<std::string>& parts, double spacing) {
+  OffParts all;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const OffParts part = SplitOff(parts[k]);
+    const int offset = int(all.vertices.size());
+    for (const std::string& v : part.vertices) {
+      std::istringstream in(v);
+      double x, y, z;
+      in >> x >> y >> z;
+      char line[96];
+      std::snprintf(line, sizeof line, "%.9g %.9g %.9g", x + double(k) * spacing, y, z);
+      all.vertices.push_back(line);
+    }
+    for (const std::vector<int>& t : part.triangles) all.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+  }
+  return JoinOff(all);
+}
+
+std::string WithUnusedVerticesOff(const std::string& off, int unused) {
+  const OffParts part = SplitOff(off);
+  const int before = unused / 2;
+  OffParts all;
+  for (int k = 0; k < before; ++k) all.vertices.push_back("-5 -5 " + std::to_string(k));
+  all.vertices.insert(all.vertices.end(), part.vertices.begin(), part.vertices.end());
+  for (int k = before; k < unused; ++k) all.vertices.push_back("5 5 " + std::to_string(k));
+  for (const std::vector<int>& t : part.triangles) all.triangles.push_back({t[0] + before, t[1] + before, t[2] + before});
+  return JoinOff(all);
 }
 
 }  // namespace loomik::testing

@@ -4,6 +4,7 @@
 // that they go through the same reader as users' files.
 
 #include <string>
+#include <vector>
 
 namespace loomik::testing {
 
@@ -14,5 +15,15 @@ std::string TorusOff(int nu, int nv, double R = 1.0, double r = 0.4);
 
 /// Boundary of a tetrahedron, oriented outwards (a genus-0 surface).
 std::string TetrahedronOff();
+
+/// One mesh of several components: the meshes given (OFF text in the form
+/// the generators above write: header, counts, vertices, triangles), part k
+/// moved by k * spacing along x, its vertex ids after those of the parts
+/// before it.
+std::string SideBySideOff(const std::vector<std::string>& parts, double spacing = 3.0);
+
+/// The mesh with `unused` vertices that no triangle uses, half of them before
+/// its own vertices (which move up by that many ids) and half after.
+std::string WithUnusedVerticesOff(const std::string& off, int unused = 2);
 
 }  // namespace loomik::testing

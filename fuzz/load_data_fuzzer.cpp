@@ -1,0 +1,27 @@
+// Fuzzes the mesh input: every input is read as an OFF, OBJ, PLY and STL
+// file and goes through the surface check, the genus and hole closing.
+// Refusals (FatalError) are expected; anything else that escapes, a crash or
+// a sanitizer report is a finding.
+
+#include <set>
+
+#include "FuzzSupport.h"
+#include "common/FatalError.h"
+#include "mesh/LoadData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace loomik;
+  for (const char* name : {"m.off", "m.obj", "m.ply", "m.stl"}) {
+    const std::string path = fuzz::WriteInput(data, size, name);
+    _SimpleMesh mesh;
+    std::vector<Vector3> normals;
+    std::vector<int> orient;
+    std::set<int> extra;
+    int orgTriangles = 0;
+    try {
+      LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f);
+    } catch (const FatalError&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,108 @@
+#include "mesh/MeshBuilder.h"
+
+#include <cmath>
+
+namespace loomik {
+
+MeshBuilder::MeshBuilder(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles,
+                         float fEnlargeFactor)
+    : mesh_(mesh), normals_(meshNormal), orient_(OrientTriangles), factor_(fEnlargeFactor) {}
+
+void MeshBuilder::Reserve(std::size_t vertices, std::size_t triangles) {
+  mesh_.vecVertex.reserve(mesh_.vecVertex.size() + vertices);
+  mesh_.vecTriangle.reserve(mesh_.vecTriangle.size() + triangles);
+  mesh_.vecEdge.reserve(mesh_.vecEdge.size() + 3 * triangles / 2);
+  edgeMapping_.Reserve(mesh_.vecEdge.size() + 3 * triangles / 2);
+  normals_.reserve(normals_.size() + triangles);
+  orient_.reserve(orient_.size() + 3 * triangles);
+}
+
+bool MeshBuilder::AddVertex(float x, float y, float z) {
+  _SimpleMeshVertex v;
+  v.x = x * factor_;
+  v.y = y * factor_;
+  v.z = z * factor_;
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+  mesh_.vecVertex.push_back(std::move(v));
+  return true;
+}
+
+std::string MeshBuilder::PolygonProblem(const long* ids, std::size_t n) const {
+  if (n < 3) return "a face needs at least three vertex ids";
+  const long nVertices = long(mesh_.vecVertex.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    if (ids[k] < 0 || ids[k] >= nVertices)
+      return "face vertex id " + std::to_string(ids[k]) + " is outside 0 ... " + std::to_string(nVertices - 1);
+  }
+  // Every fan triangle (v0, vi, vi+1) must have three distinct corners.
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const long a = ids[0], b = ids[i], c = ids[i + 1];
+    if (a == b || b == c || a == c) {
+      const long repeated = (a == b || a == c) ? a : b;
+      return "a triangle repeats vertex " + std::to_string(repeated) + " (a triangle needs three distinct vertices)";
+    }
+  }
+  return "";
+}
+
+void MeshBuilder::AddPolygon(const long* ids, std::size_t n) {
+  for (std::size_t i = 1; i + 1 < n; ++i) AddTriangle(int(ids[0]), int(ids[i]), int(ids[i + 1]));
+}
+
+void MeshBuilder::AddTriangle(int a, int b, int c) {
+  const int t = int(mesh_.vecTriangle.size());
+  orient_.push_back(a);
+  orient_.push_back(b);
+  orient_.push_back(c);
+
+  Vector3 normal = mesh_.Difference(c, b) ^ mesh_.Difference(a, b);
+  unitize(normal);
+  normals_.push_back(normal);
+
+  _SimpleMeshTriangle tri;
+  tri.v0 = a;
+  tri.v1 = b;
+  tri.v2 = c;
+  tri.sortVertices();
+  const int pairs[3][2] = {{tri.v0, tri.v1}, {tri.v1, tri.v2}, {tri.v0, tri.v2}};
+  int ids[3];
+  for (int k = 0; k < 3; ++k) {
+    const int newId = int(mesh_.vecEdge.size());
+    const int found = edgeMapping_.FindOrInsert(pairs[k][0], pairs[k][1], newId);
+    if (found >= 0) {
+      _SimpleMeshEdge& e = mesh_.vecEdge[found];
+      ++e.AdjTriNum;
+      e.AdjTri[1] = t;
+      ids[k] = found;
+    } else {
+      _SimpleMeshEdge e;
+      e.v0 = pairs[k][0];
+      e.v1 = pairs[k][1];
+      e.AdjTri[0] = t;
+      e.AdjTri[1] = -1;
+      e.AdjTriNum = 1;
+      mesh_.vecEdge.push_back(e);
+      ids[k] = newId;
+    }
+  }
+  tri.e01 = ids[0];
+  tri.e12 = ids[1];
+  tri.e02 = ids[2];
+  mesh_.vecTriangle.push_back(tri);
+}
+
+void MeshBuilder::Finish() {
+  // Counted first so that every list is allocated once.
+  std::vector<int> degree(mesh_.vecVertex.size(), 0);
+  for (const _SimpleMeshEdge& e : mesh_.vecEdge) {
+    ++degree[e.v0];
+    ++degree[e.v1];
+  }
+  for (std::size_t v = 0; v < mesh_.vecVertex.size(); ++v) mesh_.vecVertex[v].adjEdges.reserve(degree[v]);
+  for (int e = 0; e < int(mesh_.vecEdge.size()); ++e) {
+    mesh_.vecVertex[mesh_.vecEdge[e].v0].adjEdges.push_back(e);
+    mesh_.vecVertex[mesh_.vecEdge[e].v1].adjEdges.push_back(e);
+  }
+}
+
+}  // namespace loomik

@@ -1,0 +1,82 @@
+#include "mesh/MeshFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+
+#include "common/FatalError.h"
+#include "mesh/MeshBuilder.h"
+#include "mesh/PolygonSoup.h"
+
+namespace loomik {
+namespace {
+
+std::string LowerCaseExtension(const std::string& fileName) {
+  std::string extension = std::filesystem::path(fileName).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return extension;
+}
+
+[[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
+  throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: " + what}, kExitBadMesh);
+}
+
+/// Hands a polygon soup to the builder, refusing the first unusable polygon.
+void BuildFromSoup(const PolygonSoup& soup, const std::string& fileName, _SimpleMesh& mesh,
+                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor) {
+  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+  builder.Reserve(soup.points.size(), soup.polygons.size());
+  for (std::size_t v = 0; v < soup.points.size(); ++v) {
+    const std::array<float, 3>& p = soup.points[v];
+    if (!builder.AddVertex(p[0], p[1], p[2]))
+      Refuse(fileName, "a coordinate of vertex " + std::to_string(v) + " is not a finite number");
+  }
+  for (std::size_t f = 0; f < soup.polygons.size(); ++f) {
+    const std::vector<long>& ids = soup.polygons[f];
+    const std::string problem = builder.PolygonProblem(ids.data(), ids.size());
+    if (!problem.empty()) Refuse(fileName, "face " + std::to_string(f) + ": " + problem);
+    builder.AddPolygon(ids.data(), ids.size());
+  }
+  if (builder.TriangleCount() == 0) Refuse(fileName, "no triangle was read");
+  builder.Finish();
+}
+
+}  // namespace
+
+std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size) {
+  const std::vector<std::string> cannotOpen = {"ERROR: can NOT open file <" + fileName + ">"};
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+  if (std::filesystem::is_directory(status))
+    throw FatalError({cannotOpen[0], "--- it is a directory, not a regular file"}, kExitIo);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw FatalError({cannotOpen[0], "--- it is not a regular file"}, kExitIo);
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw FatalError(cannotOpen, kExitIo);
+  const std::uintmax_t bytes = std::filesystem::file_size(fileName, error);
+  size = error ? 0 : std::size_t(bytes);
+  return in;
+}
+
+void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
+                  std::vector<int>& OrientTriangles, float fEnlargeFactor, std::ostream& console) {
+  const std::string extension = LowerCaseExtension(fileName);
+  if (extension == ".off") {
+    mesh.LoadMeshInOFFformat(meshNormal, fileName, OrientTriangles, fEnlargeFactor, console);
+    return;
+  }
+  console << "Reading input file <" << fileName << ">" << std::endl;
+  std::size_t size = 0;
+  std::ifstream in = OpenMeshFile(fileName, size);
+  const std::optional<SoupFormat> format = SoupFormatOfExtension(extension);
+  if (!format)
+    Refuse(fileName, "unknown file extension \"" + extension + "\" (accepted: .off, .obj, .ply, .stl, in any case)");
+  PolygonSoup soup;
+  if (!ReadPolygonSoup(in, *format, soup))
+    Refuse(fileName, "the " + extension.substr(1) + " reader cannot read the file");
+  BuildFromSoup(soup, fileName, mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+}
+
+}  // namespace loomik

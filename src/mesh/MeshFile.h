@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/Console.h"
+#include "mesh/SimpleMesh.h"
+
+namespace loomik {
+
+/// Opens a mesh file for reading and gives its size in bytes. Throws
+/// FatalError (status 4) when the file cannot be opened or is not a regular
+/// file (a directory, a device, a pipe).
+std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size);
+
+/// Reads a mesh file into the empty mesh, choosing the reader by the file's
+/// extension, in any letter case: .off by Loomik's OFF reader, .obj, .ply
+/// and .stl (ASCII or binary) as polygon soups. Every format ends in the same
+/// mesh model (see MeshBuilder). Prints "Reading input file <name>" first.
+/// Throws FatalError: status 4 when the file cannot be opened, status 5 for
+/// an unknown extension or a file its reader rejects.
+void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
+                  std::vector<int>& OrientTriangles, float fEnlargeFactor,
+                  std::ostream& console = NullConsole());
+
+}  // namespace loomik
