@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/MeshFixtures.h"
+#include "support/LoopFiles.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
 
@@ -113,7 +114,8 @@ void PrintTo(const GenusCase& c, std::ostream* os) { *os << c.name; }
 class GenusReport : public ::testing::TestWithParam<GenusCase> {};
 
 // The genus is the sum over the components; vertices no triangle uses count
-// in none. The run goes on through the stages that exist and writes both files.
+// in none. The run writes g handle and g tunnel loops, independent in
+// homology (so none lies on a sphere component).
 TEST_P(GenusReport, SumOverComponents) {
   testing::TempDir dir;
   const GenusCase& c = GetParam();
@@ -124,8 +126,9 @@ TEST_P(GenusReport, SumOverComponents) {
   EXPECT_NE(r.out.find("Reading input file <" + input + ">\n" + c.report + "\n\nTime for computing Reeb graph :"),
             std::string::npos)
       << r.out;
-  EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.lop"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "loops_out.list"));
+  testing::ClosedMesh closed;
+  testing::LoadClosedMesh(input, closed);
+  EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "out", closed), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
