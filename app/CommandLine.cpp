@@ -31,30 +31,29 @@ void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*,
 
 /// The parser names an option by its long name in its messages; they name
 /// the one-letter option instead, as they did before the long names existed.
-std::string ParserMessage(const po::error& e) {
-  static const std::pair<const char*, const char*> kNames[] = {{"'--help'", "'-h'"},   {"'--licence'", "'-l'"},
-                                                                {"'--input'", "'-I'"},  {"'--output'", "'-O'"},
-                                                                {"'--seed'", "'-s'"}};
+std::string ParserMessage(const po::error& e, const po::options_description& desc) {
   std::string message = e.what();
-  for (const auto& [longName, shortName] : kNames) {
-    const std::string from(longName);
+  for (const auto& option : desc.options()) {
+    const std::string shortName = option->canonical_display_name(po::command_line_style::allow_dash_for_short);
+    const std::string longName = option->canonical_display_name(po::command_line_style::allow_long);
+    if (shortName == longName) continue;
+    const std::string from = "'" + longName + "'", to = "'" + shortName + "'";
     for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + 1))
-      message.replace(at, from.size(), shortName);
+      message.replace(at, from.size(), to);
   }
   return message;
 }
 
 }  // namespace
 
-ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputFile,
-                          std::string& OutputFile, std::optional<unsigned>& seed) {
+ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options) {
+  po::options_description desc("Loomik Usage");
   try {
-    po::options_description desc("Loomik Usage");
     desc.add_options()
         ("help,h", "Help information")
         ("licence,l", "License information")
-        ("input,I", po::value<std::string>(&InputFile)->required(), "Input file name")
-        ("output,O", po::value<std::string>(&OutputFile)->required(), "Output file name prefix")
+        ("input,I", po::value<std::string>(&options.InputFileName)->required(), "Input file name")
+        ("output,O", po::value<std::string>(&options.OutputFileName)->required(), "Output file name prefix")
         ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)");
 
     po::variables_map vm;
@@ -69,10 +68,10 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputF
     if ((help || license) && vm.count("input") == 0 && vm.count("output") == 0) return ParseOutcome::kInfoOnly;
 
     po::notify(vm);
-    if (vm.count("seed")) seed = vm["seed"].as<SeedValue>().value;
+    if (vm.count("seed")) options.seed = vm["seed"].as<SeedValue>().value;
     return ParseOutcome::kRun;
   } catch (const po::error& e) {
-    std::cerr << "ERROR: " << ParserMessage(e) << std::endl;
+    std::cerr << "ERROR: " << ParserMessage(e, desc) << std::endl;
   } catch (const std::exception& e) {
     std::cerr << "Unhandled Exception reached the top of main: " << e.what()
               << ", application will now exit" << std::endl;

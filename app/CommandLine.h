@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "RunOptions.h"
 
 namespace loomik {
 
@@ -16,9 +15,7 @@ enum class ParseOutcome {
 /// --licence, --seed); a positional argument is an error. Prints the usage
 /// (-h) and the licence notice (-l) to standard output when asked, and parser
 /// errors to standard error.
-/// On kRun, InputFile and OutputFile hold the values of -I and -O and seed the
-/// value of -s when it was given.
-ParseOutcome ParseCommand(int argc, const char* const* argv, std::string& InputFile,
-                          std::string& OutputFile, std::optional<unsigned>& seed);
+/// On kRun, options holds the values given.
+ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options);
 
 }  // namespace loomik

@@ -7,6 +7,7 @@
 
 #include "linking/LinkNumberMatrix.h"
 #include "loops/LoopsOnMesh.h"
+#include "RunOptions.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "reeb/ReebGraph.h"
@@ -15,13 +16,6 @@ namespace loomik {
 
 /// Factor by which the reader multiplies every input coordinate.
 inline constexpr float fEnlargeFactor = 10000.0f;
-
-/// What the command line gives a run.
-struct RunOptions {
-  std::string InputFileName;
-  std::string OutputFileName;
-  std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
-};
 
 /// Wall-clock seconds one stage of a run took.
 struct StageTime {

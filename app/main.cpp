@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   using namespace loomik;
 
   RunOptions options;
-  switch (ParseCommand(argc, argv, options.InputFileName, options.OutputFileName, options.seed)) {
+  switch (ParseCommand(argc, argv, options)) {
     case ParseOutcome::kRejected: return kExitUsage;
     case ParseOutcome::kInfoOnly: return kExitSuccess;
     case ParseOutcome::kRun: break;
