@@ -11,6 +11,7 @@
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 #include "output/LoopSummary.h"
+#include "output/LoopsJson.h"
 #include "shortening/ShortCycles.h"
 
 namespace loomik {
@@ -53,6 +54,13 @@ void ShortenLoops(PipelineRun& run, std::ostream& console) {
                            console);
 }
 
+/// Stages one more output file, its name on console as the others.
+void StageNamed(const std::string& fileName, const std::string& content, StagedFiles& files,
+                std::ostream& console) {
+  console << fileName << '\n';
+  files.Stage(fileName, content);
+}
+
 void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   console << "Handle and tunnel loops written in files :  \n";
@@ -65,6 +73,12 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
                                        run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                                        ratio, files, console);
+  if (options.writeJson) {
+    // The output stage is still running, so its own time is not in the file.
+    const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes};
+    StageNamed(OutputFileName(options.OutputFileName, ".json"),
+               LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
+  }
   files.Commit();
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
@@ -73,13 +87,13 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console) {
   Timed(run, "input", [&] {
-    LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
+    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
              run.nOrgTriangleSize, fEnlargeFactor, console);
   });
 
   Timed(run, "height direction", [&] {
-    const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-    RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
+    run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
+    RandomUniqueDirection(run.mesh, run.distinctDirection, run.seed);
     run.heights = VertexHeights(run.mesh, run.distinctDirection);
   });
 
