@@ -11,6 +11,7 @@
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 #include "output/LoopSummary.h"
+#include "output/LoopScene.h"
 #include "output/LoopsJson.h"
 #include "shortening/ShortCycles.h"
 
@@ -79,6 +80,11 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
                LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
   }
+  if (options.writePly)
+    StageNamed(OutputFileName(options.OutputFileName, ".ply"),
+               LoopScenePly(run.mesh, run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+                            run.v_basis_loops, run.h_basis_loops, ratio),
+               files, console);
   files.Commit();
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }

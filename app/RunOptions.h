@@ -11,6 +11,7 @@ struct RunOptions {
   std::string OutputFileName;
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
   bool writeJson = false;        ///< also write loops_<prefix>.json
+  bool writePly = false;         ///< also write the scene loops_<prefix>.ply
 };
 
 }  // namespace loomik
