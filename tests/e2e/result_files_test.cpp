@@ -36,6 +36,11 @@ struct RunCase {
   int genus;
 };
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.mesh << " seed " << c.seed; }
+/// Names a case by its mesh file, without the extension.
+std::string MeshName(const ::testing::TestParamInfo<RunCase>& info) {
+  const std::string name = info.param.mesh;
+  return name.substr(0, name.find('.'));
+}
 
 class JsonResult : public ::testing::TestWithParam<RunCase> {};
 
@@ -94,10 +99,7 @@ TEST_P(JsonResult, RecordsTheRunAndWalksEachLoop) {
 INSTANTIATE_TEST_SUITE_P(Examples, JsonResult,
                          ::testing::Values(RunCase{"torus_2k.off", 1, 1}, RunCase{"torus_2holes.off", 2, 1},
                                            RunCase{"eight.off", 1, 2}),
-                         [](const ::testing::TestParamInfo<RunCase>& info) {
-                           const std::string name = info.param.mesh;
-                           return name.substr(0, name.find('.'));
-                         });
+                         MeshName);
 
 // A run seeded by the clock records the seed it drew: given back with -s,
 // it repeats the run.
@@ -212,10 +214,7 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, SceneFile,
                          ::testing::Values(RunCase{"torus_2k.off", 1, 1}, RunCase{"torus_2holes.off", 2, 1}),
-                         [](const ::testing::TestParamInfo<RunCase>& info) {
-                           const std::string name = info.param.mesh;
-                           return name.substr(0, name.find('.'));
-                         });
+                         MeshName);
 
 // When one file cannot be written, none of the run's files is left behind,
 // nor any temporary file.
