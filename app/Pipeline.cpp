@@ -67,7 +67,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   console << "Handle and tunnel loops written in files :  \n";
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
-  // Both files appear together, and only once both are complete.
+  // The files appear together, and only once all are complete.
   StagedFiles files;
   files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
                                       console);
@@ -93,8 +93,8 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console) {
   Timed(run, "input", [&] {
-    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
-             run.nOrgTriangleSize, fEnlargeFactor, console);
+    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles,
+                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
   });
 
   Timed(run, "height direction", [&] {

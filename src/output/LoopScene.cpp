@@ -12,6 +12,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 constexpr Rgb kSurfaceColour{200, 200, 200};
 constexpr Rgb kHandleColour{0, 204, 0};
 constexpr Rgb kTunnelColour{204, 0, 0};
+constexpr double kPi = 3.14159265358979323846;
 
 /// Points with their colours and triangles over them.
 struct Scene {
@@ -57,7 +58,7 @@ void AddTube(Scene& scene, const Vector3& a, const Vector3& b, double r, const R
   const int first = int(scene.points.size());
   for (const Vector3& end : {a, b})
     for (int k = 0; k < kTubeSides; ++k) {
-      const double angle = 2 * M_PI * k / kTubeSides;
+      const double angle = 2 * kPi * k / kTubeSides;
       scene.points.push_back(end + r * (std::cos(angle) * u + std::sin(angle) * w));
       scene.colours.push_back(colour);
     }
