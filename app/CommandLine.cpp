@@ -54,7 +54,9 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
         ("licence,l", "License information")
         ("input,I", po::value<std::string>(&options.InputFileName)->required(), "Input file name")
         ("output,O", po::value<std::string>(&options.OutputFileName)->required(), "Output file name prefix")
-        ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)");
+        ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)")
+        ("json,j", po::bool_switch(&options.writeJson), "Also write the run and its loops as JSON (loops_<prefix>.json)")
+        ("ply,p", po::bool_switch(&options.writePly), "Also write the surface and its loops as a PLY scene (loops_<prefix>.ply)");
 
     po::variables_map vm;
     // No positional arguments are declared, so a stray one is an error.

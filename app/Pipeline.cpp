@@ -11,6 +11,8 @@
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 #include "output/LoopSummary.h"
+#include "output/LoopScene.h"
+#include "output/LoopsJson.h"
 #include "shortening/ShortCycles.h"
 
 namespace loomik {
@@ -53,18 +55,36 @@ void ShortenLoops(PipelineRun& run, std::ostream& console) {
                            console);
 }
 
+/// Stages one more output file, its name on console as the others.
+void StageNamed(const std::string& fileName, const std::string& content, StagedFiles& files,
+                std::ostream& console) {
+  console << fileName << '\n';
+  files.Stage(fileName, content);
+}
+
 void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   console << "Handle and tunnel loops written in files :  \n";
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
-  // Both files appear together, and only once both are complete.
+  // The files appear together, and only once all are complete.
   StagedFiles files;
   files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
                                       console);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
                                        run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                                        ratio, files, console);
+  if (options.writeJson) {
+    // The output stage is still running, so its own time is not in the file.
+    const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes};
+    StageNamed(OutputFileName(options.OutputFileName, ".json"),
+               LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
+  }
+  if (options.writePly)
+    StageNamed(OutputFileName(options.OutputFileName, ".ply"),
+               LoopScenePly(run.mesh, run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+                            run.v_basis_loops, run.h_basis_loops, ratio),
+               files, console);
   files.Commit();
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
@@ -73,13 +93,13 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console) {
   Timed(run, "input", [&] {
-    LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
-             run.nOrgTriangleSize, fEnlargeFactor, console);
+    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles,
+                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
   });
 
   Timed(run, "height direction", [&] {
-    const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-    RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
+    run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
+    RandomUniqueDirection(run.mesh, run.distinctDirection, run.seed);
     run.heights = VertexHeights(run.mesh, run.distinctDirection);
   });
 

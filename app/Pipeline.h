@@ -8,6 +8,7 @@
 #include "linking/LinkNumberMatrix.h"
 #include "loops/LoopsOnMesh.h"
 #include "RunOptions.h"
+#include "common/StageTime.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "reeb/ReebGraph.h"
@@ -16,12 +17,6 @@ namespace loomik {
 
 /// Factor by which the reader multiplies every input coordinate.
 inline constexpr float fEnlargeFactor = 10000.0f;
-
-/// Wall-clock seconds one stage of a run took.
-struct StageTime {
-  std::string stage;
-  double seconds = 0;
-};
 
 /// Everything one run owns, created empty and filled stage by stage.
 /// The mesh points into meshNormal, so a run is neither copied nor moved.
@@ -35,6 +30,8 @@ struct PipelineRun {
   std::vector<int> OrientTriangles;  ///< three vertex ids per triangle, input orientation
   std::set<int> extraVertices;       ///< vertices added by hole closing
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
+  int genus = 0;                     ///< genus of the surface, summed over its components
+  unsigned seed = 0;                 ///< seed of the height direction, given or drawn from the clock
   Vector3 distinctDirection;         ///< unit height direction
   std::vector<double> heights;       ///< height of every vertex along distinctDirection
   trovReebGraph reebGraph;           ///< the Reeb graph and its loop basis

@@ -10,6 +10,8 @@ struct RunOptions {
   std::string InputFileName;
   std::string OutputFileName;
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
+  bool writeJson = false;        ///< also write loops_<prefix>.json
+  bool writePly = false;         ///< also write the scene loops_<prefix>.ply
 };
 
 }  // namespace loomik

@@ -8,6 +8,7 @@ packages=(
   libboost-dev libboost-program-options-dev
   libcgal-dev libgmp-dev libmpfr-dev
   libann-dev
+  nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi

@@ -6,10 +6,6 @@
 namespace loomik {
 namespace {
 
-std::string OutputFileName(const std::string& prefix, const char* extension) {
-  return "loops_" + prefix + extension;
-}
-
 void AppendInt(std::string& text, long value) { text += std::to_string(value); }
 
 /// A coordinate scaled in float and printed as a double with 6 significant

@@ -6,6 +6,11 @@
 
 namespace loomik {
 
+/// Name of an output file of a run: "loops_<prefix><extension>".
+inline std::string OutputFileName(const std::string& prefix, const char* extension) {
+  return "loops_" + prefix + extension;
+}
+
 /// Output files that appear together or not at all. Each file is written in
 /// full to a temporary name beside its final name; Commit renames them all
 /// into place. Whatever is not committed (a failed write, an exception before

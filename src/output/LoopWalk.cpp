@@ -1,0 +1,46 @@
+#include "output/LoopWalk.h"
+
+#include <algorithm>
+#include <map>
+
+namespace loomik {
+
+std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+  // The loop's edges at each of its vertices, by increasing id (the loop is
+  // walked in id order).
+  std::map<int, std::vector<int>> edgesAt;
+  for (int e : loop) {
+    edgesAt[mesh.vecEdge[e].v0].push_back(e);
+    edgesAt[mesh.vecEdge[e].v1].push_back(e);
+  }
+  if (edgesAt.empty()) return {};
+  for (const auto& [vertex, edges] : edgesAt)
+    if (edges.size() % 2 != 0) return {};
+
+  // Hierholzer's algorithm: walk on along unused edges; a vertex with none
+  // left is final and goes to the circuit, which so comes out backwards.
+  std::map<int, std::size_t> nextAt;  // first edge at a vertex that may be unused
+  EdgeLoop unused = loop;
+  std::vector<int> stack{edgesAt.begin()->first}, circuit;
+  while (!stack.empty()) {
+    const int v = stack.back();
+    const std::vector<int>& edges = edgesAt[v];
+    std::size_t& next = nextAt[v];
+    while (next < edges.size() && unused.count(edges[next]) == 0) ++next;
+    if (next == edges.size()) {
+      circuit.push_back(v);
+      stack.pop_back();
+      continue;
+    }
+    const _SimpleMeshEdge& edge = mesh.vecEdge[edges[next]];
+    unused.erase(edges[next]);
+    stack.push_back(edge.v0 == v ? edge.v1 : edge.v0);
+  }
+  // The circuit ends where it starts; a walk short of all edges means pieces.
+  if (circuit.size() != loop.size() + 1) return {};
+  std::reverse(circuit.begin(), circuit.end());
+  circuit.pop_back();
+  return circuit;
+}
+
+}  // namespace loomik

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/EdgeLoop.h"
+#include "common/StageTime.h"
+#include "mesh/SimpleMesh.h"
+#include "mesh/Vector3.h"
+
+namespace loomik {
+
+/// What the JSON result tells of a run besides its loops.
+struct RunRecord {
+  std::string inputFile;              ///< as given on the command line
+  unsigned seed = 0;                  ///< seed of the height direction actually used
+  Vector3 heightDirection;            ///< unit height direction
+  int genus = 0;                      ///< genus of the surface
+  std::vector<StageTime> stageTimes;  ///< the stages that ran before the results were written
+};
+
+/// The run and its loops as a JSON document: "input", "seed",
+/// "height_direction" [x, y, z], "genus", "loops" (handle loops, then tunnel
+/// loops; each with "kind", "index", "vertices" in travel order as
+/// LoopTravelOrder gives them, "edges" and "length" in file units, that is
+/// times ratio) and "stage_seconds" (the stages in run order, each with
+/// "stage" and "seconds").
+/// Throws FatalError (status 6) when a loop is not one closed walk.
+std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,
+                      const std::vector<EdgeLoop>& h_basis_loops, const _SimpleMesh& mesh, float ratio);
+
+}  // namespace loomik
