@@ -2,20 +2,30 @@
 
 #include <algorithm>
 #include <map>
-#include <queue>
 #include <utility>
 
-#include "shortening/DijkstraAlgorithm.h"
-#include "shortening/SearchGraph.h"
 #include "shortening/Z2Algebra.h"
 
 namespace loomik {
 namespace {
 
-/// dst ^= src over their common length (an edge without annotation adds nothing).
-void XorInto(Annotation_Type& dst, const Annotation_Type& src) {
-  const std::size_t n = std::min(dst.size(), src.size());
-  for (std::size_t i = 0; i < n; ++i) dst[i] ^= src[i];
+/// Annotations packed 64 bits a word, bit i in word i / 64.
+std::size_t WordsFor(std::size_t bits) { return (bits + 63) / 64; }
+
+/// The edge annotations packed, `words` words per edge (an edge without
+/// annotation packs to zero).
+std::vector<std::uint64_t> PackAnnotations(const std::vector<Annotation_Type>& annotations, std::size_t words) {
+  std::vector<std::uint64_t> packed(annotations.size() * words, 0);
+  for (std::size_t e = 0; e < annotations.size(); ++e)
+    for (std::size_t i = 0; i < annotations[e].size() && i < 64 * words; ++i)
+      if (annotations[e][i]) packed[e * words + i / 64] |= std::uint64_t(1) << (i % 64);
+  return packed;
+}
+
+Annotation_Type Unpack(const std::uint64_t* words, std::size_t length) {
+  Annotation_Type a(length, 0);
+  for (std::size_t i = 0; i < length; ++i) a[i] = char((words[i / 64] >> (i % 64)) & 1);
+  return a;
 }
 
 /// The best loop found so far of one homology class: the edge closing it
@@ -36,84 +46,72 @@ void CandidatePool::Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotati
 
 void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
   edge_weight_vec = in_weight;
-  edge_flag_list.assign(_graphPtr ? std::size_t(_graphPtr->edge_size) : in_weight.size(), 0);
+  search_.reset();
 }
 
 void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool,
                                                              const edge_annotation_computing& edge_annotations_proxy) {
   if (base_pt_index.empty()) return;
-  const std::size_t n = _graphPtr->vecNode.size();
-  edge_flag_list.assign(_meshPtr->vecEdge.size(), 0);
-  SearchGraph search = SearchGraph::FromMesh(*_meshPtr, edge_weight_vec);
-  ShortestPathTree tree;
-  tree.colors.assign(n, 0);
-  tree.accumulated_parent_annotations.assign(n, Annotation_Type(std::size_t(edge_annotations_proxy.vec_size), 0));
-
+  if (!search_) search_ = std::make_unique<ShortestPathSearch>(ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec));
+  const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
+  const std::vector<std::uint64_t> packed = PackAnnotations(edge_annotations_proxy.edge_annotations, words);
+  accumulated_.assign(_meshPtr->vecVertex.size() * words, 0);
   for (int s : base_pt_index) {
-    search.ResetStates(FibonacciHeap::UNLABELED);
-    // Fresh parents, so that no vertex keeps the tree of an earlier search.
-    tree.parents_vertex.assign(n, -1);
-    tree.parents_edge.assign(n, -1);
-    DijkstraAlgorithm::DijkstraShortestPath(s, search.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
-                                            tree.parents_vertex, tree.parents_edge, tree.distance);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (tree.parents_edge[i] >= 0) edge_flag_list[std::size_t(tree.parents_edge[i])] = 1;
-      tree.colors[i] = 0;
-    }
-    tree.source = s;
-    collect_non_tree_edge_cycles(tree, pool, edge_annotations_proxy);
+    search_->Run(s);
+    collect_non_tree_edge_cycles(packed, words, pool, edge_annotations_proxy);
   }
 }
 
-void canonical_loops_computing::collect_non_tree_edge_cycles(ShortestPathTree& tree, CandidatePool& pool,
+void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<std::uint64_t>& packedEdgeAnnotations,
+                                                             std::size_t words, CandidatePool& pool,
                                                              const edge_annotation_computing& edge_annotations_proxy) {
-  const std::vector<Annotation_Type>& edgeAnnotations = edge_annotations_proxy.edge_annotations;
-  const std::size_t length = std::size_t(edge_annotations_proxy.vec_size);
-  std::vector<Annotation_Type>& accumulated = tree.accumulated_parent_annotations;
+  const ShortestPathSearch& tree = *search_;
+  const std::vector<int>& parentVertex = tree.parentVertex();
+  const std::vector<int>& parentEdge = tree.parentEdge();
+  const std::vector<float>& distance = tree.distance();
+  const std::size_t length = std::size_t(std::max(edge_annotations_proxy.vec_size, 0));
+  const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
+  std::uint64_t* const acc = accumulated_.data();
 
-  // The class of the tree path from the source to every vertex of the tree.
-  const int s = tree.source;
-  tree.colors[std::size_t(s)] = 1;
-  accumulated[std::size_t(s)].assign(length, 0);
-  std::queue<int> queue;
-  queue.push(s);
-  while (!queue.empty()) {
-    const int u = queue.front();
-    queue.pop();
-    const _simpGraphNode_vec& node = _graphPtr->vecNode[std::size_t(u)];
-    for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k) {
-      const std::size_t w = std::size_t(node.adjVertexIdVec[k]);
-      const std::size_t e = std::size_t(node.adjEdgeIdVec[k]);
-      if (!edge_flag_list[e] || tree.colors[w]) continue;
-      accumulated[w] = accumulated[std::size_t(u)];
-      XorInto(accumulated[w], edgeAnnotations[e]);
-      tree.colors[w] = 1;
-      queue.push(int(w));
+  // The class of the tree path from the source to every vertex of the tree,
+  // each vertex after its parent. reached marks the tree's vertices.
+  const int s = tree.source();
+  std::vector<char> reached(parentVertex.size(), 0);
+  for (int v : tree.treeOrder()) {
+    const std::size_t vi = std::size_t(v);
+    reached[vi] = 1;
+    if (v == s) {
+      std::fill(acc + vi * words, acc + (vi + 1) * words, 0);
+      continue;
     }
+    const std::size_t p = std::size_t(parentVertex[vi]), e = std::size_t(parentEdge[vi]);
+    for (std::size_t w = 0; w < words; ++w) acc[vi * words + w] = acc[p * words + w] ^ edgeBits[e * words + w];
   }
 
   // The shortest loop of every nonzero class, closed by the first edge in id
-  // order among equally short ones.
-  std::map<Annotation_Type, int, Annotation_Type_LessThan> uniqueBitMap;  // class -> local index
+  // order among equally short ones. Which class gets which local index
+  // depends only on the edge order, not on the order of the map.
+  std::map<std::vector<std::uint64_t>, int> uniqueBitMap;  // class -> local index
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation_Type> annotations;
+  std::vector<std::uint64_t> q(words);
   const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
   for (std::size_t k = 0; k < edges.size(); ++k) {
-    if (edge_flag_list[k]) {
-      edge_flag_list[k] = 0;
-      continue;
-    }
     const int a = edges[k].v0, b = edges[k].v1;
-    if (!tree.colors[std::size_t(a)] || !tree.colors[std::size_t(b)]) continue;
-    Annotation_Type q = accumulated[std::size_t(a)];
-    XorInto(q, accumulated[std::size_t(b)]);
-    XorInto(q, edgeAnnotations[k]);
-    if (IsZero(q)) continue;
-    const float loopLength = edge_weight_vec[k] + tree.distance[std::size_t(a)] + tree.distance[std::size_t(b)];
+    const std::size_t ai = std::size_t(a), bi = std::size_t(b);
+    if (!reached[ai] || !reached[bi]) continue;
+    if (parentEdge[ai] == int(k) || parentEdge[bi] == int(k)) continue;  // tree edge
+    bool zero = true;
+    for (std::size_t w = 0; w < words; ++w) {
+      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[k * words + w];
+      zero = zero && q[w] == 0;
+    }
+    if (zero) continue;
+    const float loopLength = edge_weight_vec[k] + distance[ai] + distance[bi];
     const auto [it, added] = uniqueBitMap.emplace(q, int(candidates.size()));
     if (added) {
       candidates.push_back({a, b, int(k), loopLength});
-      annotations.push_back(std::move(q));
+      annotations.push_back(Unpack(q.data(), length));
     } else if (loopLength < candidates[std::size_t(it->second)].length) {
       candidates[std::size_t(it->second)] = {a, b, int(k), loopLength};
     }
@@ -128,8 +126,8 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(ShortestPathTree& t
     // share appears once.
     EdgeLoop loop{c.edge};
     for (int end : {c.a, c.b})
-      for (int v = end; tree.parents_vertex[std::size_t(v)] != -1; v = tree.parents_vertex[std::size_t(v)])
-        loop.insert(tree.parents_edge[std::size_t(v)]);
+      for (int v = end; parentVertex[std::size_t(v)] != -1; v = parentVertex[std::size_t(v)])
+        loop.insert(parentEdge[std::size_t(v)]);
     pool.Add(std::move(loop), c.edge, annotations[std::size_t(idx)], c.length);
   }
 }

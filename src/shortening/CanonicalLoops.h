@@ -8,12 +8,15 @@
 // a pool that the caller keeps across all its passes.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
 #include "shortening/Annotation.h"
 #include "shortening/EdgeAnnotationComputing.h"
 #include "shortening/MeshGraph.h"
+#include "shortening/ShortestPathSearch.h"
 
 namespace loomik {
 
@@ -31,22 +34,13 @@ struct CandidatePool {
   void Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotation, float length);
 };
 
-/// A shortest-path tree from one base vertex and what is accumulated along it.
-/// Entries of vertices the search did not reach are not meaningful: colors
-/// tells which vertices the tree holds.
-struct ShortestPathTree {
-  int source = -1;
-  std::vector<int> parents_vertex;    ///< previous vertex on the path from source, -1 at the source
-  std::vector<int> parents_edge;      ///< mesh edge to that vertex, -1 at the source
-  std::vector<float> distance;        ///< path length from source
-  std::vector<unsigned char> colors;  ///< 1 for vertices the tree reaches from source
-  std::vector<Annotation_Type> accumulated_parent_annotations;  ///< class of the tree path from source
-};
-
 class canonical_loops_computing {
  public:
   void SetGraphPtr(const _simpGraph_vec* graph) { _graphPtr = graph; }
-  void SetMeshPtr(const _SimpleMesh* mesh) { _meshPtr = mesh; }
+  void SetMeshPtr(const _SimpleMesh* mesh) {
+    _meshPtr = mesh;
+    search_.reset();
+  }
   /// The base vertices of the next call.
   void SetBasePointArray(const std::vector<int>& vertices) { base_pt_index = vertices; }
   void SetMeshGenus(int genus) { _genus = genus; }
@@ -58,12 +52,11 @@ class canonical_loops_computing {
   /// loops twice.
   void compute_canonical_loops_fibo(CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
 
-  /// The loops of one tree (its parents and distances filled, its edges
-  /// flagged in edge_flag_list); fills the tree's colors and accumulated
-  /// annotations and clears the flags. Edges with an end outside the tree
-  /// close no loop.
-  void collect_non_tree_edge_cycles(ShortestPathTree& tree, CandidatePool& pool,
-                                    const edge_annotation_computing& edge_annotations_proxy);
+  /// The loops closed by the edges outside the tree of the last search (an
+  /// edge with an end outside the tree closes none), given the annotations
+  /// packed into `words` 64-bit words per edge.
+  void collect_non_tree_edge_cycles(const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+                                    CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
 
   /// Of the candidates in `sorted_loops` (ascending), the indices of the
   /// shortest independent ones, at most 2 genus of them, in the order taken.
@@ -75,9 +68,16 @@ class canonical_loops_computing {
   const _simpGraph_vec* _graphPtr = nullptr;
   const _SimpleMesh* _meshPtr = nullptr;
   std::vector<int> base_pt_index;
-  std::vector<char> edge_flag_list;  ///< edges of the current tree; all clear between base vertices
   std::vector<float> edge_weight_vec;
   int _genus = 0;
+
+ private:
+  /// The search over the mesh and the weights, built at the first call and
+  /// kept while they stay the same.
+  std::unique_ptr<ShortestPathSearch> search_;
+  /// Per vertex of the last tree, the class of its tree path from the
+  /// source, packed like the edge annotations.
+  std::vector<std::uint64_t> accumulated_;
 };
 
 }  // namespace loomik
