@@ -66,25 +66,20 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<s
                                                              std::size_t words, CandidatePool& pool,
                                                              const edge_annotation_computing& edge_annotations_proxy) {
   const ShortestPathSearch& tree = *search_;
-  const std::vector<int>& parentVertex = tree.parentVertex();
-  const std::vector<int>& parentEdge = tree.parentEdge();
-  const std::vector<float>& distance = tree.distance();
   const std::size_t length = std::size_t(std::max(edge_annotations_proxy.vec_size, 0));
   const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
   std::uint64_t* const acc = accumulated_.data();
 
   // The class of the tree path from the source to every vertex of the tree,
-  // each vertex after its parent. reached marks the tree's vertices.
+  // each vertex after its parent.
   const int s = tree.source();
-  std::vector<char> reached(parentVertex.size(), 0);
   for (int v : tree.treeOrder()) {
     const std::size_t vi = std::size_t(v);
-    reached[vi] = 1;
     if (v == s) {
       std::fill(acc + vi * words, acc + (vi + 1) * words, 0);
       continue;
     }
-    const std::size_t p = std::size_t(parentVertex[vi]), e = std::size_t(parentEdge[vi]);
+    const std::size_t p = std::size_t(tree.parentVertex(v)), e = std::size_t(tree.parentEdge(v));
     for (std::size_t w = 0; w < words; ++w) acc[vi * words + w] = acc[p * words + w] ^ edgeBits[e * words + w];
   }
 
@@ -99,15 +94,15 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<s
   for (std::size_t k = 0; k < edges.size(); ++k) {
     const int a = edges[k].v0, b = edges[k].v1;
     const std::size_t ai = std::size_t(a), bi = std::size_t(b);
-    if (!reached[ai] || !reached[bi]) continue;
-    if (parentEdge[ai] == int(k) || parentEdge[bi] == int(k)) continue;  // tree edge
+    if (!tree.reached(a) || !tree.reached(b)) continue;
+    if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;  // tree edge
     bool zero = true;
     for (std::size_t w = 0; w < words; ++w) {
       q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[k * words + w];
       zero = zero && q[w] == 0;
     }
     if (zero) continue;
-    const float loopLength = edge_weight_vec[k] + distance[ai] + distance[bi];
+    const float loopLength = edge_weight_vec[k] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.emplace(q, int(candidates.size()));
     if (added) {
       candidates.push_back({a, b, int(k), loopLength});
@@ -126,8 +121,7 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<s
     // share appears once.
     EdgeLoop loop{c.edge};
     for (int end : {c.a, c.b})
-      for (int v = end; parentVertex[std::size_t(v)] != -1; v = parentVertex[std::size_t(v)])
-        loop.insert(parentEdge[std::size_t(v)]);
+      for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.insert(tree.parentEdge(v));
     pool.Add(std::move(loop), c.edge, annotations[std::size_t(idx)], c.length);
   }
 }

@@ -7,30 +7,19 @@ namespace loomik {
 
 ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
                                        const std::vector<float>& weights)
-    : arcStart_(std::size_t(nodeCount) + 1, 0),
-      links_(std::size_t(nodeCount)),
-      key_(std::size_t(nodeCount), std::numeric_limits<float>::max()),
-      state_(std::size_t(nodeCount), kUnreached),
-      slots_(100, kNull),
-      parentVertex_(std::size_t(nodeCount), -1),
-      parentEdge_(std::size_t(nodeCount), -1) {
+    : arcStart_(std::size_t(nodeCount) + 1, 0), nodes_(std::size_t(nodeCount)), slots_(100, kNull) {
+  for (Node& node : nodes_) node.key = std::numeric_limits<float>::max();
   for (const auto& [a, b] : edges) {
     ++arcStart_[std::size_t(a) + 1];
     ++arcStart_[std::size_t(b) + 1];
   }
   for (std::size_t v = 1; v < arcStart_.size(); ++v) arcStart_[v] += arcStart_[v - 1];
   std::vector<int> next(arcStart_.begin(), arcStart_.end() - 1);
-  arcTail_.resize(2 * edges.size());
-  arcLength_.resize(2 * edges.size());
-  arcEdge_.resize(2 * edges.size());
+  arcs_.resize(2 * edges.size());
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const auto [a, b] = edges[i];
-    for (const auto& [tail, head] : {std::pair{a, b}, std::pair{b, a}}) {
-      const std::size_t arc = std::size_t(next[std::size_t(head)]++);
-      arcTail_[arc] = tail;
-      arcLength_[arc] = weights[i];
-      arcEdge_[arc] = int(i);
-    }
+    for (const auto& [tail, head] : {std::pair{a, b}, std::pair{b, a}})
+      arcs_[std::size_t(next[std::size_t(head)]++)] = {tail, weights[i], int(i)};
   }
   order_.reserve(std::size_t(nodeCount));
 }
@@ -43,40 +32,42 @@ ShortestPathSearch ShortestPathSearch::FromMesh(const _SimpleMesh& mesh, const s
 }
 
 void ShortestPathSearch::Run(int source) {
-  std::fill(state_.begin(), state_.end(), kUnreached);
-  std::fill(parentVertex_.begin(), parentVertex_.end(), -1);
-  std::fill(parentEdge_.begin(), parentEdge_.end(), -1);
+  for (Node& node : nodes_) {
+    node.state = kUnreached;
+    node.parentVertex = node.parentEdge = -1;
+  }
   order_.clear();
   source_ = source;
 
-  const std::size_t s = std::size_t(source);
-  state_[s] = kInHeap;
-  key_[s] = 0;
+  Node& s = nodes_[std::size_t(source)];
+  s.state = kInHeap;
+  s.key = 0;
   Insert(source);
 
   constexpr float kUnreachable = std::numeric_limits<float>::max();
   while (minRoot_ != kNull) {
     const int v = DeleteMin();
-    const float dv = key_[std::size_t(v)];
+    Node& nv = nodes_[std::size_t(v)];
+    const float dv = nv.key;
     order_.push_back(v);
     if (dv == kUnreachable) break;
-    state_[std::size_t(v)] = kScanned;
-    for (int arc = arcStart_[std::size_t(v)]; arc < arcStart_[std::size_t(v) + 1]; ++arc) {
-      const int u = arcTail_[std::size_t(arc)];
-      const std::size_t ui = std::size_t(u);
-      if (state_[ui] == kScanned) continue;
-      const float d = dv + arcLength_[std::size_t(arc)];
-      if (state_[ui] == kUnreached) {
-        state_[ui] = kInHeap;
-        key_[ui] = d;
-        Insert(u);
-      } else if (key_[ui] > d) {
-        DecreaseKey(d, u);
+    nv.state = kScanned;
+    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
+    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
+      Node& nu = nodes_[std::size_t(arc->tail)];
+      if (nu.state == kScanned) continue;
+      const float d = dv + arc->length;
+      if (nu.state == kUnreached) {
+        nu.state = kInHeap;
+        nu.key = d;
+        Insert(arc->tail);
+      } else if (nu.key > d) {
+        DecreaseKey(d, arc->tail);
       } else {
         continue;
       }
-      parentVertex_[ui] = v;
-      parentEdge_[ui] = arcEdge_[std::size_t(arc)];
+      nu.parentVertex = v;
+      nu.parentEdge = arc->edge;
     }
   }
   // Nodes left in the heap when the search stops at the largest float were
@@ -86,8 +77,8 @@ void ShortestPathSearch::Run(int source) {
 }
 
 void ShortestPathSearch::AddChild(int node, int child) {
-  Links& n = links_[std::size_t(node)];
-  Links& c = links_[std::size_t(child)];
+  Node& n = nodes_[std::size_t(node)];
+  Node& c = nodes_[std::size_t(child)];
   if (n.children == kNull) {
     n.children = child;
     c.parent = node;
@@ -95,7 +86,7 @@ void ShortestPathSearch::AddChild(int node, int child) {
     return;
   }
   const int last = RightMost(n.children);
-  links_[std::size_t(last)].right = child;
+  nodes_[std::size_t(last)].right = child;
   c.left = last;
   c.right = kNull;
   c.parent = node;
@@ -104,34 +95,34 @@ void ShortestPathSearch::AddChild(int node, int child) {
 
 void ShortestPathSearch::AddSibling(int node, int sibling) {
   const int last = RightMost(node);
-  const int parent = links_[std::size_t(node)].parent;
-  links_[std::size_t(last)].right = sibling;
-  Links& s = links_[std::size_t(sibling)];
+  const int parent = nodes_[std::size_t(node)].parent;
+  nodes_[std::size_t(last)].right = sibling;
+  Node& s = nodes_[std::size_t(sibling)];
   s.left = last;
   s.right = kNull;
   s.parent = parent;
-  if (parent != kNull) ++links_[std::size_t(parent)].rank;
+  if (parent != kNull) ++nodes_[std::size_t(parent)].rank;
 }
 
 void ShortestPathSearch::Remove(int node) {
-  Links& n = links_[std::size_t(node)];
+  Node& n = nodes_[std::size_t(node)];
   if (n.parent != kNull) {
-    Links& p = links_[std::size_t(n.parent)];
+    Node& p = nodes_[std::size_t(n.parent)];
     --p.rank;
     p.children = n.left != kNull ? n.left : n.right;
   }
-  if (n.left != kNull) links_[std::size_t(n.left)].right = n.right;
-  if (n.right != kNull) links_[std::size_t(n.right)].left = n.left;
+  if (n.left != kNull) nodes_[std::size_t(n.left)].right = n.right;
+  if (n.right != kNull) nodes_[std::size_t(n.right)].left = n.left;
   n.left = n.right = n.parent = kNull;
 }
 
 int ShortestPathSearch::LeftMost(int node) const {
-  while (links_[std::size_t(node)].left != kNull) node = links_[std::size_t(node)].left;
+  while (nodes_[std::size_t(node)].left != kNull) node = nodes_[std::size_t(node)].left;
   return node;
 }
 
 int ShortestPathSearch::RightMost(int node) const {
-  while (links_[std::size_t(node)].right != kNull) node = links_[std::size_t(node)].right;
+  while (nodes_[std::size_t(node)].right != kNull) node = nodes_[std::size_t(node)].right;
   return node;
 }
 
@@ -141,16 +132,16 @@ void ShortestPathSearch::Insert(int node) {
     return;
   }
   AddSibling(minRoot_, node);
-  if (key_[std::size_t(minRoot_)] > key_[std::size_t(node)]) minRoot_ = node;
+  if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(node)].key) minRoot_ = node;
 }
 
 int ShortestPathSearch::DeleteMin() {
   const int out = minRoot_;
 
   // The children of the minimum become roots.
-  const int firstChild = links_[std::size_t(out)].children;
+  const int firstChild = nodes_[std::size_t(out)].children;
   for (int child = firstChild != kNull ? LeftMost(firstChild) : kNull; child != kNull;) {
-    const int next = links_[std::size_t(child)].right;
+    const int next = nodes_[std::size_t(child)].right;
     Remove(child);
     AddSibling(out, child);
     child = next;
@@ -158,12 +149,12 @@ int ShortestPathSearch::DeleteMin() {
 
   int first = LeftMost(out);
   if (first == out) {
-    if (links_[std::size_t(out)].right == kNull) {
+    if (nodes_[std::size_t(out)].right == kNull) {
       Remove(out);
       minRoot_ = kNull;
       return out;
     }
-    first = links_[std::size_t(out)].right;
+    first = nodes_[std::size_t(out)].right;
   }
   Remove(out);
   minRoot_ = first;
@@ -172,8 +163,8 @@ int ShortestPathSearch::DeleteMin() {
 
   // Find the new minimum and link roots of equal rank.
   for (int root = first; root != kNull;) {
-    const int next = links_[std::size_t(root)].right;
-    if (key_[std::size_t(minRoot_)] > key_[std::size_t(root)]) minRoot_ = root;
+    const int next = nodes_[std::size_t(root)].right;
+    if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(root)].key) minRoot_ = root;
     Link(root);
     root = next;
   }
@@ -181,23 +172,23 @@ int ShortestPathSearch::DeleteMin() {
 }
 
 void ShortestPathSearch::DecreaseKey(float key, int node) {
-  key_[std::size_t(node)] = key;
-  if (links_[std::size_t(node)].parent != kNull) {
+  nodes_[std::size_t(node)].key = key;
+  if (nodes_[std::size_t(node)].parent != kNull) {
     Remove(node);
     AddSibling(minRoot_, node);
   }
-  if (key_[std::size_t(minRoot_)] > key) minRoot_ = node;
+  if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
 }
 
 void ShortestPathSearch::Link(int root) {
   // Equal keys keep the stored node as the parent unless the other one is
   // the minimum, so the minimum always stays a root.
   int winner = root;
-  while (Slot(links_[std::size_t(winner)].rank) != kNull) {
-    int& slot = Slot(links_[std::size_t(winner)].rank);
+  while (Slot(nodes_[std::size_t(winner)].rank) != kNull) {
+    int& slot = Slot(nodes_[std::size_t(winner)].rank);
     const int other = slot;
     slot = kNull;
-    if (key_[std::size_t(other)] > key_[std::size_t(winner)] || winner == minRoot_) {
+    if (nodes_[std::size_t(other)].key > nodes_[std::size_t(winner)].key || winner == minRoot_) {
       Remove(other);
       AddChild(winner, other);
     } else {
@@ -206,7 +197,7 @@ void ShortestPathSearch::Link(int root) {
       winner = other;
     }
   }
-  Slot(links_[std::size_t(winner)].rank) = winner;
+  Slot(nodes_[std::size_t(winner)].rank) = winner;
 }
 
 int& ShortestPathSearch::Slot(int rank) {

@@ -30,13 +30,15 @@ class ShortestPathSearch {
   void Run(int source);
 
   int source() const { return source_; }
-  /// Node and edge id by which each node was reached; -1 for the source and
-  /// for the nodes this search did not reach.
-  const std::vector<int>& parentVertex() const { return parentVertex_; }
-  const std::vector<int>& parentEdge() const { return parentEdge_; }
-  /// Distance of every reached node from the source (other entries keep
-  /// the value of an earlier search).
-  const std::vector<float>& distance() const { return key_; }
+  /// True when the last search reached node v.
+  bool reached(int v) const { return nodes_[std::size_t(v)].state != kUnreached; }
+  /// Node and edge id by which node v was reached; -1 for the source and
+  /// for the nodes the last search did not reach.
+  int parentVertex(int v) const { return nodes_[std::size_t(v)].parentVertex; }
+  int parentEdge(int v) const { return nodes_[std::size_t(v)].parentEdge; }
+  /// Distance of node v from the source when reached (else the value of an
+  /// earlier search).
+  float distance(int v) const { return nodes_[std::size_t(v)].key; }
   /// The reached nodes, each after its parent: the source first, then the
   /// others in the order their distances became final.
   const std::vector<int>& treeOrder() const { return order_; }
@@ -45,9 +47,19 @@ class ShortestPathSearch {
   static constexpr int kNull = -1;
   enum State : unsigned char { kUnreached, kInHeap, kScanned };
 
-  /// Heap links of one node; kNull where the pointer would be null.
-  struct Links {
+  /// Everything a search keeps of one node, together: heap links (kNull
+  /// where the pointer would be null), key, state and tree parent.
+  struct Node {
     int parent = kNull, left = kNull, right = kNull, children = kNull, rank = 0;
+    float key = 0;
+    int parentVertex = -1, parentEdge = -1;
+    State state = kUnreached;
+  };
+  /// An arc into a node.
+  struct Arc {
+    int tail;
+    float length;
+    int edge;
   };
 
   // Heap operations, named as in FibonacciHeap.h.
@@ -64,19 +76,15 @@ class ShortestPathSearch {
 
   // Arcs into node v: positions arcStart_[v] .. arcStart_[v + 1].
   std::vector<int> arcStart_;
-  std::vector<int> arcTail_;
-  std::vector<float> arcLength_;
-  std::vector<int> arcEdge_;
+  std::vector<Arc> arcs_;
 
-  std::vector<Links> links_;
-  std::vector<float> key_;
-  std::vector<State> state_;
+  std::vector<Node> nodes_;
   std::vector<int> slots_;  ///< consolidation table, by rank
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
 
   int source_ = -1;
-  std::vector<int> parentVertex_, parentEdge_, order_;
+  std::vector<int> order_;
 };
 
 }  // namespace loomik

@@ -206,21 +206,24 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
       DijkstraAlgorithm::DijkstraShortestPath(src, graph.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
                                               expected.parents_vertex, expected.parents_edge, expected.distance);
       search.Run(src);
-      ASSERT_EQ(search.parentVertex(), expected.parents_vertex);
-      ASSERT_EQ(search.parentEdge(), expected.parents_edge);
-      ASSERT_EQ(search.distance(), expected.distance);
+      for (int v = 0; v < c.nodes; ++v) {
+        const std::size_t vi = std::size_t(v);
+        ASSERT_EQ(search.parentVertex(v), expected.parents_vertex[vi]) << v;
+        ASSERT_EQ(search.parentEdge(v), expected.parents_edge[vi]) << v;
+        ASSERT_EQ(search.distance(v), expected.distance[vi]) << v;
+      }
 
       std::vector<char> seen(std::size_t(c.nodes), 0);
       ASSERT_FALSE(search.treeOrder().empty());
       EXPECT_EQ(search.treeOrder().front(), src);
       for (int v : search.treeOrder()) {
         if (v != src) {
-          EXPECT_TRUE(seen[std::size_t(search.parentVertex()[std::size_t(v)])]);
+          EXPECT_TRUE(seen[std::size_t(search.parentVertex(v))]);
         }
         seen[std::size_t(v)] = 1;
       }
       for (int v = 0; v < c.nodes; ++v)
-        EXPECT_EQ(seen[std::size_t(v)] != 0, v == src || search.parentVertex()[std::size_t(v)] >= 0);
+        EXPECT_EQ(seen[std::size_t(v)] != 0, search.reached(v));
     }
   }
 }
