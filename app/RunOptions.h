@@ -10,6 +10,7 @@ struct RunOptions {
   std::string InputFileName;
   std::string OutputFileName;
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
+  int threads = 1;               ///< shortest-path searches run at once; the loops do not depend on it
 };
 
 }  // namespace loomik

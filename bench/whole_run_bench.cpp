@@ -31,6 +31,7 @@ double PeakMiB() {
 
 void BM_WholeRun(benchmark::State& state) {
   const int genus = int(state.range(0)), size = int(state.range(1));
+  const int threads = state.range(2) > 0 ? int(state.range(2)) : 1;
   const std::string input = bench::SurfaceFile(genus, size);
   // The loop files are written under the prefix in the current folder.
   testing::TempDir dir;
@@ -40,6 +41,7 @@ void BM_WholeRun(benchmark::State& state) {
   options.InputFileName = input;
   options.OutputFileName = "bench";
   options.seed = 1;
+  options.threads = threads;
   std::map<std::string, double> stageSeconds;
   double triangles = 0;
   for (auto _ : state) {
@@ -54,10 +56,15 @@ void BM_WholeRun(benchmark::State& state) {
   state.counters["triangles"] = triangles;
   state.counters["peak_MiB"] = PeakMiB();
 }
+// Threads: the searches of one pass run on that many threads (the loops do
+// not depend on it).
 BENCHMARK(BM_WholeRun)
-    ->ArgNames({"genus", "size"})
-    ->ArgsProduct({{1, 3, 8}, {0, 1, 2}})
-    ->Args({bench::kHighGenus, 0})
+    ->ArgNames({"genus", "size", "threads"})
+    ->ArgsProduct({{1, 3, 8}, {0, 1, 2}, {1}})
+    ->Args({bench::kHighGenus, 0, 1})
+    ->Args({3, 1, 2})
+    ->Args({3, 2, 2})
+    ->Args({bench::kHighGenus, 0, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -1,7 +1,9 @@
 #include "shortening/CanonicalLoops.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "shortening/Z2Algebra.h"
@@ -46,29 +48,52 @@ void CandidatePool::Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotati
 
 void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
   edge_weight_vec = in_weight;
-  search_.reset();
+  searches_.clear();
 }
 
 void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool,
                                                              const edge_annotation_computing& edge_annotations_proxy) {
   if (base_pt_index.empty()) return;
-  if (!search_) search_ = std::make_unique<ShortestPathSearch>(ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec));
   const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
   const std::vector<std::uint64_t> packed = PackAnnotations(edge_annotations_proxy.edge_annotations, words);
-  accumulated_.assign(_meshPtr->vecVertex.size() * words, 0);
-  for (int s : base_pt_index) {
-    search_->Run(s);
-    collect_non_tree_edge_cycles(packed, words, pool, edge_annotations_proxy);
+  const std::size_t threads = std::min(std::size_t(threads_), base_pt_index.size());
+  if (searches_.empty())
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
+  while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
+  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vecVertex.size() * words, 0);
+
+  // Consecutive base vertices, one per thread; their loops join the pool in
+  // base vertex order, so the pool does not depend on the thread count.
+  std::vector<std::vector<TreeLoop>> found(threads);
+  std::vector<std::exception_ptr> failures(threads);
+  for (std::size_t first = 0; first < base_pt_index.size(); first += threads) {
+    const std::size_t count = std::min(threads, base_pt_index.size() - first);
+    auto work = [&](std::size_t t) {
+      try {
+        searches_[t]->search.Run(base_pt_index[first + t]);
+        found[t] = LoopsOfTree(*searches_[t], packed, words, edge_annotations_proxy);
+      } catch (...) {
+        failures[t] = std::current_exception();
+      }
+    };
+    std::vector<std::thread> running;
+    for (std::size_t t = 1; t < count; ++t) running.emplace_back(work, t);
+    work(0);
+    for (std::thread& thread : running) thread.join();
+    for (std::size_t t = 0; t < count; ++t) {
+      if (failures[t]) std::rethrow_exception(failures[t]);
+      for (TreeLoop& l : found[t]) pool.Add(std::move(l.loop), l.nonTreeEdge, std::move(l.annotation), l.length);
+    }
   }
 }
 
-void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<std::uint64_t>& packedEdgeAnnotations,
-                                                             std::size_t words, CandidatePool& pool,
-                                                             const edge_annotation_computing& edge_annotations_proxy) {
-  const ShortestPathSearch& tree = *search_;
+std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::LoopsOfTree(
+    Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+    const edge_annotation_computing& edge_annotations_proxy) const {
+  const ShortestPathSearch& tree = worker.search;
   const std::size_t length = std::size_t(std::max(edge_annotations_proxy.vec_size, 0));
   const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
-  std::uint64_t* const acc = accumulated_.data();
+  std::uint64_t* const acc = worker.accumulated.data();
 
   // The class of the tree path from the source to every vertex of the tree,
   // each vertex after its parent.
@@ -115,6 +140,7 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<s
   SortedLoops sorted;
   for (std::size_t i = 0; i < candidates.size(); ++i) sorted.emplace(candidates[i].length, int(i));
 
+  std::vector<TreeLoop> loops;
   for (int idx : ExtractShortestBasisFromCycleSets(_genus, annotations, sorted, edge_annotations_proxy)) {
     const ClassCandidate& c = candidates[std::size_t(idx)];
     // Both tree paths go up to the source; stored as a set, the part they
@@ -122,8 +148,9 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(const std::vector<s
     EdgeLoop loop{c.edge};
     for (int end : {c.a, c.b})
       for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.insert(tree.parentEdge(v));
-    pool.Add(std::move(loop), c.edge, annotations[std::size_t(idx)], c.length);
+    loops.push_back({std::move(loop), c.edge, annotations[std::size_t(idx)], c.length});
   }
+  return loops;
 }
 
 std::vector<int> canonical_loops_computing::ExtractShortestBasisFromCycleSets(

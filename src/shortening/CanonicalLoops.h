@@ -39,24 +39,22 @@ class canonical_loops_computing {
   void SetGraphPtr(const _simpGraph_vec* graph) { _graphPtr = graph; }
   void SetMeshPtr(const _SimpleMesh* mesh) {
     _meshPtr = mesh;
-    search_.reset();
+    searches_.clear();
   }
   /// The base vertices of the next call.
   void SetBasePointArray(const std::vector<int>& vertices) { base_pt_index = vertices; }
   void SetMeshGenus(int genus) { _genus = genus; }
+  /// The number of searches run at once (at least 1); the loops found do
+  /// not depend on it.
+  void SetThreadCount(int threads) { threads_ = threads < 1 ? 1 : threads; }
   /// One weight per mesh edge; set after the graph.
   void SetEdgeWeights(const std::vector<float>& in_weight);
 
-  /// Grows one shortest-path tree from every base vertex, in order, and adds
-  /// the loops it closes to the pool. A base vertex listed twice adds its
-  /// loops twice.
+  /// Grows one shortest-path tree from every base vertex and adds the loops
+  /// it closes to the pool, base vertex after base vertex in order (with
+  /// several threads, the trees of consecutive base vertices are grown at
+  /// once). A base vertex listed twice adds its loops twice.
   void compute_canonical_loops_fibo(CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
-
-  /// The loops closed by the edges outside the tree of the last search (an
-  /// edge with an end outside the tree closes none), given the annotations
-  /// packed into `words` 64-bit words per edge.
-  void collect_non_tree_edge_cycles(const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-                                    CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
 
   /// Of the candidates in `sorted_loops` (ascending), the indices of the
   /// shortest independent ones, at most 2 genus of them, in the order taken.
@@ -72,12 +70,30 @@ class canonical_loops_computing {
   int _genus = 0;
 
  private:
-  /// The search over the mesh and the weights, built at the first call and
-  /// kept while they stay the same.
-  std::unique_ptr<ShortestPathSearch> search_;
-  /// Per vertex of the last tree, the class of its tree path from the
-  /// source, packed like the edge annotations.
-  std::vector<std::uint64_t> accumulated_;
+  /// One loop chosen from a tree, to be added to the pool.
+  struct TreeLoop {
+    EdgeLoop loop;
+    int nonTreeEdge;
+    Annotation_Type annotation;
+    float length;
+  };
+  /// What one thread works on: its own search and the class of the tree
+  /// path from the source to every vertex, packed like the edge annotations.
+  struct Worker {
+    ShortestPathSearch search;
+    std::vector<std::uint64_t> accumulated;
+  };
+
+  /// The loops closed by the edges outside the tree of the worker's last
+  /// search (an edge with an end outside the tree closes none): the
+  /// shortest per nonzero class, and of those the shortest independent ones.
+  std::vector<TreeLoop> LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations,
+                                    std::size_t words, const edge_annotation_computing& edge_annotations_proxy) const;
+
+  int threads_ = 1;
+  /// One per thread, built at the first call and kept while the mesh and
+  /// the weights stay the same.
+  std::vector<std::unique_ptr<Worker>> searches_;
 };
 
 }  // namespace loomik
