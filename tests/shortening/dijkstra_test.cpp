@@ -199,12 +199,7 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
     ShortestPathSearch search(c.nodes, c.edges, c.weights);
     for (int src = 0; src < c.nodes; ++src) {
       SCOPED_TRACE(src);
-      SearchResult expected;
-      expected.parents_vertex.assign(std::size_t(c.nodes), -1);
-      expected.parents_edge.assign(std::size_t(c.nodes), -1);
-      graph.ResetStates(FibonacciHeap::UNLABELED);
-      DijkstraAlgorithm::DijkstraShortestPath(src, graph.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
-                                              expected.parents_vertex, expected.parents_edge, expected.distance);
+      const SearchResult expected = Search(graph, src);  // unreached nodes get parents -1
       search.Run(src);
       for (int v = 0; v < c.nodes; ++v) {
         const std::size_t vi = std::size_t(v);
