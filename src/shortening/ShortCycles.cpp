@@ -71,12 +71,9 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   edge_anno_proxy.vec_size = AnnotationLength(edge_anno_proxy.edge_annotations);
   if (edge_anno_proxy.vec_size == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
 
-  _simpGraph_vec locMeshGraph;
-  std::vector<float> sqEdgeLen;
-  if (extraVertices)
-    AssembleMeshGraph(locMeshGraph, locMesh, sqEdgeLen, *extraVertices, fScaleRatio);
-  else
-    AssembleMeshGraph(locMeshGraph, locMesh, sqEdgeLen, fScaleRatio);
+  // The searches keep their own arcs, so only the weights are needed here.
+  const std::vector<float> sqEdgeLen =
+      extraVertices ? MeshEdgeWeights(locMesh, *extraVertices, fScaleRatio) : MeshEdgeWeights(locMesh, fScaleRatio);
 
   CycleData cycles = LoadCycleData(input, locMesh);
   LoopGroup handles{std::move(cycles.basis_h_loops), {}, {}, {}};
@@ -91,7 +88,6 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
 
   std::set<int> base_pt_set(cycles.base_pt_vec.begin(), cycles.base_pt_vec.end());
   canonical_loops_computing cano_loop_proxy;
-  cano_loop_proxy.SetGraphPtr(&locMeshGraph);
   cano_loop_proxy.SetEdgeWeights(sqEdgeLen);
   cano_loop_proxy.SetBasePointArray(cycles.base_pt_vec);
   cano_loop_proxy.SetMeshPtr(&locMesh);
