@@ -29,6 +29,21 @@ void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*,
   v = SeedValue{unsigned(parsed)};
 }
 
+/// Value type of --threads: a decimal count from 1 to 64.
+struct ThreadCount {
+  int value = 1;
+};
+
+void validate(boost::any& v, const std::vector<std::string>& values, ThreadCount*, int) {
+  po::validators::check_first_occurrence(v);
+  const std::string& text = po::validators::get_single_string(values);
+  bool ok = !text.empty() && text.size() <= 2;
+  for (char c : text) ok = ok && c >= '0' && c <= '9';
+  const int parsed = ok ? std::stoi(text) : 0;
+  if (parsed < 1 || parsed > 64) throw po::invalid_option_value(text);
+  v = ThreadCount{parsed};
+}
+
 /// The parser names an option by its long name in its messages; they name
 /// the one-letter option instead, as they did before the long names existed.
 std::string ParserMessage(const po::error& e, const po::options_description& desc) {
@@ -56,7 +71,8 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
         ("output,O", po::value<std::string>(&options.OutputFileName)->required(), "Output file name prefix")
         ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)")
         ("json,j", po::bool_switch(&options.writeJson), "Also write the run and its loops as JSON (loops_<prefix>.json)")
-        ("ply,p", po::bool_switch(&options.writePly), "Also write the surface and its loops as a PLY scene (loops_<prefix>.ply)");
+        ("ply,p", po::bool_switch(&options.writePly), "Also write the surface and its loops as a PLY scene (loops_<prefix>.ply)")
+        ("threads", po::value<ThreadCount>(), "Shortest-path searches run at once, 1 to 64 (default: 1)");
 
     po::variables_map vm;
     // No positional arguments are declared, so a stray one is an error.
@@ -71,6 +87,7 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
 
     po::notify(vm);
     if (vm.count("seed")) options.seed = vm["seed"].as<SeedValue>().value;
+    if (vm.count("threads")) options.threads = vm["threads"].as<ThreadCount>().value;
     return ParseOutcome::kRun;
   } catch (const po::error& e) {
     std::cerr << "ERROR: " << ParserMessage(e, desc) << std::endl;

@@ -44,15 +44,15 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
   run.stageTimes.push_back({name, seconds.count()});
 }
 
-void ShortenLoops(PipelineRun& run, std::ostream& console) {
+void ShortenLoops(PipelineRun& run, int threads, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   const ShorteningInput input = ShorteningInputOf(run);
   if (!run.extraVertices.empty())
     CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
-                                run.extraVertices, ratio, console);
+                                run.extraVertices, ratio, console, threads);
   else
     CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
-                           console);
+                           console, threads);
 }
 
 /// Stages one more output file, its name on console as the others.
@@ -125,7 +125,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
     Timed(run, "linking", [&] { run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths); });
   }
 
-  Timed(run, "shortening", [&] { ShortenLoops(run, console); });
+  Timed(run, "shortening", [&] { ShortenLoops(run, options.threads, console); });
   Timed(run, "output", [&] { WriteResults(options, run, console); });
 }
 

@@ -12,6 +12,7 @@ struct RunOptions {
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
   bool writeJson = false;        ///< also write loops_<prefix>.json
   bool writePly = false;         ///< also write the scene loops_<prefix>.ply
+  int threads = 1;               ///< shortest-path searches run at once; the loops do not depend on it
 };
 
 }  // namespace loomik

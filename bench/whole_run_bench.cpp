@@ -1,8 +1,11 @@
 // The whole run, from reading the OFF file to writing both loop files, on
 // generated surfaces of about 100k, 1M and 2M triangles: a torus (genus 1)
-// and plates with 3 and 8 holes. Reports the wall-clock time of every stage
-// of the run and the peak resident memory of the process so far (run one
+// and plates with 3 and 8 holes, and a plate of genus 100 at 100k. Reports
+// the wall-clock time of every stage of the run and the peak resident memory
+// of the process so far (a high-water mark of the whole process: run one
 // benchmark per process, with --benchmark_filter, to read one mesh's peak).
+// BM_ReadFloor is the floor a run is measured against: the same file read in
+// one block, its numbers parsed and its edge table built.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,36 +14,25 @@
 #include <map>
 #include <string>
 
-#include "BenchSupport.h"
+#include "BenchSurfaces.h"
 #include "Pipeline.h"
+#include "ReadFloor.h"
 #include "common/Console.h"
-#include "support/GenusSurface.h"
-#include "support/MeshGenerators.h"
 
 namespace loomik {
 namespace {
 
-/// The OFF file of a generated surface, written once per process.
-std::string SurfaceFile(int genus, int size) {
-  static std::map<std::pair<int, int>, std::string> files;
-  std::string& path = files[{genus, size}];
-  if (path.empty()) {
-    const std::string name = "whole-run-g" + std::to_string(genus) + "-" + std::to_string(size);
-    if (genus == 1) {
-      const int grid[][2] = {{250, 200}, {1000, 500}, {1000, 1000}};  // 100k, 1M, 2M triangles
-      path = bench::MeshFile(name, testing::TorusOff(grid[size][0], grid[size][1]));
-    } else {
-      // About 104 c^2 triangles at genus 3 and 242 c^2 at genus 8.
-      const int cells[2][3] = {{31, 98, 139}, {20, 64, 91}};
-      path = bench::MeshFile(name, testing::GenusPlateOff(genus, cells[genus == 3 ? 0 : 1][size]));
-    }
-  }
-  return path;
+/// Peak resident memory of the process so far.
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_WholeRun(benchmark::State& state) {
   const int genus = int(state.range(0)), size = int(state.range(1));
-  const std::string input = SurfaceFile(genus, size);
+  const int threads = state.range(2) > 0 ? int(state.range(2)) : 1;
+  const std::string input = bench::SurfaceFile(genus, size);
   // The loop files are written under the prefix in the current folder.
   testing::TempDir dir;
   const std::filesystem::path previous = std::filesystem::current_path();
@@ -49,6 +41,7 @@ void BM_WholeRun(benchmark::State& state) {
   options.InputFileName = input;
   options.OutputFileName = "bench";
   options.seed = 1;
+  options.threads = threads;
   std::map<std::string, double> stageSeconds;
   double triangles = 0;
   for (auto _ : state) {
@@ -61,15 +54,38 @@ void BM_WholeRun(benchmark::State& state) {
   for (const auto& [stage, seconds] : stageSeconds)
     state.counters[stage] = benchmark::Counter(seconds / double(state.iterations()));
   state.counters["triangles"] = triangles;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+  state.counters["peak_MiB"] = PeakMiB();
 }
+// Threads: the searches of one pass run on that many threads (the loops do
+// not depend on it).
 BENCHMARK(BM_WholeRun)
-    ->ArgNames({"genus", "size"})
-    ->ArgsProduct({{1, 3, 8}, {0, 1, 2}})
+    ->ArgNames({"genus", "size", "threads"})
+    ->ArgsProduct({{1, 3, 8}, {0, 1, 2}, {1}})
+    ->Args({bench::kHighGenus, 0, 1})
+    ->Args({3, 1, 2})
+    ->Args({3, 2, 2})
+    ->Args({bench::kHighGenus, 0, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
+    ->UseRealTime();
+
+void BM_ReadFloor(benchmark::State& state) {
+  const std::string input = bench::SurfaceFile(int(state.range(0)), int(state.range(1)));
+  double triangles = 0, edges = 0;
+  for (auto _ : state) {
+    const bench::FloorMesh mesh = bench::ReadFloorMesh(input);
+    triangles = double(mesh.triangles.size() / 3);
+    edges = double(mesh.edgeEnds.size() / 2);
+  }
+  state.counters["triangles"] = triangles;
+  state.counters["edges"] = edges;
+  state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_ReadFloor)
+    ->ArgNames({"genus", "size"})
+    ->ArgsProduct({{1, 3, 8}, {0, 1, 2}})
+    ->Args({bench::kHighGenus, 0})
+    ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 }  // namespace

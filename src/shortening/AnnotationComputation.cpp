@@ -1,5 +1,5 @@
-// The only source that compiles CGAL: builds the halfedge polyhedron of the
-// mesh, annotates its edges and copies the bits back to the mesh edge ids.
+// Builds the halfedge structure of the mesh, annotates its edges and copies
+// the bits back to the mesh edge ids.
 
 #include "shortening/AnnotationComputation.h"
 
@@ -7,51 +7,39 @@
 
 #include "common/FatalError.h"
 #include "common/ProcessTimer.h"
-#include "shortening/AnnotatedPolyhedron.h"
-#include "shortening/PolyhedronAnnotator.h"
+#include "shortening/HalfedgeSurface.h"
 
 namespace loomik {
 
 void ComputeAnnotation(const _SimpleMesh& inMesh, std::vector<Annotation_Type>& vecEdgeAnno,
                        const std::vector<int>& tris, std::ostream& console) {
-  std::vector<float> coords;
-  coords.reserve(3 * inMesh.vecVertex.size());
-  for (const _SimpleMeshVertex& v : inMesh.vecVertex) {
-    coords.push_back(v.x);
-    coords.push_back(v.y);
-    coords.push_back(v.z);
-  }
-
-  Annotated_polyhedron_3 polyhedron;
-  polyhedron_builder<Annotated_polyhedron_3::HalfedgeDS> builder(coords, tris);
-  polyhedron.delegate(builder);
-  if (builder.degenerateTriangle >= 0)
-    throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(builder.degenerateTriangle) +
+  HalfedgeBuildResult built = BuildHalfedgeSurface(inMesh.vecVertex.size(), tris);
+  if (built.degenerateTriangle >= 0)
+    throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(built.degenerateTriangle) +
                       " repeats a vertex"},
                      kExitBadMesh);
-  if (builder.failed)
+  if (built.failed)
     throw FatalError({"ERROR: invalid mesh: the triangles do not form a consistently oriented manifold surface"},
                      kExitBadMesh);
 
   console << "Time for computing edge annotation : " << std::endl;
+  PackedEdgeAnnotations bits;
   {
     ProcessTimer timer(console);
-    annotate_edges(polyhedron);
+    bits = AnnotateEdges(built.surface);
   }
 
-  std::size_t index = 0;
-  for (auto v = polyhedron.vertices_begin(); v != polyhedron.vertices_end(); ++v) v->index = index++;
-
+  const HalfedgeSurface& surface = built.surface;
   vecEdgeAnno.clear();
   vecEdgeAnno.resize(inMesh.vecEdge.size());
-  for (auto e = polyhedron.edges_begin(); e != polyhedron.edges_end(); ++e) {
-    const int a = int(e->vertex()->index);
-    const int b = int(e->opposite()->vertex()->index);
+  for (std::size_t e = 0; e < surface.EdgeCount(); ++e) {
+    const int a = surface.vertex[2 * e];
+    const int b = surface.vertex[2 * e + 1];
     const auto [edgeId, found] = inMesh.EdgeIndex(a, b);
     if (!found) throw FatalError({"EDGE NOT MATCHED in ANNOTATION COMPUTATION"}, kExitShortening);
-    Annotation_Type bits(e->annotation.size());
-    for (std::size_t k = 0; k < bits.size(); ++k) bits[k] = e->annotation[k] ? 1 : 0;
-    vecEdgeAnno[std::size_t(edgeId)] = std::move(bits);
+    Annotation_Type annotation(bits.bits);
+    for (std::size_t k = 0; k < bits.bits; ++k) annotation[k] = bits.Bit(e, k) ? 1 : 0;
+    vecEdgeAnno[std::size_t(edgeId)] = std::move(annotation);
   }
 }
 

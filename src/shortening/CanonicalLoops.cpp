@@ -1,21 +1,33 @@
 #include "shortening/CanonicalLoops.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
-#include <queue>
+#include <thread>
 #include <utility>
 
-#include "shortening/DijkstraAlgorithm.h"
-#include "shortening/SearchGraph.h"
 #include "shortening/Z2Algebra.h"
 
 namespace loomik {
 namespace {
 
-/// dst ^= src over their common length (an edge without annotation adds nothing).
-void XorInto(Annotation_Type& dst, const Annotation_Type& src) {
-  const std::size_t n = std::min(dst.size(), src.size());
-  for (std::size_t i = 0; i < n; ++i) dst[i] ^= src[i];
+/// Annotations packed 64 bits a word, bit i in word i / 64.
+std::size_t WordsFor(std::size_t bits) { return (bits + 63) / 64; }
+
+/// The edge annotations packed, `words` words per edge (an edge without
+/// annotation packs to zero).
+std::vector<std::uint64_t> PackAnnotations(const std::vector<Annotation_Type>& annotations, std::size_t words) {
+  std::vector<std::uint64_t> packed(annotations.size() * words, 0);
+  for (std::size_t e = 0; e < annotations.size(); ++e)
+    for (std::size_t i = 0; i < annotations[e].size() && i < 64 * words; ++i)
+      if (annotations[e][i]) packed[e * words + i / 64] |= std::uint64_t(1) << (i % 64);
+  return packed;
+}
+
+Annotation_Type Unpack(const std::uint64_t* words, std::size_t length) {
+  Annotation_Type a(length, 0);
+  for (std::size_t i = 0; i < length; ++i) a[i] = char((words[i / 64] >> (i % 64)) & 1);
+  return a;
 }
 
 /// The best loop found so far of one homology class: the edge closing it
@@ -36,84 +48,90 @@ void CandidatePool::Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotati
 
 void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
   edge_weight_vec = in_weight;
-  edge_flag_list.assign(_graphPtr ? std::size_t(_graphPtr->edge_size) : in_weight.size(), 0);
+  searches_.clear();
 }
 
 void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool,
                                                              const edge_annotation_computing& edge_annotations_proxy) {
   if (base_pt_index.empty()) return;
-  const std::size_t n = _graphPtr->vecNode.size();
-  edge_flag_list.assign(_meshPtr->vecEdge.size(), 0);
-  SearchGraph search = SearchGraph::FromMesh(*_meshPtr, edge_weight_vec);
-  ShortestPathTree tree;
-  tree.colors.assign(n, 0);
-  tree.accumulated_parent_annotations.assign(n, Annotation_Type(std::size_t(edge_annotations_proxy.vec_size), 0));
+  const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
+  const std::vector<std::uint64_t> packed = PackAnnotations(edge_annotations_proxy.edge_annotations, words);
+  const std::size_t threads = std::min(std::size_t(threads_), base_pt_index.size());
+  if (searches_.empty())
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
+  while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
+  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vecVertex.size() * words, 0);
 
-  for (int s : base_pt_index) {
-    search.ResetStates(FibonacciHeap::UNLABELED);
-    // Fresh parents, so that no vertex keeps the tree of an earlier search.
-    tree.parents_vertex.assign(n, -1);
-    tree.parents_edge.assign(n, -1);
-    DijkstraAlgorithm::DijkstraShortestPath(s, search.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
-                                            tree.parents_vertex, tree.parents_edge, tree.distance);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (tree.parents_edge[i] >= 0) edge_flag_list[std::size_t(tree.parents_edge[i])] = 1;
-      tree.colors[i] = 0;
+  // Consecutive base vertices, one per thread; their loops join the pool in
+  // base vertex order, so the pool does not depend on the thread count.
+  std::vector<std::vector<TreeLoop>> found(threads);
+  std::vector<std::exception_ptr> failures(threads);
+  for (std::size_t first = 0; first < base_pt_index.size(); first += threads) {
+    const std::size_t count = std::min(threads, base_pt_index.size() - first);
+    auto work = [&](std::size_t t) {
+      try {
+        searches_[t]->search.Run(base_pt_index[first + t]);
+        found[t] = LoopsOfTree(*searches_[t], packed, words, edge_annotations_proxy);
+      } catch (...) {
+        failures[t] = std::current_exception();
+      }
+    };
+    std::vector<std::thread> running;
+    for (std::size_t t = 1; t < count; ++t) running.emplace_back(work, t);
+    work(0);
+    for (std::thread& thread : running) thread.join();
+    for (std::size_t t = 0; t < count; ++t) {
+      if (failures[t]) std::rethrow_exception(failures[t]);
+      for (TreeLoop& l : found[t]) pool.Add(std::move(l.loop), l.nonTreeEdge, std::move(l.annotation), l.length);
     }
-    tree.source = s;
-    collect_non_tree_edge_cycles(tree, pool, edge_annotations_proxy);
   }
 }
 
-void canonical_loops_computing::collect_non_tree_edge_cycles(ShortestPathTree& tree, CandidatePool& pool,
-                                                             const edge_annotation_computing& edge_annotations_proxy) {
-  const std::vector<Annotation_Type>& edgeAnnotations = edge_annotations_proxy.edge_annotations;
-  const std::size_t length = std::size_t(edge_annotations_proxy.vec_size);
-  std::vector<Annotation_Type>& accumulated = tree.accumulated_parent_annotations;
+std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::LoopsOfTree(
+    Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+    const edge_annotation_computing& edge_annotations_proxy) const {
+  const ShortestPathSearch& tree = worker.search;
+  const std::size_t length = std::size_t(std::max(edge_annotations_proxy.vec_size, 0));
+  const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
+  std::uint64_t* const acc = worker.accumulated.data();
 
-  // The class of the tree path from the source to every vertex of the tree.
-  const int s = tree.source;
-  tree.colors[std::size_t(s)] = 1;
-  accumulated[std::size_t(s)].assign(length, 0);
-  std::queue<int> queue;
-  queue.push(s);
-  while (!queue.empty()) {
-    const int u = queue.front();
-    queue.pop();
-    const _simpGraphNode_vec& node = _graphPtr->vecNode[std::size_t(u)];
-    for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k) {
-      const std::size_t w = std::size_t(node.adjVertexIdVec[k]);
-      const std::size_t e = std::size_t(node.adjEdgeIdVec[k]);
-      if (!edge_flag_list[e] || tree.colors[w]) continue;
-      accumulated[w] = accumulated[std::size_t(u)];
-      XorInto(accumulated[w], edgeAnnotations[e]);
-      tree.colors[w] = 1;
-      queue.push(int(w));
+  // The class of the tree path from the source to every vertex of the tree,
+  // each vertex after its parent.
+  const int s = tree.source();
+  for (int v : tree.treeOrder()) {
+    const std::size_t vi = std::size_t(v);
+    if (v == s) {
+      std::fill(acc + vi * words, acc + (vi + 1) * words, 0);
+      continue;
     }
+    const std::size_t p = std::size_t(tree.parentVertex(v)), e = std::size_t(tree.parentEdge(v));
+    for (std::size_t w = 0; w < words; ++w) acc[vi * words + w] = acc[p * words + w] ^ edgeBits[e * words + w];
   }
 
   // The shortest loop of every nonzero class, closed by the first edge in id
-  // order among equally short ones.
-  std::map<Annotation_Type, int, Annotation_Type_LessThan> uniqueBitMap;  // class -> local index
+  // order among equally short ones. Which class gets which local index
+  // depends only on the edge order, not on the order of the map.
+  std::map<std::vector<std::uint64_t>, int> uniqueBitMap;  // class -> local index
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation_Type> annotations;
+  std::vector<std::uint64_t> q(words);
   const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
   for (std::size_t k = 0; k < edges.size(); ++k) {
-    if (edge_flag_list[k]) {
-      edge_flag_list[k] = 0;
-      continue;
-    }
     const int a = edges[k].v0, b = edges[k].v1;
-    if (!tree.colors[std::size_t(a)] || !tree.colors[std::size_t(b)]) continue;
-    Annotation_Type q = accumulated[std::size_t(a)];
-    XorInto(q, accumulated[std::size_t(b)]);
-    XorInto(q, edgeAnnotations[k]);
-    if (IsZero(q)) continue;
-    const float loopLength = edge_weight_vec[k] + tree.distance[std::size_t(a)] + tree.distance[std::size_t(b)];
+    const std::size_t ai = std::size_t(a), bi = std::size_t(b);
+    if (!tree.reached(a) || !tree.reached(b)) continue;
+    if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;  // tree edge
+    bool zero = true;
+    for (std::size_t w = 0; w < words; ++w) {
+      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[k * words + w];
+      zero = zero && q[w] == 0;
+    }
+    if (zero) continue;
+    const float loopLength = edge_weight_vec[k] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.emplace(q, int(candidates.size()));
     if (added) {
       candidates.push_back({a, b, int(k), loopLength});
-      annotations.push_back(std::move(q));
+      annotations.push_back(Unpack(q.data(), length));
     } else if (loopLength < candidates[std::size_t(it->second)].length) {
       candidates[std::size_t(it->second)] = {a, b, int(k), loopLength};
     }
@@ -122,16 +140,17 @@ void canonical_loops_computing::collect_non_tree_edge_cycles(ShortestPathTree& t
   SortedLoops sorted;
   for (std::size_t i = 0; i < candidates.size(); ++i) sorted.emplace(candidates[i].length, int(i));
 
+  std::vector<TreeLoop> loops;
   for (int idx : ExtractShortestBasisFromCycleSets(_genus, annotations, sorted, edge_annotations_proxy)) {
     const ClassCandidate& c = candidates[std::size_t(idx)];
     // Both tree paths go up to the source; stored as a set, the part they
     // share appears once.
     EdgeLoop loop{c.edge};
     for (int end : {c.a, c.b})
-      for (int v = end; tree.parents_vertex[std::size_t(v)] != -1; v = tree.parents_vertex[std::size_t(v)])
-        loop.insert(tree.parents_edge[std::size_t(v)]);
-    pool.Add(std::move(loop), c.edge, annotations[std::size_t(idx)], c.length);
+      for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.insert(tree.parentEdge(v));
+    loops.push_back({std::move(loop), c.edge, annotations[std::size_t(idx)], c.length});
   }
+  return loops;
 }
 
 std::vector<int> canonical_loops_computing::ExtractShortestBasisFromCycleSets(

@@ -8,12 +8,15 @@
 // a pool that the caller keeps across all its passes.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
 #include "shortening/Annotation.h"
 #include "shortening/EdgeAnnotationComputing.h"
 #include "shortening/MeshGraph.h"
+#include "shortening/ShortestPathSearch.h"
 
 namespace loomik {
 
@@ -31,39 +34,27 @@ struct CandidatePool {
   void Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotation, float length);
 };
 
-/// A shortest-path tree from one base vertex and what is accumulated along it.
-/// Entries of vertices the search did not reach are not meaningful: colors
-/// tells which vertices the tree holds.
-struct ShortestPathTree {
-  int source = -1;
-  std::vector<int> parents_vertex;    ///< previous vertex on the path from source, -1 at the source
-  std::vector<int> parents_edge;      ///< mesh edge to that vertex, -1 at the source
-  std::vector<float> distance;        ///< path length from source
-  std::vector<unsigned char> colors;  ///< 1 for vertices the tree reaches from source
-  std::vector<Annotation_Type> accumulated_parent_annotations;  ///< class of the tree path from source
-};
-
 class canonical_loops_computing {
  public:
   void SetGraphPtr(const _simpGraph_vec* graph) { _graphPtr = graph; }
-  void SetMeshPtr(const _SimpleMesh* mesh) { _meshPtr = mesh; }
+  void SetMeshPtr(const _SimpleMesh* mesh) {
+    _meshPtr = mesh;
+    searches_.clear();
+  }
   /// The base vertices of the next call.
   void SetBasePointArray(const std::vector<int>& vertices) { base_pt_index = vertices; }
   void SetMeshGenus(int genus) { _genus = genus; }
+  /// The number of searches run at once (at least 1); the loops found do
+  /// not depend on it.
+  void SetThreadCount(int threads) { threads_ = threads < 1 ? 1 : threads; }
   /// One weight per mesh edge; set after the graph.
   void SetEdgeWeights(const std::vector<float>& in_weight);
 
-  /// Grows one shortest-path tree from every base vertex, in order, and adds
-  /// the loops it closes to the pool. A base vertex listed twice adds its
-  /// loops twice.
+  /// Grows one shortest-path tree from every base vertex and adds the loops
+  /// it closes to the pool, base vertex after base vertex in order (with
+  /// several threads, the trees of consecutive base vertices are grown at
+  /// once). A base vertex listed twice adds its loops twice.
   void compute_canonical_loops_fibo(CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
-
-  /// The loops of one tree (its parents and distances filled, its edges
-  /// flagged in edge_flag_list); fills the tree's colors and accumulated
-  /// annotations and clears the flags. Edges with an end outside the tree
-  /// close no loop.
-  void collect_non_tree_edge_cycles(ShortestPathTree& tree, CandidatePool& pool,
-                                    const edge_annotation_computing& edge_annotations_proxy);
 
   /// Of the candidates in `sorted_loops` (ascending), the indices of the
   /// shortest independent ones, at most 2 genus of them, in the order taken.
@@ -75,9 +66,34 @@ class canonical_loops_computing {
   const _simpGraph_vec* _graphPtr = nullptr;
   const _SimpleMesh* _meshPtr = nullptr;
   std::vector<int> base_pt_index;
-  std::vector<char> edge_flag_list;  ///< edges of the current tree; all clear between base vertices
   std::vector<float> edge_weight_vec;
   int _genus = 0;
+
+ private:
+  /// One loop chosen from a tree, to be added to the pool.
+  struct TreeLoop {
+    EdgeLoop loop;
+    int nonTreeEdge;
+    Annotation_Type annotation;
+    float length;
+  };
+  /// What one thread works on: its own search and the class of the tree
+  /// path from the source to every vertex, packed like the edge annotations.
+  struct Worker {
+    ShortestPathSearch search;
+    std::vector<std::uint64_t> accumulated;
+  };
+
+  /// The loops closed by the edges outside the tree of the worker's last
+  /// search (an edge with an end outside the tree closes none): the
+  /// shortest per nonzero class, and of those the shortest independent ones.
+  std::vector<TreeLoop> LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations,
+                                    std::size_t words, const edge_annotation_computing& edge_annotations_proxy) const;
+
+  int threads_ = 1;
+  /// One per thread, built at the first call and kept while the mesh and
+  /// the weights stay the same.
+  std::vector<std::unique_ptr<Worker>> searches_;
 };
 
 }  // namespace loomik

@@ -35,27 +35,15 @@ void _simpGraph_vec::AddEdge(int i, int j, int eid) {
   ++edge_size;
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
-                       float fScaleRatio) {
-  meshGraph = _simpGraph_vec();
-  meshGraph.InitNodes(int(mesh.vecVertex.size()));
-  // The reader lists each vertex's edges already; sizing from them saves regrowing.
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) {
-    meshGraph.vecNode[v].adjVertexIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-    meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-  }
-  sqEdgeLength.assign(mesh.vecEdge.size(), 0.0f);
-  for (std::size_t eid = 0; eid < mesh.vecEdge.size(); ++eid) {
-    const _SimpleMeshEdge& e = mesh.vecEdge[eid];
-    sqEdgeLength[eid] = ScaledEdgeLength(mesh, e, fScaleRatio);
-    meshGraph.AddEdge(e.v0, e.v1, int(eid));
-  }
+std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, float fScaleRatio) {
+  std::vector<float> sqEdgeLength(mesh.vecEdge.size(), 0.0f);
+  for (std::size_t eid = 0; eid < mesh.vecEdge.size(); ++eid)
+    sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.vecEdge[eid], fScaleRatio);
+  return sqEdgeLength;
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
-                       const std::set<int>& extraVertices, float fScaleRatio) {
-  AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, fScaleRatio);
-
+std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, const std::set<int>& extraVertices, float fScaleRatio) {
+  std::vector<float> sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
   std::vector<char> vertexFlag(mesh.vecVertex.size(), 0);
   for (int v : extraVertices)
     if (v >= 0 && std::size_t(v) < vertexFlag.size()) vertexFlag[std::size_t(v)] = 1;
@@ -69,6 +57,26 @@ void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::
     if (vertexFlag[std::size_t(e.v0)] || vertexFlag[std::size_t(e.v1)]) nonExistEdges.push_back(int(eid));
   }
   for (int eid : nonExistEdges) sqEdgeLength[std::size_t(eid)] = totEdgeLen;
+  return sqEdgeLength;
+}
+
+void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
+                       float fScaleRatio) {
+  meshGraph = _simpGraph_vec();
+  meshGraph.InitNodes(int(mesh.vecVertex.size()));
+  // The reader lists each vertex's edges already; sizing from them saves regrowing.
+  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) {
+    meshGraph.vecNode[v].adjVertexIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
+    meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
+  }
+  for (const _SimpleMeshEdge& e : mesh.vecEdge) meshGraph.AddEdge(e.v0, e.v1, meshGraph.edge_size);
+  sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
+}
+
+void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
+                       const std::set<int>& extraVertices, float fScaleRatio) {
+  AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, fScaleRatio);
+  sqEdgeLength = MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
 }
 
 }  // namespace loomik

@@ -28,6 +28,16 @@ struct _simpGraph_vec {
   void AddEdge(int i, int j, int eid);
 };
 
+/// One weight per mesh edge id: its Euclidean length (from the float
+/// coordinates, in double) times fScaleRatio, rounded to float.
+std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, float fScaleRatio);
+
+/// The same for a mesh whose holes were closed by the vertices in
+/// extraVertices: an edge touching one of them weighs as much as all edges
+/// together (summed in float in edge id order), so that shortest paths
+/// avoid the closing cones where they can.
+std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, const std::set<int>& extraVertices, float fScaleRatio);
+
 /// Builds the graph of the mesh edges (every list ordered by edge id) and
 /// one weight per edge id: its Euclidean length times fScaleRatio. The graph
 /// and the weights are built from scratch.

@@ -64,19 +64,16 @@ bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& gr
 /// them expensive and select the checks of a mesh whose holes were closed.
 void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
                   std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                  const std::set<int>* extraVertices, float fScaleRatio, std::ostream& console) {
+                  const std::set<int>* extraVertices, float fScaleRatio, std::ostream& console, int threads) {
   edge_annotation_computing edge_anno_proxy;
   edge_anno_proxy.SetMeshPtr(&locMesh);
   ComputeAnnotation(locMesh, edge_anno_proxy.edge_annotations, OrientTriangles, console);
   edge_anno_proxy.vec_size = AnnotationLength(edge_anno_proxy.edge_annotations);
   if (edge_anno_proxy.vec_size == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
 
-  _simpGraph_vec locMeshGraph;
-  std::vector<float> sqEdgeLen;
-  if (extraVertices)
-    AssembleMeshGraph(locMeshGraph, locMesh, sqEdgeLen, *extraVertices, fScaleRatio);
-  else
-    AssembleMeshGraph(locMeshGraph, locMesh, sqEdgeLen, fScaleRatio);
+  // The searches keep their own arcs, so only the weights are needed here.
+  const std::vector<float> sqEdgeLen =
+      extraVertices ? MeshEdgeWeights(locMesh, *extraVertices, fScaleRatio) : MeshEdgeWeights(locMesh, fScaleRatio);
 
   CycleData cycles = LoadCycleData(input, locMesh);
   LoopGroup handles{std::move(cycles.basis_h_loops), {}, {}, {}};
@@ -91,11 +88,11 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
 
   std::set<int> base_pt_set(cycles.base_pt_vec.begin(), cycles.base_pt_vec.end());
   canonical_loops_computing cano_loop_proxy;
-  cano_loop_proxy.SetGraphPtr(&locMeshGraph);
   cano_loop_proxy.SetEdgeWeights(sqEdgeLen);
   cano_loop_proxy.SetBasePointArray(cycles.base_pt_vec);
   cano_loop_proxy.SetMeshPtr(&locMesh);
   cano_loop_proxy.SetMeshGenus(edge_anno_proxy.vec_size / 2);
+  cano_loop_proxy.SetThreadCount(threads);
 
   console << "Time for shortening handle and tunnel loops : " << std::endl;
   float pre_basis_h_len = BasisWeight(sqEdgeLen, handles.loops);
@@ -149,16 +146,18 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
 
 void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
-                            std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console) {
-  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console);
+                            std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console,
+                            int threads) {
+  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console,
+               threads);
 }
 
 void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
-                                 float fScaleRatio, std::ostream& console) {
+                                 float fScaleRatio, std::ostream& console, int threads) {
   ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio,
-               console);
+               console, threads);
 }
 
 }  // namespace loomik

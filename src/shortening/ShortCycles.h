@@ -28,11 +28,12 @@ namespace loomik {
 /// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
 /// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
 /// (status 6) when the surface has no homology, and the errors of the
-/// annotation and of the checks of the initial groups.
+/// annotation and of the checks of the initial groups. `threads` searches
+/// run at once; the loops do not depend on it.
 void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                             std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio,
-                            std::ostream& console = NullConsole());
+                            std::ostream& console = NullConsole(), int threads = 1);
 
 /// The same on a mesh whose holes were closed by the vertices in
 /// extraVertices: edges at those vertices weigh as much as all edges
@@ -40,7 +41,7 @@ void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& i
 void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
-                                 float fScaleRatio, std::ostream& console = NullConsole());
+                                 float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);
 
 /// The initial loops and the first base vertices.
 struct CycleData {

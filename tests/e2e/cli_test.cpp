@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"unknown_option", "-x -I a.off -O out", 1, "", "ERROR: unrecognised option '-x'"},
         CliCase{"missing_value", "-O out -I", 1, "", "ERROR: the required argument for option '-I' is missing"},
         CliCase{"negative_seed", "-s -5 -I a.off -O out", 1, "", "ERROR: the argument ('-5') for option '-s' is invalid"},
+        CliCase{"zero_threads", "--threads 0 -I a.off -O out", 1, "",
+                "ERROR: the argument ('0') for option 'threads' is invalid"},
         CliCase{"missing_input", "-s 1 -I missing.off -O out", 4,
                 "Reading input file <missing.off>\nERROR: can NOT open file <missing.off>\n", ""},
         CliCase{"genus_zero", "-s 1 -I tetra.off -O out", 1,
@@ -102,6 +104,24 @@ TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
   EXPECT_EQ(r.out.substr(start + block.size(), end - start - block.size()).find_first_not_of("0123456789."),
             std::string::npos)
       << r.out;
+}
+
+// Searches run at once on several threads join the candidate pool in the
+// same order: the files are the same whatever the thread count.
+TEST(CliRun, ThreadCountDoesNotChangeTheFiles) {
+  testing::TempDir dir;
+  const std::string mesh = testing::TestMesh("genus3.off");
+  std::string files[2];
+  for (int threads : {1, 3}) {
+    const std::string prefix = "t" + std::to_string(threads);
+    const testing::CommandResult r = testing::RunCommand(
+        std::string(LOOMIK_EXE) + " -s 2 --threads " + std::to_string(threads) + " -I " + mesh + " -O " + prefix, dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    files[threads == 1 ? 0 : 1] = testing::ReadTextFile(dir / ("loops_" + prefix + ".lop")) +
+                                  testing::ReadTextFile(dir / ("loops_" + prefix + ".list"));
+  }
+  EXPECT_FALSE(files[0].empty());
+  EXPECT_EQ(files[0], files[1]);
 }
 
 struct GenusCase {

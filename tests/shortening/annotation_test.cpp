@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <queue>
+#include <random>
 #include <sstream>
 
 #include "common/FatalError.h"
@@ -92,6 +95,18 @@ std::string WithUnusedVertex(const std::string& off) {
   return out.str();
 }
 
+/// The same triangles in a shuffled order (each keeping its orientation):
+/// the halfedges are then linked around vertices whose facets meet only
+/// later, through holes that must be merged.
+void ShuffleTriangles(testing::MeshData& data) {
+  std::vector<std::array<int, 3>> triangles;
+  for (std::size_t t = 0; t + 2 < data.orient.size(); t += 3)
+    triangles.push_back({data.orient[t], data.orient[t + 1], data.orient[t + 2]});
+  std::shuffle(triangles.begin(), triangles.end(), std::mt19937(7));
+  data.orient.clear();
+  for (const auto& t : triangles) data.orient.insert(data.orient.end(), t.begin(), t.end());
+}
+
 struct SurfaceCase {
   const char* name;
   std::function<void(testing::MeshData&)> load;
@@ -127,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                     6},
         SurfaceCase{"torus_with_two_holes",
                     [](testing::MeshData& d) { testing::ReadOffFile(testing::ExampleMesh("torus_2holes.off"), d); }, 3},
+        SurfaceCase{"genus3_triangles_shuffled",
+                    [](testing::MeshData& d) {
+                      testing::ReadOffFile(testing::TestMesh("genus3.off"), d);
+                      ShuffleTriangles(d);
+                    },
+                    6},
+        SurfaceCase{"torus_with_two_holes_triangles_shuffled",
+                    [](testing::MeshData& d) {
+                      testing::ReadOffFile(testing::ExampleMesh("torus_2holes.off"), d);
+                      ShuffleTriangles(d);
+                    },
+                    3},
         SurfaceCase{"torus_with_unused_vertex",
                     [](testing::MeshData& d) { testing::ReadOffText(WithUnusedVertex(testing::TorusOff(8, 5)), d); },
                     2}),

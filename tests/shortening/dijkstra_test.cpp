@@ -8,6 +8,7 @@
 #include <random>
 
 #include "shortening/SearchGraph.h"
+#include "shortening/ShortestPathSearch.h"
 
 namespace loomik {
 namespace {
@@ -148,6 +149,77 @@ TEST(Dijkstra, IsolatedSourceScansOnlyItself) {
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(graph.nodes()[std::size_t(v)].state, FibonacciHeap::UNLABELED);
     EXPECT_EQ(r.distance[std::size_t(v)], kInf);  // the initial key
+  }
+}
+
+struct TieCase {
+  const char* name;
+  int nodes;
+  Edges edges;
+  std::vector<float> weights;
+};
+
+/// A grid of nu x nv nodes closed into a torus, every edge of length 1:
+/// nearly every node is reached by several shortest paths at once.
+TieCase TorusGrid(int nu, int nv) {
+  TieCase c{"torus grid", nu * nv, {}, {}};
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j) {
+      const int v = i * nv + j;
+      c.edges.emplace_back(v, i * nv + (j + 1) % nv);
+      c.edges.emplace_back(v, ((i + 1) % nu) * nv + j);
+      c.edges.emplace_back(v, ((i + 1) % nu) * nv + (j + 1) % nv);
+    }
+  c.weights.assign(c.edges.size(), 1.0f);
+  return c;
+}
+
+/// Random edges (parallel ones kept) with weights 1 or 2, many ties; some
+/// nodes stay unreached.
+TieCase RandomTies(int nodes, int edges, unsigned seed) {
+  TieCase c{"random", nodes, {}, {}};
+  std::mt19937 rng(seed);
+  for (int i = 0; i < edges; ++i) {
+    const int a = int(rng() % unsigned(nodes)), b = int(rng() % unsigned(nodes));
+    if (a == b) continue;
+    c.edges.emplace_back(a, b);
+    c.weights.push_back(float(1 + rng() % 2));
+  }
+  return c;
+}
+
+// The compact search must break every tie as the search over the heap nodes
+// does: the same parents, the same distances (unreached nodes keeping their
+// old keys) for every source in turn, and a tree order with every node after
+// its parent.
+TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
+  for (const TieCase& c : {TorusGrid(12, 9), TorusGrid(30, 2), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
+    SCOPED_TRACE(c.name);
+    SearchGraph graph(c.nodes, c.edges, c.weights);
+    ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    for (int src = 0; src < c.nodes; ++src) {
+      SCOPED_TRACE(src);
+      const SearchResult expected = Search(graph, src);  // unreached nodes get parents -1
+      search.Run(src);
+      for (int v = 0; v < c.nodes; ++v) {
+        const std::size_t vi = std::size_t(v);
+        ASSERT_EQ(search.parentVertex(v), expected.parents_vertex[vi]) << v;
+        ASSERT_EQ(search.parentEdge(v), expected.parents_edge[vi]) << v;
+        ASSERT_EQ(search.distance(v), expected.distance[vi]) << v;
+      }
+
+      std::vector<char> seen(std::size_t(c.nodes), 0);
+      ASSERT_FALSE(search.treeOrder().empty());
+      EXPECT_EQ(search.treeOrder().front(), src);
+      for (int v : search.treeOrder()) {
+        if (v != src) {
+          EXPECT_TRUE(seen[std::size_t(search.parentVertex(v))]);
+        }
+        seen[std::size_t(v)] = 1;
+      }
+      for (int v = 0; v < c.nodes; ++v)
+        EXPECT_EQ(seen[std::size_t(v)] != 0, search.reached(v));
+    }
   }
 }
 

@@ -1,0 +1,210 @@
+#include "shortening/ShortestPathSearch.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace loomik {
+
+ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
+                                       const std::vector<float>& weights)
+    : arcStart_(std::size_t(nodeCount) + 1, 0), nodes_(std::size_t(nodeCount)), slots_(100, kNull) {
+  for (Node& node : nodes_) node.key = std::numeric_limits<float>::max();
+  for (const auto& [a, b] : edges) {
+    ++arcStart_[std::size_t(a) + 1];
+    ++arcStart_[std::size_t(b) + 1];
+  }
+  for (std::size_t v = 1; v < arcStart_.size(); ++v) arcStart_[v] += arcStart_[v - 1];
+  std::vector<int> next(arcStart_.begin(), arcStart_.end() - 1);
+  arcs_.resize(2 * edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const auto [a, b] = edges[i];
+    for (const auto& [tail, head] : {std::pair{a, b}, std::pair{b, a}})
+      arcs_[std::size_t(next[std::size_t(head)]++)] = {tail, weights[i], int(i)};
+  }
+  order_.reserve(std::size_t(nodeCount));
+}
+
+ShortestPathSearch ShortestPathSearch::FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights) {
+  std::vector<std::pair<int, int>> edges;
+  edges.reserve(mesh.vecEdge.size());
+  for (const _SimpleMeshEdge& e : mesh.vecEdge) edges.emplace_back(e.v0, e.v1);
+  return ShortestPathSearch(int(mesh.vecVertex.size()), edges, weights);
+}
+
+void ShortestPathSearch::Run(int source) {
+  for (Node& node : nodes_) {
+    node.state = kUnreached;
+    node.parentVertex = node.parentEdge = -1;
+  }
+  order_.clear();
+  source_ = source;
+
+  Node& s = nodes_[std::size_t(source)];
+  s.state = kInHeap;
+  s.key = 0;
+  Insert(source);
+
+  constexpr float kUnreachable = std::numeric_limits<float>::max();
+  while (minRoot_ != kNull) {
+    const int v = DeleteMin();
+    Node& nv = nodes_[std::size_t(v)];
+    const float dv = nv.key;
+    order_.push_back(v);
+    if (dv == kUnreachable) break;
+    nv.state = kScanned;
+    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
+    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
+      Node& nu = nodes_[std::size_t(arc->tail)];
+      if (nu.state == kScanned) continue;
+      const float d = dv + arc->length;
+      if (nu.state == kUnreached) {
+        nu.state = kInHeap;
+        nu.key = d;
+        Insert(arc->tail);
+      } else if (nu.key > d) {
+        DecreaseKey(d, arc->tail);
+      } else {
+        continue;
+      }
+      nu.parentVertex = v;
+      nu.parentEdge = arc->edge;
+    }
+  }
+  // Nodes left in the heap when the search stops at the largest float were
+  // reached (their parents are scanned): they stay in the tree, after the
+  // scanned ones. Every node ends detached for the next search.
+  while (minRoot_ != kNull) order_.push_back(DeleteMin());
+}
+
+void ShortestPathSearch::AddChild(int node, int child) {
+  Node& n = nodes_[std::size_t(node)];
+  Node& c = nodes_[std::size_t(child)];
+  if (n.children == kNull) {
+    n.children = child;
+    c.parent = node;
+    n.rank = 1;
+    return;
+  }
+  const int last = RightMost(n.children);
+  nodes_[std::size_t(last)].right = child;
+  c.left = last;
+  c.right = kNull;
+  c.parent = node;
+  ++n.rank;
+}
+
+void ShortestPathSearch::AddSibling(int node, int sibling) {
+  const int last = RightMost(node);
+  const int parent = nodes_[std::size_t(node)].parent;
+  nodes_[std::size_t(last)].right = sibling;
+  Node& s = nodes_[std::size_t(sibling)];
+  s.left = last;
+  s.right = kNull;
+  s.parent = parent;
+  if (parent != kNull) ++nodes_[std::size_t(parent)].rank;
+}
+
+void ShortestPathSearch::Remove(int node) {
+  Node& n = nodes_[std::size_t(node)];
+  if (n.parent != kNull) {
+    Node& p = nodes_[std::size_t(n.parent)];
+    --p.rank;
+    p.children = n.left != kNull ? n.left : n.right;
+  }
+  if (n.left != kNull) nodes_[std::size_t(n.left)].right = n.right;
+  if (n.right != kNull) nodes_[std::size_t(n.right)].left = n.left;
+  n.left = n.right = n.parent = kNull;
+}
+
+int ShortestPathSearch::LeftMost(int node) const {
+  while (nodes_[std::size_t(node)].left != kNull) node = nodes_[std::size_t(node)].left;
+  return node;
+}
+
+int ShortestPathSearch::RightMost(int node) const {
+  while (nodes_[std::size_t(node)].right != kNull) node = nodes_[std::size_t(node)].right;
+  return node;
+}
+
+void ShortestPathSearch::Insert(int node) {
+  if (minRoot_ == kNull) {
+    minRoot_ = node;
+    return;
+  }
+  AddSibling(minRoot_, node);
+  if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(node)].key) minRoot_ = node;
+}
+
+int ShortestPathSearch::DeleteMin() {
+  const int out = minRoot_;
+
+  // The children of the minimum become roots.
+  const int firstChild = nodes_[std::size_t(out)].children;
+  for (int child = firstChild != kNull ? LeftMost(firstChild) : kNull; child != kNull;) {
+    const int next = nodes_[std::size_t(child)].right;
+    Remove(child);
+    AddSibling(out, child);
+    child = next;
+  }
+
+  int first = LeftMost(out);
+  if (first == out) {
+    if (nodes_[std::size_t(out)].right == kNull) {
+      Remove(out);
+      minRoot_ = kNull;
+      return out;
+    }
+    first = nodes_[std::size_t(out)].right;
+  }
+  Remove(out);
+  minRoot_ = first;
+  if (highestSlot_ >= 0) std::fill(slots_.begin(), slots_.begin() + highestSlot_ + 1, kNull);
+  highestSlot_ = -1;
+
+  // Find the new minimum and link roots of equal rank.
+  for (int root = first; root != kNull;) {
+    const int next = nodes_[std::size_t(root)].right;
+    if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(root)].key) minRoot_ = root;
+    Link(root);
+    root = next;
+  }
+  return out;
+}
+
+void ShortestPathSearch::DecreaseKey(float key, int node) {
+  nodes_[std::size_t(node)].key = key;
+  if (nodes_[std::size_t(node)].parent != kNull) {
+    Remove(node);
+    AddSibling(minRoot_, node);
+  }
+  if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
+}
+
+void ShortestPathSearch::Link(int root) {
+  // Equal keys keep the stored node as the parent unless the other one is
+  // the minimum, so the minimum always stays a root.
+  int winner = root;
+  while (Slot(nodes_[std::size_t(winner)].rank) != kNull) {
+    int& slot = Slot(nodes_[std::size_t(winner)].rank);
+    const int other = slot;
+    slot = kNull;
+    if (nodes_[std::size_t(other)].key > nodes_[std::size_t(winner)].key || winner == minRoot_) {
+      Remove(other);
+      AddChild(winner, other);
+    } else {
+      Remove(winner);
+      AddChild(other, winner);
+      winner = other;
+    }
+  }
+  Slot(nodes_[std::size_t(winner)].rank) = winner;
+}
+
+int& ShortestPathSearch::Slot(int rank) {
+  const std::size_t i = std::size_t(rank);
+  if (i >= slots_.size()) slots_.resize(std::max(i + 1, 2 * slots_.size()), kNull);
+  highestSlot_ = std::max(highestSlot_, rank);
+  return slots_[i];
+}
+
+}  // namespace loomik
