@@ -1,9 +1,12 @@
 #include "Pipeline.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <ostream>
 
+#include "common/FatalError.h"
 #include "common/ProcessTimer.h"
 #include "linking/LinkNumberMatrix.h"
 #include "loops/EmbedLoops.h"
@@ -22,14 +25,23 @@ int OriginalVertexCount(const PipelineRun& run) {
 }
 
 /// What the shortening reads from the Reeb graph, the walks and the linking
-/// matrices.
-ShorteningInput ShorteningInputOf(const PipelineRun& run) {
+/// matrices, on the input mesh: walks on a split surface are contracted back.
+ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt& attempt) {
   ShorteningInput input;
-  for (const trovReebPath& loop : run.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
-  input.criticalPairing = run.reebGraph.criticalPairing;
-  input.invLinkNumbersMatrix = run.linkingMatrices.invLinkNumbersMatrix;
-  input.vecVerticalLoopEdgePathOnMesh_Edge = run.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = run.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  for (const trovReebPath& loop : attempt.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
+  input.criticalPairing = attempt.reebGraph.criticalPairing;
+  input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
+  input.vecVerticalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
+  input.vecHorizontalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  if (attempt.split) {
+    const SplitSurface& split = *attempt.split;
+    for (auto& [a, b] : input.criticalPairing) {
+      a = split.origin[a];
+      b = split.origin[b];
+    }
+    for (EdgePath& walk : input.vecVerticalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
+    for (EdgePath& walk : input.vecHorizontalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
+  }
   return input;
 }
 
@@ -42,9 +54,8 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
   run.stageTimes.push_back({name, seconds.count()});
 }
 
-void ShortenLoops(PipelineRun& run, std::ostream& console) {
+void ShortenLoops(PipelineRun& run, const ShorteningInput& input, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
-  const ShorteningInput input = ShorteningInputOf(run);
   if (!run.extraVertices.empty())
     CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
                                 run.extraVertices, ratio, console);
@@ -69,43 +80,87 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
 
-}  // namespace
+/// Whether another height direction may avoid the condition: not when the
+/// mesh itself is unusable or a file cannot be read or written.
+bool Retryable(const FatalError& error) { return error.status() != kExitIo && error.status() != kExitBadMesh; }
 
-void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console) {
-  Timed(run, "input", [&] {
-    LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
-             run.nOrgTriangleSize, fEnlargeFactor, console);
-  });
-
+/// The stages that depend on the height direction, from drawing it to the
+/// shortened loops, on the attempt's own state.
+void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, std::ostream& console,
+                const AttemptHook& hook) {
   Timed(run, "height direction", [&] {
-    const unsigned seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-    RandomUniqueDirection(run.mesh, run.distinctDirection, seed);
-    run.heights = VertexHeights(run.mesh, run.distinctDirection);
+    attempt.distinctDirection = NextUniqueDirection(run.mesh);
+    attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
   });
+  if (hook) hook(number);
 
-  trovReebGraph& reebGraph = run.reebGraph;
-  reebGraph.ReserveSpaceForEdges(int(run.mesh.vecEdge.size()));
-  reebGraph.SetHeightDirection(run.distinctDirection);
-  reebGraph.AssignData(&run.mesh, &run.heights);
+  Timed(run, "saddle split", [&] {
+    SaddleSplit split = SplitDegenerateSaddles(run.mesh, run.OrientTriangles, attempt.distinctDirection,
+                                               attempt.heights);
+    if (split.addedVertices.empty()) return;
+    attempt.split.emplace(run.mesh, split);
+    attempt.heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
+    const std::vector<int> changes = LinkSignChanges(attempt.split->orientTriangles, attempt.heights);
+    if (*std::max_element(changes.begin(), changes.end()) > 4)
+      throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
+    console << "Degenerate saddles split into simple ones : " << split.splitVertices << std::endl;
+  });
+  const _SimpleMesh& surface = attempt.split ? attempt.split->mesh : run.mesh;
+
+  trovReebGraph& reebGraph = attempt.reebGraph;
+  reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
+  reebGraph.SetHeightDirection(attempt.distinctDirection);
+  reebGraph.AssignData(&surface, &attempt.heights);
   reebGraph.scalarDir = 1;
   reebGraph.SetConsole(console);
   console << std::endl;
   {
     ProcessTimer timer(console);
     Timed(run, "Reeb graph", [&] { reebGraph.ComputeReebGraph(); });
+    timer.stop();
   }
   {
     ProcessTimer timer(console);
     console << "Time for mapping and linking :" << std::endl;
     Timed(run, "loop basis", [&] { reebGraph.ComputingCycle_max_tree(); });
     Timed(run, "loops on the mesh", [&] {
-      run.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
-      run.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, run.arcPaths);
+      attempt.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
+      attempt.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, attempt.arcPaths);
     });
-    Timed(run, "linking", [&] { run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths); });
+    Timed(run, "linking",
+          [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(reebGraph, attempt.arcPaths); });
+    timer.stop();
   }
 
-  Timed(run, "shortening", [&] { ShortenLoops(run, console); });
+  Timed(run, "shortening", [&] { ShortenLoops(run, ShorteningInputOf(run, attempt), console); });
+}
+
+}  // namespace
+
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+  Timed(run, "input", [&] {
+    LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles, run.extraVertices,
+             run.nOrgTriangleSize, fEnlargeFactor, console);
+  });
+
+  // One generator for the whole run, seeded once: attempt K draws the
+  // directions that follow those of attempt K - 1, so a seed repeats the run.
+  std::srand(options.seed ? *options.seed : unsigned(std::time(nullptr)));
+  const int attempts = std::max(1, int(options.attempts));
+  for (run.attempts = 1;; ++run.attempts) {
+    try {
+      DirectionAttempt attempt;
+      RunAttempt(run.attempts, run, attempt, console, hook);
+      break;
+    } catch (const FatalError& error) {
+      if (!Retryable(error) || run.attempts >= attempts) throw;
+      run.v_basis_loops.clear();
+      run.h_basis_loops.clear();
+      console << "Retrying with another height direction (attempt " << run.attempts + 1 << " of " << attempts
+              << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
+    }
+  }
+
   Timed(run, "output", [&] { WriteResults(options, run, console); });
 }
 

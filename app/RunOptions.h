@@ -10,6 +10,7 @@ struct RunOptions {
   std::string InputFileName;
   std::string OutputFileName;
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
+  unsigned attempts = 10;        ///< height directions tried at most
 };
 
 }  // namespace loomik
