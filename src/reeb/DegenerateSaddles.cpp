@@ -17,7 +17,9 @@ namespace {
 constexpr int kSimpleSaddleChanges = 4;
 
 /// Added vertices sit this fraction of the mean edge length apart at most.
-constexpr double kOffsetPerEdgeLength = 1e-3;
+/// Much smaller offsets make slivers of the size by which the linking stage
+/// lifts loops off the surface, and its linking numbers go wrong there.
+constexpr double kOffsetPerEdgeLength = 0.1;
 
 /// Per vertex, the triangles that use it.
 std::vector<std::vector<int>> TrianglesAtVertices(const std::vector<int>& tris, std::size_t nVertices) {
