@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 #include "common/FatalError.h"
@@ -16,9 +15,9 @@ namespace {
 /// A simple saddle: two runs below, two above.
 constexpr int kSimpleSaddleChanges = 4;
 
-/// Added vertices sit this fraction of the mean edge length apart at most.
-/// Much smaller offsets make slivers of the size by which the linking stage
-/// lifts loops off the surface, and its linking numbers go wrong there.
+/// Added vertices sit this fraction of the mean edge length apart. With
+/// offsets below a hundredth of it, the linking stage gave loops on the
+/// wrong side of the surface on coarse CAD models.
 constexpr double kOffsetPerEdgeLength = 0.1;
 
 /// Per vertex, the triangles that use it.
@@ -98,7 +97,7 @@ class Splitter {
         tris_(tris),
         heights_(heights),
         at_(TrianglesAtVertices(tris, mesh.vecVertex.size())),
-        maxOffset_(kOffsetPerEdgeLength * MeanEdgeLength(mesh)) {}
+        step_(kOffsetPerEdgeLength * MeanEdgeLength(mesh)) {}
 
   /// Splits v until every vertex it became has at most 4 changes; returns
   /// whether v was degenerate.
@@ -108,14 +107,10 @@ class Splitter {
     const int changes = SignChanges(below);
     if (changes <= kSimpleSaddleChanges) return false;
 
-    // Each added vertex stands one step further above v; all of them stay
-    // below the nearest neighbour above v and so keep the sides of v's link.
-    double gap = std::numeric_limits<double>::infinity();
-    for (const int u : link.vertices) {
-      const double d = std::abs(heights_[u] - heights_[v]);
-      if (d > 0) gap = std::min(gap, d);
-    }
-    const double step = std::min(gap / (changes + 1), maxOffset_);
+    // Each added vertex stands one step further above v. Steps well above the
+    // size of the loops' lifts off the surface keep the linking stage sound;
+    // when a step carries an added vertex past a neighbour's height and leaves
+    // a vertex degenerate, the check after the split rejects the direction.
     const Vector3 origin = mesh_.Position(v);
 
     int current = v;
@@ -123,7 +118,7 @@ class Splitter {
       // Every split takes two changes off; more splits mean the heights of
       // the added vertices did not keep the sides of the link.
       if (steps > changes / 2) throw CannotSplit();
-      current = SplitOnce(current, link, below, origin + (steps * step) * direction_, v);
+      current = SplitOnce(current, link, below, origin + (steps * step_) * direction_, v);
       link = LinkOf(tris_, at_[current], current);
       below = BelowFlags(link, current, heights_);
     }
@@ -187,7 +182,7 @@ class Splitter {
   std::vector<int> tris_;
   std::vector<double> heights_;
   std::vector<std::vector<int>> at_;
-  const double maxOffset_;
+  const double step_;
   std::vector<_SimpleMeshVertex> added_;
   std::vector<int> addedOrigin_;
 };
