@@ -190,18 +190,26 @@ class Splitter {
 }  // namespace
 
 std::vector<int> LinkSignChanges(const std::vector<int>& orientTriangles, const std::vector<double>& heights) {
-  const std::vector<std::vector<int>> at = TrianglesAtVertices(orientTriangles, heights.size());
+  // Triangle (v, a, b) is the link edge from a to b of v: a change where a
+  // and b lie on different sides of v.
   std::vector<int> changes(heights.size(), 0);
-  for (std::size_t v = 0; v < changes.size(); ++v)
-    changes[v] = SignChanges(BelowFlags(LinkOf(orientTriangles, at[v], int(v)), int(v), heights));
+  for (std::size_t c = 0; c < orientTriangles.size(); c += 3)
+    for (int k = 0; k < 3; ++k) {
+      const int v = orientTriangles[c + k], a = orientTriangles[c + (k + 1) % 3],
+                b = orientTriangles[c + (k + 2) % 3];
+      changes[v] += IsBelow(heights.data(), a, v) != IsBelow(heights.data(), b, v);
+    }
   return changes;
 }
 
 SaddleSplit SplitDegenerateSaddles(const _SimpleMesh& mesh, const std::vector<int>& orientTriangles,
                                    const Vector3& direction, const std::vector<double>& heights) {
+  const std::vector<int> changes = LinkSignChanges(orientTriangles, heights);
+  if (std::none_of(changes.begin(), changes.end(), [](int c) { return c > kSimpleSaddleChanges; })) return {};
   Splitter splitter(mesh, orientTriangles, direction, heights);
   int splitVertices = 0;
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) splitVertices += splitter.Split(int(v));
+  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
+    if (changes[v] > kSimpleSaddleChanges) splitVertices += splitter.Split(int(v));
   return splitter.Result(splitVertices);
 }
 

@@ -30,7 +30,7 @@ std::vector<int> LinkSignChanges(const std::vector<int>& orientTriangles, const 
 struct SaddleSplit {
   std::vector<_SimpleMeshVertex> addedVertices;  ///< positions only
   std::vector<int> addedOrigin;                  ///< input vertex of each added vertex
-  std::vector<int> orientTriangles;              ///< the input triangles (some moved to added vertices), then the new ones
+  std::vector<int> orientTriangles;              ///< the input triangles (some moved to added vertices), then the new ones; empty when nothing was split
   int splitVertices = 0;                         ///< input vertices that were degenerate saddles
 };
 
@@ -40,8 +40,9 @@ struct SaddleSplit {
 /// simple saddle; a new vertex w, placed a little above v along the direction,
 /// takes the other triangles, and (v, ub, w), (v, w, ua) close the gap. w sees
 /// L1, v and L2 as one lower run, so it has 2(k-1) changes; it is split again
-/// while that is more than 4. The result has no added vertex when there was
-/// nothing to split.
+/// while that is more than 4. The result is empty when there was nothing to
+/// split. Throws FatalError (status 6) when the heights of the added vertices
+/// do not let the splits go on.
 SaddleSplit SplitDegenerateSaddles(const _SimpleMesh& mesh, const std::vector<int>& orientTriangles,
                                    const Vector3& direction, const std::vector<double>& heights);
 

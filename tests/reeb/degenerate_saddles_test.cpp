@@ -141,7 +141,7 @@ TEST(SplitDegenerateSaddles, LeavesASurfaceWithoutThemAlone) {
   const SaddleSplit split = SplitDegenerateSaddles(input.mesh, input.orient, up, VertexHeights(input.mesh, up));
   EXPECT_EQ(split.splitVertices, 0);
   EXPECT_TRUE(split.addedVertices.empty());
-  EXPECT_EQ(split.orientTriangles, input.orient);
+  EXPECT_TRUE(split.orientTriangles.empty());
 }
 
 }  // namespace
