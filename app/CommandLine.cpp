@@ -11,22 +11,26 @@ namespace po = boost::program_options;
 namespace loomik {
 namespace {
 
-/// Value type of -s: a decimal unsigned integer (the option parser's own
-/// conversion would wrap "-5" around).
-struct SeedValue {
+/// A decimal unsigned integer of at least `Min` (the option parser's own
+/// conversion would wrap "-5" around): the value type of -s and -r.
+template <unsigned long Min>
+struct UnsignedValue {
   unsigned value = 0;
 };
+using SeedValue = UnsignedValue<0>;
+using AttemptsValue = UnsignedValue<1>;
 
 // Found by the option parser through argument-dependent lookup.
-void validate(boost::any& v, const std::vector<std::string>& values, SeedValue*, int) {
+template <unsigned long Min>
+void validate(boost::any& v, const std::vector<std::string>& values, UnsignedValue<Min>*, int) {
   po::validators::check_first_occurrence(v);
   const std::string& text = po::validators::get_single_string(values);
   unsigned long parsed = 0;
   bool ok = !text.empty() && text.size() <= 10;
   for (char c : text) ok = ok && c >= '0' && c <= '9';
   if (ok) parsed = std::stoul(text);
-  if (!ok || parsed > 0xFFFFFFFFul) throw po::invalid_option_value(text);
-  v = SeedValue{unsigned(parsed)};
+  if (!ok || parsed > 0xFFFFFFFFul || parsed < Min) throw po::invalid_option_value(text);
+  v = UnsignedValue<Min>{unsigned(parsed)};
 }
 
 /// Value type of --threads: a decimal count from 1 to 64.
@@ -72,7 +76,9 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
         ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)")
         ("json,j", po::bool_switch(&options.writeJson), "Also write the run and its loops as JSON (loops_<prefix>.json)")
         ("ply,p", po::bool_switch(&options.writePly), "Also write the surface and its loops as a PLY scene (loops_<prefix>.ply)")
-        ("threads", po::value<ThreadCount>(), "Shortest-path searches run at once, 1 to 64 (default: 1)");
+        ("threads", po::value<ThreadCount>(), "Shortest-path searches run at once, 1 to 64 (default: 1)")
+        ("attempts,r", po::value<AttemptsValue>(),
+         "Height directions tried at most when one fails (default: 10)");
 
     po::variables_map vm;
     // No positional arguments are declared, so a stray one is an error.
@@ -88,6 +94,7 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
     po::notify(vm);
     if (vm.count("seed")) options.seed = vm["seed"].as<SeedValue>().value;
     if (vm.count("threads")) options.threads = vm["threads"].as<ThreadCount>().value;
+    if (vm.count("attempts")) options.attempts = vm["attempts"].as<AttemptsValue>().value;
     return ParseOutcome::kRun;
   } catch (const po::error& e) {
     std::cerr << "ERROR: " << ParserMessage(e, desc) << std::endl;

@@ -1,9 +1,12 @@
 #include "Pipeline.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <ostream>
 
+#include "common/FatalError.h"
 #include "common/ProcessTimer.h"
 #include "linking/LinkNumberMatrix.h"
 #include "loops/EmbedLoops.h"
@@ -13,6 +16,8 @@
 #include "output/LoopSummary.h"
 #include "output/LoopScene.h"
 #include "output/LoopsJson.h"
+#include "shortening/AnnotationComputation.h"
+#include "shortening/LoopClasses.h"
 #include "shortening/ShortCycles.h"
 
 namespace loomik {
@@ -24,14 +29,23 @@ int OriginalVertexCount(const PipelineRun& run) {
 }
 
 /// What the shortening reads from the Reeb graph, the walks and the linking
-/// matrices.
-ShorteningInput ShorteningInputOf(const PipelineRun& run) {
+/// matrices, on the input mesh: walks on a split surface are contracted back.
+ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt& attempt) {
   ShorteningInput input;
-  for (const trovReebPath& loop : run.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
-  input.criticalPairing = run.reebGraph.criticalPairing;
-  input.invLinkNumbersMatrix = run.linkingMatrices.invLinkNumbersMatrix;
-  input.vecVerticalLoopEdgePathOnMesh_Edge = run.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = run.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  for (const trovReebPath& loop : attempt.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
+  input.criticalPairing = attempt.reebGraph.criticalPairing;
+  input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
+  input.vecVerticalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
+  input.vecHorizontalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  if (attempt.split) {
+    const SplitSurface& split = *attempt.split;
+    for (auto& [a, b] : input.criticalPairing) {
+      a = split.origin[a];
+      b = split.origin[b];
+    }
+    for (EdgePath& walk : input.vecVerticalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
+    for (EdgePath& walk : input.vecHorizontalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
+  }
   return input;
 }
 
@@ -44,9 +58,8 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
   run.stageTimes.push_back({name, seconds.count()});
 }
 
-void ShortenLoops(PipelineRun& run, int threads, std::ostream& console) {
+void ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
-  const ShorteningInput input = ShorteningInputOf(run);
   if (!run.extraVertices.empty())
     CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
                                 run.extraVertices, ratio, console, threads);
@@ -89,43 +102,123 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
 
-}  // namespace
+/// Loops found on a surface whose degenerate saddles were split are written
+/// only once the loops of another height direction agree with them: the
+/// handle loops of a surface span one subspace of its Z2 homology and the
+/// tunnel loops another, both fixed by the surface alone, so two correct
+/// results span the same two subspaces. The split surface stands slightly
+/// off the input one, which on coarse models can put loops on the wrong
+/// side; two directions rarely err the same way.
+class LoopConfirmation {
+ public:
+  /// Records the classes of run's loops; true when an earlier attempt's
+  /// loops span the same two subspaces.
+  bool Confirms(const PipelineRun& run) {
+    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_, run.OrientTriangles);
+    Spans spans{LoopClasses(run.h_basis_loops, edgeAnnotations_), LoopClasses(run.v_basis_loops, edgeAnnotations_)};
+    for (const Spans& earlier : earlier_)
+      if (SameSpan(earlier.handle, spans.handle) && SameSpan(earlier.tunnel, spans.tunnel)) return true;
+    earlier_.push_back(std::move(spans));
+    return false;
+  }
 
-void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console) {
-  Timed(run, "input", [&] {
-    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles,
-                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
-  });
+ private:
+  struct Spans {
+    std::vector<Annotation_Type> handle, tunnel;
+  };
+  std::vector<Annotation_Type> edgeAnnotations_;
+  std::vector<Spans> earlier_;
+};
 
+/// Whether another height direction may avoid the condition: not when the
+/// mesh itself is unusable or a file cannot be read or written.
+bool Retryable(const FatalError& error) { return error.status() != kExitIo && error.status() != kExitBadMesh; }
+
+/// The stages that depend on the height direction, from drawing it to the
+/// shortened loops, on the attempt's own state.
+void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, int threads, std::ostream& console,
+                const AttemptHook& hook) {
   Timed(run, "height direction", [&] {
-    run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-    RandomUniqueDirection(run.mesh, run.distinctDirection, run.seed);
-    run.heights = VertexHeights(run.mesh, run.distinctDirection);
+    attempt.distinctDirection = NextUniqueDirection(run.mesh);
+    attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
   });
+  if (hook) hook(number);
 
-  trovReebGraph& reebGraph = run.reebGraph;
-  reebGraph.ReserveSpaceForEdges(int(run.mesh.vecEdge.size()));
-  reebGraph.SetHeightDirection(run.distinctDirection);
-  reebGraph.AssignData(&run.mesh, &run.heights);
+  Timed(run, "saddle split", [&] {
+    SaddleSplit split = SplitDegenerateSaddles(run.mesh, run.OrientTriangles, attempt.distinctDirection,
+                                               attempt.heights);
+    if (split.addedVertices.empty()) return;
+    attempt.split.emplace(run.mesh, split);
+    attempt.heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
+    const std::vector<int> changes = LinkSignChanges(attempt.split->orientTriangles, attempt.heights);
+    if (*std::max_element(changes.begin(), changes.end()) > 4)
+      throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
+    console << "Degenerate saddles split into simple ones : " << split.splitVertices << std::endl;
+  });
+  const _SimpleMesh& surface = attempt.split ? attempt.split->mesh : run.mesh;
+
+  trovReebGraph& reebGraph = attempt.reebGraph;
+  reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
+  reebGraph.SetHeightDirection(attempt.distinctDirection);
+  reebGraph.AssignData(&surface, &attempt.heights);
   reebGraph.scalarDir = 1;
   reebGraph.SetConsole(console);
   console << std::endl;
   {
     ProcessTimer timer(console);
     Timed(run, "Reeb graph", [&] { reebGraph.ComputeReebGraph(); });
+    timer.stop();
   }
   {
     ProcessTimer timer(console);
     console << "Time for mapping and linking :" << std::endl;
     Timed(run, "loop basis", [&] { reebGraph.ComputingCycle_max_tree(); });
     Timed(run, "loops on the mesh", [&] {
-      run.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
-      run.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, run.arcPaths);
+      attempt.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
+      attempt.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, attempt.arcPaths);
     });
-    Timed(run, "linking", [&] { run.linkingMatrices = LinkNumberMatrixComputing(reebGraph, run.arcPaths); });
+    Timed(run, "linking",
+          [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(reebGraph, attempt.arcPaths); });
+    timer.stop();
   }
 
-  Timed(run, "shortening", [&] { ShortenLoops(run, options.threads, console); });
+  Timed(run, "shortening", [&] { ShortenLoops(run, ShorteningInputOf(run, attempt), threads, console); });
+  run.distinctDirection = attempt.distinctDirection;
+}
+
+}  // namespace
+
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+  Timed(run, "input", [&] {
+    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles,
+                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+  });
+
+  // One generator for the whole run, seeded once: attempt K draws the
+  // directions that follow those of attempt K - 1, so a seed repeats the run.
+  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
+  std::srand(run.seed);
+  const int attempts = std::max(1, int(options.attempts));
+  LoopConfirmation confirmation;
+  for (run.attempts = 1;; ++run.attempts) {
+    try {
+      run.v_basis_loops.clear();
+      run.h_basis_loops.clear();
+      DirectionAttempt attempt;
+      RunAttempt(run.attempts, run, attempt, options.threads, console, hook);
+      if (!attempt.split || confirmation.Confirms(run)) break;
+      if (run.attempts >= attempts)
+        throw FatalError({"ERROR: no other height direction confirmed the loops found on the split surface"},
+                         kExitInternal);
+      console << "Confirming the loops with another height direction (attempt " << run.attempts + 1 << " of "
+              << attempts << ")" << std::endl;
+    } catch (const FatalError& error) {
+      if (!Retryable(error) || run.attempts >= attempts) throw;
+      console << "Retrying with another height direction (attempt " << run.attempts + 1 << " of " << attempts
+              << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
+    }
+  }
+
   Timed(run, "output", [&] { WriteResults(options, run, console); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,12 +12,33 @@
 #include "common/StageTime.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
+#include "reeb/DegenerateSaddles.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik {
 
 /// Factor by which the reader multiplies every input coordinate.
 inline constexpr float fEnlargeFactor = 10000.0f;
+
+/// What one height direction gives: the direction, the surface the
+/// direction-dependent stages work on (the input mesh, or a copy with its
+/// degenerate saddles split), the Reeb graph, the loops and their linking.
+/// Created afresh for every attempt, so nothing of a failed one survives.
+/// The graph points into the split surface, so an attempt is neither copied
+/// nor moved.
+struct DirectionAttempt {
+  DirectionAttempt() = default;
+  DirectionAttempt(const DirectionAttempt&) = delete;
+  DirectionAttempt& operator=(const DirectionAttempt&) = delete;
+
+  Vector3 distinctDirection;         ///< unit height direction
+  std::optional<SplitSurface> split;  ///< present when a vertex had to be split
+  std::vector<double> heights;       ///< height of every vertex of the surface along distinctDirection
+  trovReebGraph reebGraph;           ///< the Reeb graph and its loop basis
+  ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
+  EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along the surface's edges
+  LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
+};
 
 /// Everything one run owns, created empty and filled stage by stage.
 /// The mesh points into meshNormal, so a run is neither copied nor moved.
@@ -32,20 +54,25 @@ struct PipelineRun {
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
   int genus = 0;                     ///< genus of the surface, summed over its components
   unsigned seed = 0;                 ///< seed of the height direction, given or drawn from the clock
-  Vector3 distinctDirection;         ///< unit height direction
-  std::vector<double> heights;       ///< height of every vertex along distinctDirection
-  trovReebGraph reebGraph;           ///< the Reeb graph and its loop basis
-  ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
-  EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along mesh edges
-  LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
+  Vector3 distinctDirection;         ///< height direction of the attempt whose loops are written
+  int attempts = 0;                  ///< height directions tried
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
-  std::vector<StageTime> stageTimes;    ///< the stages run so far, in order
+  std::vector<StageTime> stageTimes;    ///< the stages run so far, in order (those of every attempt)
 };
+
+/// Called in every attempt once its direction is drawn, with the attempt's
+/// number (1 for the first); a FatalError it throws counts as the attempt's.
+/// Lets tests make an attempt fail.
+using AttemptHook = std::function<void(int attempt)>;
 
 /// Runs the pipeline on one mesh, from reading the input to writing both
 /// output files; progress lines, timings and the loop summary go to console.
-/// Throws FatalError when a stage cannot go on.
-void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console);
+/// The stages that depend on the height direction are run up to
+/// options.attempts times, each time with the next direction of one seeded
+/// generator, as long as they fail with a condition another direction may
+/// avoid. Throws FatalError when a stage cannot go on.
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console,
+                 const AttemptHook& hook = {});
 
 }  // namespace loomik

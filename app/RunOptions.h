@@ -13,6 +13,7 @@ struct RunOptions {
   bool writeJson = false;        ///< also write loops_<prefix>.json
   bool writePly = false;         ///< also write the scene loops_<prefix>.ply
   int threads = 1;               ///< shortest-path searches run at once; the loops do not depend on it
+  unsigned attempts = 10;        ///< height directions tried at most
 };
 
 }  // namespace loomik

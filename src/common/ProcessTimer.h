@@ -1,19 +1,25 @@
 #pragma once
 
 #include <ctime>
+#include <exception>
 #include <ios>
 #include <ostream>
 
 namespace loomik {
 
 /// Measures processor time from construction to stop() (or destruction) and
-/// prints the elapsed seconds as "3.50 s" followed by an empty line.
+/// prints the elapsed seconds as "3.50 s" followed by an empty line. A block
+/// left by an exception reports nothing: its work did not complete, and the
+/// error message is the next thing the reader should see.
 class ProcessTimer {
  public:
-  explicit ProcessTimer(std::ostream& out) : out_(out), start_(std::clock()) {}
+  explicit ProcessTimer(std::ostream& out)
+      : out_(out), start_(std::clock()), exceptionsAtStart_(std::uncaught_exceptions()) {}
   ProcessTimer(const ProcessTimer&) = delete;
   ProcessTimer& operator=(const ProcessTimer&) = delete;
-  ~ProcessTimer() { stop(); }
+  ~ProcessTimer() {
+    if (std::uncaught_exceptions() == exceptionsAtStart_) stop();
+  }
 
   /// Prints the report once; later calls do nothing.
   void stop() {
@@ -32,6 +38,7 @@ class ProcessTimer {
  private:
   std::ostream& out_;
   std::clock_t start_;
+  int exceptionsAtStart_;
   bool stopped_ = false;
 };
 

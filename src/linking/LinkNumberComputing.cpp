@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/FatalError.h"
 #include "linking/ANNSearch.h"
 #include "linking/LinkNumberGeometry.h"
 #include "linking/SegmentIntersection.h"
@@ -47,6 +48,12 @@ bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const _Polygon& inLe
   rightPlg = inRightPlg;
   _link_number = 0;
   if (leftPlg.vecPoints.size() < 2 || rightPlg.vecPoints.size() < 2) return true;
+  // A point that is not a number (a division by a zero height difference
+  // upstream) would send the nearest-point search into endless recursion.
+  for (const _Polygon* plg : {&leftPlg, &rightPlg})
+    for (const Vector3& p : plg->vecPoints)
+      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+        throw FatalError({"LOOP POLYGON POINT IS NOT A NUMBER"}, kExitLinking);
   FindingProjectionPlaneWithoutDegeneratePointProjecting_ANN();
   OptimizeXYAxisMakeNoParaOrtho();
   OptimizeNormalMakeNoOverlapping();

@@ -54,6 +54,11 @@ Vector3 DrawRandomDirection() {
 }
 
 void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed) {
+  std::srand(seed);
+  uniDirection = NextUniqueDirection(mesh);
+}
+
+Vector3 NextUniqueDirection(const _SimpleMesh& mesh) {
   const std::vector<Vector3> directions = EdgeAndDiagonalDirections(mesh);
   // A zero entry (an edge without two triangles, or of zero length) is
   // perpendicular to every direction: no draw can pass, so the draws need no
@@ -61,22 +66,18 @@ void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsig
   const bool hopeless =
       std::any_of(directions.begin(), directions.end(), [](const Vector3& w) { return norm2(w) == 0.0; });
 
-  std::srand(seed);
   double draws = 0;
   for (;;) {
     draws += 1;
-    uniDirection = DrawRandomDirection();
-    const bool passed = !hopeless && NearlyPerpendicularToNone(directions, uniDirection);
-    if (passed || draws > kMaxDraws) return;
+    const Vector3 direction = DrawRandomDirection();
+    const bool passed = !hopeless && NearlyPerpendicularToNone(directions, direction);
+    if (passed || draws > kMaxDraws) return direction;
   }
 }
 
 std::vector<double> VertexHeights(const _SimpleMesh& mesh, const Vector3& direction) {
   std::vector<double> heights(mesh.vecVertex.size());
-  for (std::size_t i = 0; i < heights.size(); ++i) {
-    const _SimpleMeshVertex& v = mesh.vecVertex[i];
-    heights[i] = (double(v.x) * direction[0] + double(v.y) * direction[1]) + double(v.z) * direction[2];
-  }
+  for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = HeightOf(mesh.vecVertex[i], direction);
   return heights;
 }
 

@@ -13,11 +13,20 @@ namespace loomik {
 /// the result whether or not it passed.
 void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed);
 
+/// The same draws, continuing from the generator's current state: a run seeds
+/// once and draws a further direction for every attempt.
+Vector3 NextUniqueDirection(const _SimpleMesh& mesh);
+
 /// One random unit direction with z >= 0 from the C library generator, as
 /// RandomUniqueDirection draws them.
 Vector3 DrawRandomDirection();
 
-/// Height of every vertex along `direction`: (x dx + y dy) + z dz in double.
+/// Height of one vertex along `direction`: (x dx + y dy) + z dz in double.
+inline double HeightOf(const _SimpleMeshVertex& v, const Vector3& direction) {
+  return (double(v.x) * direction[0] + double(v.y) * direction[1]) + double(v.z) * direction[2];
+}
+
+/// Height of every vertex along `direction`, as HeightOf.
 std::vector<double> VertexHeights(const _SimpleMesh& mesh, const Vector3& direction);
 
 }  // namespace loomik

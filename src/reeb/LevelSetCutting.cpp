@@ -224,9 +224,10 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
     }
   }
   if (travArc < 0) NoEdgeCrossesTheLevel();
-  while (L > Height(pListReebArc[travArc].nNodeId1)) {
+  // Every step climbs to a higher node: at most one step per node.
+  for (std::size_t steps = 0; L > Height(pListReebArc[travArc].nNodeId1); ++steps) {
     const IndexList& up = pVecReebNode[pListReebArc[travArc].nNodeId1].ptrArcUpId;
-    if (up.empty()) NoEdgeCrossesTheLevel();
+    if (up.empty() || steps > pVecReebNode.size()) NoEdgeCrossesTheLevel();
     travArc = up.head;
   }
   const int hv = pVecReebNode[pListReebArc[travArc].nNodeId1].nVertexId;

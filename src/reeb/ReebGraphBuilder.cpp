@@ -160,8 +160,13 @@ void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int t
   if (a0 == kNoIndex || a1 == kNoIndex) return;
   const std::vector<trovReebArc>& arcs = graph_.pListReebArc;
   // Both walks start at the same node and always stand on arcs with the same
-  // upper end, which moves down at every step.
+  // upper end, which moves down at every step; every step moves at least one
+  // walk on by a position, so a step count beyond all positions means a
+  // broken list.
+  const std::size_t maxSteps = 2 * positions_.size() + 2;
+  std::size_t steps = 0;
   do {
+    if (++steps > maxSteps) throw FatalError({"REEB ARC GLUING DOES NOT END"}, kExitInternal);
     if (a0 == a1) {
       Advance(a0, t0);
       Advance(a1, t1);

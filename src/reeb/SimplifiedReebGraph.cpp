@@ -40,7 +40,11 @@ int trovReebGraph::UpWalkArcs(int inArc, int label, bool& ret) { return WalkThro
 
 int trovReebGraph::WalkThroughRegularNodes(int inArc, int label, bool& ret, bool up) {
   int node = up ? pListReebArc[inArc].nNodeId1 : pListReebArc[inArc].nNodeId0;
-  while (IsRegular(pVecReebNode[node])) {
+  // Heights change monotonically along the walk, so it passes every node at
+  // most once; more steps mean a cycle in a broken graph.
+  for (std::size_t steps = 0; IsRegular(pVecReebNode[node]); ++steps) {
+    if (steps > pVecReebNode.size())
+      throw FatalError({"REEB ARC WALK THROUGH REGULAR NODES DOES NOT END"}, kExitInternal);
     const trovReebNode& n = pVecReebNode[node];
     trovReebArc& next = pListReebArc[up ? n.ptrArcUpId.head : n.ptrArcDownId.head];
     next.clusterLabel = label;

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"negative_seed", "-s -5 -I a.off -O out", 1, "", "ERROR: the argument ('-5') for option '-s' is invalid"},
         CliCase{"zero_threads", "--threads 0 -I a.off -O out", 1, "",
                 "ERROR: the argument ('0') for option 'threads' is invalid"},
+        CliCase{"zero_attempts", "-r 0 -I a.off -O out", 1, "", "ERROR: the argument ('0') for option '-r' is invalid"},
         CliCase{"missing_input", "-s 1 -I missing.off -O out", 4,
                 "Reading input file <missing.off>\nERROR: can NOT open file <missing.off>\n", ""},
         CliCase{"genus_zero", "-s 1 -I tetra.off -O out", 1,

@@ -114,5 +114,29 @@ TEST(WholeRunOnTorus, HandleIsAMeridianAndTunnelGoesRoundTheHole) {
   }
 }
 
+// A cube of side 10 with three square holes of side 4 drilled through it
+// (genus 5): most directions meet vertices whose links zigzag, which the run
+// splits. The tunnel loops go round the walls of the holes (4 edges, 16
+// long); the handle loops round the bars of the frame between them (4 edges
+// across the bar's faces and diagonals, 6 + 6 sqrt(2) long).
+TEST(WholeRunOnCad, DrilledCubeGetsLoopsRoundHolesAndBars) {
+  const std::string mesh = testing::TestMesh("drilled_cube_openscad.off");
+  testing::ClosedMesh closed;
+  testing::LoadClosedMesh(mesh, closed);
+  for (unsigned seed : {1u, 2u, 5u}) {
+    SCOPED_TRACE(seed);
+    testing::TempDir dir;
+    const testing::CommandResult r = testing::RunCommand(
+        std::string(LOOMIK_EXE) + " -s " + std::to_string(seed) + " -O out -I " + mesh, dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Degenerate saddles split into simple ones"), std::string::npos) << r.out;
+    EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "out", closed), std::vector<std::string>{}) << r.out;
+    const testing::WrittenLoops loops = testing::ReadWrittenLoops(dir.path().string(), "out", closed.mesh);
+    for (const EdgeLoop& loop : loops.tunnel) EXPECT_NEAR(ShapeOf(loop, closed.mesh).length, 16.0, 1e-4);
+    for (const EdgeLoop& loop : loops.handle)
+      EXPECT_NEAR(ShapeOf(loop, closed.mesh).length, 6 + 6 * std::sqrt(2.0), 1e-4);
+  }
+}
+
 }  // namespace
 }  // namespace loomik
