@@ -130,6 +130,9 @@ TEST(WholeRunOnCad, DrilledCubeGetsLoopsRoundHolesAndBars) {
         std::string(LOOMIK_EXE) + " -s " + std::to_string(seed) + " -O out -I " + mesh, dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Degenerate saddles split into simple ones"), std::string::npos) << r.out;
+    // Loops of a split surface are written only once another direction agrees.
+    EXPECT_NE(r.out.find("Confirming the loops with another height direction (attempt 2 of 10)"), std::string::npos)
+        << r.out;
     EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "out", closed), std::vector<std::string>{}) << r.out;
     const testing::WrittenLoops loops = testing::ReadWrittenLoops(dir.path().string(), "out", closed.mesh);
     for (const EdgeLoop& loop : loops.tunnel) EXPECT_NEAR(ShapeOf(loop, closed.mesh).length, 16.0, 1e-4);

@@ -4,6 +4,7 @@
 
 #include "common/FatalError.h"
 #include "shortening/EdgeAnnotationComputing.h"
+#include "shortening/LoopClasses.h"
 #include "shortening/Z2Algebra.h"
 #include "Z2TestSupport.h"
 
@@ -178,6 +179,30 @@ INSTANTIATE_TEST_SUITE_P(
                       kExitShortening}),
         ::testing::Values(Form::kReduced, Form::kShort)),
     testing::CaseAndFormName());
+
+// The class of a loop is the exclusive or of its edges' annotations; two
+// lists of classes compare by the subspace they span, not by their entries.
+TEST(LoopClasses, ClassesAndTheirSpans) {
+  const std::vector<Annotation_Type> edges = Rows({"1000", "0100", "1100", "0010", "0001"});
+  EXPECT_EQ(LoopClasses({{0, 1}, {2}, {0, 1, 2}, {}}, edges), Rows({"1100", "1100", "0000", "0000"}));
+
+  struct SpanCase {
+    std::vector<Annotation_Type> a, b;
+    bool same;
+  };
+  const SpanCase cases[] = {
+      {Rows({"1100", "0010"}), Rows({"1110", "0010"}), true},   // another basis of the same plane
+      {Rows({"1100", "0010"}), Rows({"0010", "1100"}), true},   // order does not matter
+      {Rows({"1100", "0010"}), Rows({"1100", "0001"}), false},  // planes meeting in a line
+      {Rows({"1100", "0010"}), Rows({"1100"}), false},          // a line inside the plane
+      {Rows({"1100", "0000"}), Rows({"1100"}), true},           // a zero class adds nothing
+      {{}, {}, true},
+  };
+  for (const SpanCase& c : cases) {
+    EXPECT_EQ(SameSpan(c.a, c.b), c.same) << ::testing::PrintToString(c.a) << " " << ::testing::PrintToString(c.b);
+    EXPECT_EQ(SameSpan(c.b, c.a), c.same);
+  }
+}
 
 }  // namespace
 }  // namespace loomik
