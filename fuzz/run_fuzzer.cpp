@@ -14,6 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "Pipeline.h"
+#include "common/Console.h"
 #include "common/FatalError.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.seed = 1;
   try {
     PipelineRun run;
-    RunPipeline(options, run);
+    RunPipeline(options, run, NullConsole());
   } catch (const FatalError& error) {
     const int status = error.status();
     static const bool abortOnInternal = [] {
