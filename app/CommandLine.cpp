@@ -11,41 +11,27 @@ namespace po = boost::program_options;
 namespace loomik {
 namespace {
 
-/// A decimal unsigned integer of at least `Min` (the option parser's own
-/// conversion would wrap "-5" around): the value type of -s and -r.
-template <unsigned long Min>
+/// A decimal unsigned integer from `Min` to `Max` (the option parser's own
+/// conversion would wrap "-5" around): the value type of -s, -r and --threads.
+template <unsigned long Min, unsigned long Max>
 struct UnsignedValue {
   unsigned value = 0;
 };
-using SeedValue = UnsignedValue<0>;
-using AttemptsValue = UnsignedValue<1>;
+using SeedValue = UnsignedValue<0, 0xFFFFFFFFul>;
+using AttemptsValue = UnsignedValue<1, 0xFFFFFFFFul>;
+using ThreadCount = UnsignedValue<1, 64>;
 
 // Found by the option parser through argument-dependent lookup.
-template <unsigned long Min>
-void validate(boost::any& v, const std::vector<std::string>& values, UnsignedValue<Min>*, int) {
+template <unsigned long Min, unsigned long Max>
+void validate(boost::any& v, const std::vector<std::string>& values, UnsignedValue<Min, Max>*, int) {
   po::validators::check_first_occurrence(v);
   const std::string& text = po::validators::get_single_string(values);
   unsigned long parsed = 0;
   bool ok = !text.empty() && text.size() <= 10;
   for (char c : text) ok = ok && c >= '0' && c <= '9';
   if (ok) parsed = std::stoul(text);
-  if (!ok || parsed > 0xFFFFFFFFul || parsed < Min) throw po::invalid_option_value(text);
-  v = UnsignedValue<Min>{unsigned(parsed)};
-}
-
-/// Value type of --threads: a decimal count from 1 to 64.
-struct ThreadCount {
-  int value = 1;
-};
-
-void validate(boost::any& v, const std::vector<std::string>& values, ThreadCount*, int) {
-  po::validators::check_first_occurrence(v);
-  const std::string& text = po::validators::get_single_string(values);
-  bool ok = !text.empty() && text.size() <= 2;
-  for (char c : text) ok = ok && c >= '0' && c <= '9';
-  const int parsed = ok ? std::stoi(text) : 0;
-  if (parsed < 1 || parsed > 64) throw po::invalid_option_value(text);
-  v = ThreadCount{parsed};
+  if (!ok || parsed > Max || parsed < Min) throw po::invalid_option_value(text);
+  v = UnsignedValue<Min, Max>{unsigned(parsed)};
 }
 
 /// The parser names an option by its long name in its messages; they name
@@ -93,7 +79,7 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
 
     po::notify(vm);
     if (vm.count("seed")) options.seed = vm["seed"].as<SeedValue>().value;
-    if (vm.count("threads")) options.threads = vm["threads"].as<ThreadCount>().value;
+    if (vm.count("threads")) options.threads = int(vm["threads"].as<ThreadCount>().value);
     if (vm.count("attempts")) options.attempts = vm["attempts"].as<AttemptsValue>().value;
     return ParseOutcome::kRun;
   } catch (const po::error& e) {
