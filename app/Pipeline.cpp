@@ -14,6 +14,7 @@
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 #include "output/LoopSummary.h"
+#include "output/LoopWalk.h"
 #include "output/LoopScene.h"
 #include "output/LoopsJson.h"
 #include "shortening/AnnotationComputation.h"
@@ -183,6 +184,9 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, int thr
   }
 
   Timed(run, "shortening", [&] { ShortenLoops(run, ShorteningInputOf(run, attempt), threads, console); });
+  // A loop that falls apart into several cycles is no loop: such a result
+  // is never written.
+  CheckClosedWalks(run.h_basis_loops, run.v_basis_loops, run.mesh);
   run.distinctDirection = attempt.distinctDirection;
 }
 

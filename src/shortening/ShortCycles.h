@@ -23,12 +23,15 @@ namespace loomik {
 /// `OrientTriangles` holds three vertex ids per triangle in the input
 /// orientation; edge weights are Euclidean lengths times fScaleRatio. Prints
 /// the annotation timing, "Time for shortening handle and tunnel loops : ",
-/// one "." (or "*" when some initial loops had to be kept) per group and
-/// pass, and the processor time of the passes. Replaces out_v_basis_loops
+/// one "." per group and pass, and the processor time of the passes. A
+/// group the candidate pool cannot fill takes the shortest loops of its own
+/// homology subspace (see SubspaceCandidates.h) instead of initial loops, so
+/// every loop is one cycle. Replaces out_v_basis_loops
 /// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
 /// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
-/// (status 6) when the surface has no homology, and the errors of the
-/// annotation and of the checks of the initial groups. `threads` searches
+/// (status 6) when the surface has no homology, status 6 when no single
+/// cycles complete a group, and the errors of the annotation and of the
+/// checks of the initial groups. `threads` searches
 /// run at once; the loops do not depend on it.
 void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
