@@ -68,22 +68,27 @@ bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& gr
 
 /// The group's loops when the pool cannot fill it: the shortest independent
 /// loops of its subspace found at the base vertices searched so far, and if
-/// these do not span it, at the vertices of the group's initial loops too.
-/// Throws FatalError (status 6) when even those do not span it.
+/// these do not span it, at the vertices of the initial loops the pool
+/// could not replace (`pooled`, the choice from the pool, marks them with
+/// the non-tree edge -1). Throws FatalError (status 6) when even those do
+/// not span it.
 GroupLoops FillFromSubspace(LoopGroup& group, const _SimpleMesh& mesh, const std::vector<float>& weights,
-                            const std::vector<Annotation_Type>& edgeAnnotations, const std::vector<int>& searched) {
+                            const std::vector<Annotation_Type>& edgeAnnotations, const std::vector<int>& searched,
+                            const GroupLoops& pooled) {
   if (!group.subspace)
     group.subspace = std::make_unique<SubspaceCandidates>(mesh, weights, edgeAnnotations, group.annotations);
   SubspaceCandidates& candidates = *group.subspace;
   candidates.Search(searched);
   if (!candidates.Spanning()) {
     std::vector<int> onLoops;
-    for (const EdgePath& walk : group.loops)
-      for (int e : walk) {
+    for (std::size_t i = 0; i < pooled.loops.size(); ++i) {
+      if (pooled.nonTreeEdges[i] >= 0) continue;
+      for (int e : pooled.loops[i]) {
         onLoops.push_back(mesh.vecEdge[std::size_t(e)].v0);
         onLoops.push_back(mesh.vecEdge[std::size_t(e)].v1);
       }
-    candidates.Search(onLoops, true);
+    }
+    candidates.SearchUntilSpanning(onLoops);
   }
   if (!candidates.Spanning())
     throw FatalError({"ERROR: no single cycles found to complete the " + std::string(group.kind) + " loops"},
@@ -140,7 +145,8 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   auto shortestOfGroup = [&](LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
     if (!ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
                          non_tree_edges_for_sorted_cano_loops)) {
-      GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched);
+      GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched,
+                                           {shortLoops, non_tree_edges_for_sorted_cano_loops});
       shortLoops = std::move(filled.loops);
       non_tree_edges_for_sorted_cano_loops = std::move(filled.nonTreeEdges);
     }

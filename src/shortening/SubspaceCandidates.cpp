@@ -87,10 +87,20 @@ bool SubspaceCandidates::InSubspace(const std::uint64_t* packedClass) const {
   return true;
 }
 
-void SubspaceCandidates::Search(const std::vector<int>& vertices, bool untilSpanning) {
-  for (int v : vertices) {
-    if (untilSpanning && Spanning()) return;
+void SubspaceCandidates::Search(const std::vector<int>& vertices) {
+  for (int v : vertices)
     if (searched_.insert(v).second) SearchFrom(v);
+}
+
+void SubspaceCandidates::SearchUntilSpanning(const std::vector<int>& vertices) {
+  const std::size_t patience = std::max<std::size_t>(dimension_, 32);
+  std::size_t fruitless = 0;
+  for (int v : vertices) {
+    if (Spanning() || fruitless == patience) return;
+    if (!searched_.insert(v).second) continue;
+    const std::size_t before = kept_.size();
+    SearchFrom(v);
+    fruitless = kept_.size() > before ? 0 : fruitless + 1;
   }
 }
 
@@ -130,7 +140,7 @@ void SubspaceCandidates::SearchFrom(int source) {
     }
     if (zero) continue;
     const float length = weights_[k] + tree.distance(a) + tree.distance(b);
-    const auto [it, added] = byClass.emplace(q, best.size());
+    const auto [it, added] = byClass.try_emplace(q, best.size());
     if (added)
       best.push_back({a, b, int(k), length, &it->first});
     else if (length < best[it->second].length)
@@ -148,9 +158,11 @@ void SubspaceCandidates::SearchFrom(int source) {
     if (!picked.Insert(annotation)) continue;
     // Both tree paths go up to the source; as a set, the part they share
     // appears once and is the loop's stem.
-    EdgeLoop loop{c.edge};
+    std::vector<int> loop{c.edge};
     for (int end : {c.a, c.b})
-      for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.insert(tree.parentEdge(v));
+      for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.push_back(tree.parentEdge(v));
+    std::sort(loop.begin(), loop.end());
+    loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
     sorted_.emplace(length, int(loops_.size()));
     loops_.push_back(std::move(loop));
     nonTreeEdges_.push_back(c.edge);
@@ -165,7 +177,7 @@ GroupLoops SubspaceCandidates::Shortest() const {
   for (const auto& [length, i] : sorted_) {
     if (picked.size() == dimension_) break;
     if (!picked.Insert(classes_[std::size_t(i)])) continue;
-    chosen.loops.push_back(loops_[std::size_t(i)]);
+    chosen.loops.emplace_back(loops_[std::size_t(i)].begin(), loops_[std::size_t(i)].end());
     chosen.nonTreeEdges.push_back(nonTreeEdges_[std::size_t(i)]);
   }
   return chosen;

@@ -39,9 +39,14 @@ class SubspaceCandidates {
   /// before, in order, and keeps the loops its non-tree edges close whose
   /// classes lie in the subspace: the shortest of every class, and of those
   /// greedily the shortest independent ones (at most the subspace's
-  /// dimension). With `untilSpanning`, stops once the candidates span the
-  /// subspace.
-  void Search(const std::vector<int>& vertices, bool untilSpanning = false);
+  /// dimension).
+  void Search(const std::vector<int>& vertices);
+
+  /// The same, until the candidates span the subspace or as many searches
+  /// in a row as the subspace's dimension (at least 32) have added no new
+  /// class: a class that so many trees have not shown is taken to be out
+  /// of reach of such loops.
+  void SearchUntilSpanning(const std::vector<int>& vertices);
 
   /// True when the candidates kept so far span the whole subspace.
   bool Spanning() const { return kept_.size() == dimension_; }
@@ -68,7 +73,7 @@ class SubspaceCandidates {
   std::vector<std::uint64_t> pathClass_;  ///< class of the tree path to each vertex
   std::set<int> searched_;
 
-  std::vector<EdgeLoop> loops_;
+  std::vector<std::vector<int>> loops_;  ///< sorted edge ids
   std::vector<int> nonTreeEdges_;
   std::vector<Annotation_Type> classes_;
   SortedLoops sorted_;
