@@ -98,7 +98,8 @@ GroupLoops FillFromSubspace(LoopGroup& group, const _SimpleMesh& mesh, const std
 
 /// Both entry points: the closing vertices, when given, make the edges at
 /// them expensive and select the checks of a mesh whose holes were closed.
-void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
+/// True when the pool filled every group in every pass.
+bool ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
                   std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
                   const std::set<int>* extraVertices, float fScaleRatio, std::ostream& console, int threads) {
   edge_annotation_computing edge_anno_proxy;
@@ -142,9 +143,11 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   // One "." per group: its loops come from the pool or, when the pool runs
   // short, from the candidates of its own subspace; never an initial loop,
   // which may fall apart into several cycles once its stem goes.
+  bool allFromPool = true;
   auto shortestOfGroup = [&](LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
     if (!ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
                          non_tree_edges_for_sorted_cano_loops)) {
+      allFromPool = false;
       GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched,
                                            {shortLoops, non_tree_edges_for_sorted_cano_loops});
       shortLoops = std::move(filled.loops);
@@ -184,23 +187,24 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   for (const EdgeLoop& loop : tmp_short_h_basis_loop) out_h_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
   out_v_basis_loops.clear();
   for (const EdgeLoop& loop : tmp_short_v_basis_loop) out_v_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
+  return allFromPool;
 }
 
 }  // namespace
 
-void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
+bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                             std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console,
                             int threads) {
-  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console,
+  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console,
                threads);
 }
 
-void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
+bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
                                  float fScaleRatio, std::ostream& console, int threads) {
-  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio,
+  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio,
                console, threads);
 }
 

@@ -32,8 +32,12 @@ namespace loomik {
 /// (status 6) when the surface has no homology, status 6 when no single
 /// cycles complete a group, and the errors of the annotation and of the
 /// checks of the initial groups. `threads` searches
-/// run at once; the loops do not depend on it.
-void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
+/// run at once; the loops do not depend on it. Returns true when the pool
+/// filled every group in every pass; false when some group had to be
+/// completed from its own subspace, which happens mostly when the initial
+/// group spans a subspace few short loops lie in, as when the linking
+/// numbers were wrong: such loops are worth confirming.
+bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                             std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio,
                             std::ostream& console = NullConsole(), int threads = 1);
@@ -41,7 +45,7 @@ void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& i
 /// The same on a mesh whose holes were closed by the vertices in
 /// extraVertices: edges at those vertices weigh as much as all edges
 /// together, so the loops keep off the closing cones where they can.
-void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
+bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
                                  float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);

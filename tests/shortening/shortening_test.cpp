@@ -151,6 +151,7 @@ struct ShorteningCase {
   bool bdry;            ///< run the entry point for meshes whose holes were closed
   double handleLength;  ///< the shortest handle loop, 0 when not known
   double tunnelLength;  ///< the shortest tunnel loop, 0 when not known
+  bool fromPool = true;  ///< the candidate pool fills both groups in every pass
 };
 void PrintTo(const ShorteningCase& c, std::ostream* os) { *os << c.name; }
 
@@ -198,8 +199,8 @@ const ShorteningCase kCases[] = {
        return FundamentalCycleInput(m);
      },
      false, 0, 0},
-    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, false, 0, 0},
-    {"mixed_groups_without_base_vertices_bdry", MixedGroupsWithoutBaseVertices, true, 0, 0},
+    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, false, 0, 0, false},
+    {"mixed_groups_without_base_vertices_bdry", MixedGroupsWithoutBaseVertices, true, 0, 0, false},
     {"components", Components, false, kNv * 0.8 * std::sin(kPi / kNv), kNu * 1.2 * std::sin(kPi / kNu)},
 };
 
@@ -214,10 +215,10 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   ASSERT_EQ(c.bdry, !m.extraVertices.empty() || std::string(c.name).find("bdry") != std::string::npos);
 
   std::vector<EdgeLoop> tunnels, handles;
-  if (c.bdry)
-    CycleLocalOptimization_bdry(m.mesh, input, m.orient, tunnels, handles, m.extraVertices, kScale);
-  else
-    CycleLocalOptimization(m.mesh, input, m.orient, tunnels, handles, kScale);
+  const bool fromPool =
+      c.bdry ? CycleLocalOptimization_bdry(m.mesh, input, m.orient, tunnels, handles, m.extraVertices, kScale)
+             : CycleLocalOptimization(m.mesh, input, m.orient, tunnels, handles, kScale);
+  EXPECT_EQ(fromPool, c.fromPool);
 
   const std::size_t g = input.pathType.size();
   ASSERT_EQ(handles.size(), g);
