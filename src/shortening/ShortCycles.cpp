@@ -196,16 +196,16 @@ bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& i
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                             std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console,
                             int threads) {
-  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console,
-               threads);
+  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio,
+                      console, threads);
 }
 
 bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
                                  float fScaleRatio, std::ostream& console, int threads) {
-  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio,
-               console, threads);
+  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices,
+                      fScaleRatio, console, threads);
 }
 
 }  // namespace loomik

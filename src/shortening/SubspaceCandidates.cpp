@@ -71,10 +71,11 @@ SubspaceCandidates::SubspaceCandidates(const _SimpleMesh& mesh, const std::vecto
 
   edgeBits_.assign(edgeAnnotations.size() * words_, 0);
   for (std::size_t e = 0; e < edgeAnnotations.size(); ++e)
-    PackInto(edgeAnnotations[e], length_, &edgeBits_[e * words_]);
+    PackInto(edgeAnnotations[e], length_, edgeBits_.data() + e * words_);
   const std::vector<Annotation_Type> annihilator = Annihilator(groupClasses, length_);
   annihilator_.assign(annihilator.size() * words_, 0);
-  for (std::size_t i = 0; i < annihilator.size(); ++i) PackInto(annihilator[i], length_, &annihilator_[i * words_]);
+  for (std::size_t i = 0; i < annihilator.size(); ++i)
+    PackInto(annihilator[i], length_, annihilator_.data() + i * words_);
   pathClass_.assign(mesh.vecVertex.size() * words_, 0);
 }
 
@@ -108,13 +109,13 @@ void SubspaceCandidates::SearchFrom(int source) {
   search_.Run(source);
   const ShortestPathSearch& tree = search_;
   for (int v : tree.treeOrder()) {
-    std::uint64_t* const own = &pathClass_[std::size_t(v) * words_];
+    std::uint64_t* const own = pathClass_.data() + std::size_t(v) * words_;
     if (v == source) {
       std::fill(own, own + words_, 0);
       continue;
     }
-    const std::uint64_t* const parent = &pathClass_[std::size_t(tree.parentVertex(v)) * words_];
-    const std::uint64_t* const edge = &edgeBits_[std::size_t(tree.parentEdge(v)) * words_];
+    const std::uint64_t* const parent = pathClass_.data() + std::size_t(tree.parentVertex(v)) * words_;
+    const std::uint64_t* const edge = edgeBits_.data() + std::size_t(tree.parentEdge(v)) * words_;
     for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
   }
 

@@ -298,7 +298,8 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
   // initial loops; those loops give the next pass its base vertices.
   const std::string none = run({});
   const std::string noneMarks = none.substr(0, none.find('\n'));
-  EXPECT_TRUE(noneMarks.size() > 2 && noneMarks.size() % 2 == 0 && noneMarks.find_first_not_of('.') == std::string::npos)
+  EXPECT_TRUE(noneMarks.size() > 2 && noneMarks.size() % 2 == 0 &&
+              noneMarks.find_first_not_of('.') == std::string::npos)
       << none;
 }
 
