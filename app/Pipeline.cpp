@@ -14,6 +14,7 @@
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 #include "output/LoopSummary.h"
+#include "output/LoopWalk.h"
 #include "output/LoopScene.h"
 #include "output/LoopsJson.h"
 #include "shortening/AnnotationComputation.h"
@@ -58,14 +59,14 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
   run.stageTimes.push_back({name, seconds.count()});
 }
 
-void ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
+/// True when the candidate pool filled every loop group.
+bool ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   if (!run.extraVertices.empty())
-    CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
-                                run.extraVertices, ratio, console, threads);
-  else
-    CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
-                           console, threads);
+    return CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
+                                       run.extraVertices, ratio, console, threads);
+  return CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
+                                console, threads);
 }
 
 /// Stages one more output file, its name on console as the others.
@@ -108,7 +109,10 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
 /// tunnel loops another, both fixed by the surface alone, so two correct
 /// results span the same two subspaces. The split surface stands slightly
 /// off the input one, which on coarse models can put loops on the wrong
-/// side; two directions rarely err the same way.
+/// side; two directions rarely err the same way. The same holds for loops of
+/// a group that the candidate pool could not fill: that happens mostly when
+/// the linking numbers of the direction were wrong, so that the group spans
+/// a wrong subspace, which few short loops lie in.
 class LoopConfirmation {
  public:
   /// Records the classes of run's loops; true when an earlier attempt's
@@ -182,7 +186,12 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, int thr
     timer.stop();
   }
 
-  Timed(run, "shortening", [&] { ShortenLoops(run, ShorteningInputOf(run, attempt), threads, console); });
+  Timed(run, "shortening", [&] {
+    attempt.completedFromSubspace = !ShortenLoops(run, ShorteningInputOf(run, attempt), threads, console);
+  });
+  // A loop that falls apart into several cycles is no loop: such a result
+  // is never written.
+  CheckClosedWalks(run.h_basis_loops, run.v_basis_loops, run.mesh);
   run.distinctDirection = attempt.distinctDirection;
 }
 
@@ -206,9 +215,11 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
       run.h_basis_loops.clear();
       DirectionAttempt attempt;
       RunAttempt(run.attempts, run, attempt, options.threads, console, hook);
-      if (!attempt.split || confirmation.Confirms(run)) break;
+      if ((!attempt.split && !attempt.completedFromSubspace) || confirmation.Confirms(run)) break;
       if (run.attempts >= attempts)
-        throw FatalError({"ERROR: no other height direction confirmed the loops found on the split surface"},
+        throw FatalError({attempt.split
+                              ? "ERROR: no other height direction confirmed the loops found on the split surface"
+                              : "ERROR: no other height direction confirmed the loops completed from their subspace"},
                          kExitInternal);
       console << "Confirming the loops with another height direction (attempt " << run.attempts + 1 << " of "
               << attempts << ")" << std::endl;

@@ -38,6 +38,7 @@ struct DirectionAttempt {
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
   EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along the surface's edges
   LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
+  bool completedFromSubspace = false;  ///< a loop group was completed from its own subspace
 };
 
 /// Everything one run owns, created empty and filled stage by stage.

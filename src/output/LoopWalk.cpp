@@ -1,7 +1,9 @@
 #include "output/LoopWalk.h"
 
 #include <algorithm>
+#include <utility>
 #include <map>
+#include <string>
 
 namespace loomik {
 
@@ -41,6 +43,18 @@ std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const _SimpleMesh& mesh) 
   std::reverse(circuit.begin(), circuit.end());
   circuit.pop_back();
   return circuit;
+}
+
+FatalError NotOneClosedWalk(const char* kind, std::size_t index) {
+  return FatalError({"ERROR: " + std::string(kind) + " loop " + std::to_string(index) + " is not one closed walk"},
+                    kExitInternal);
+}
+
+void CheckClosedWalks(const std::vector<EdgeLoop>& handleLoops, const std::vector<EdgeLoop>& tunnelLoops,
+                      const _SimpleMesh& mesh) {
+  for (const auto& [kind, loops] : {std::make_pair("handle", &handleLoops), std::make_pair("tunnel", &tunnelLoops)})
+    for (std::size_t i = 0; i < loops->size(); ++i)
+      if (LoopTravelOrder((*loops)[i], mesh).empty()) throw NotOneClosedWalk(kind, i);
 }
 
 }  // namespace loomik

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "common/EdgeLoop.h"
+#include "common/FatalError.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
@@ -16,5 +18,15 @@ namespace loomik {
 /// closed walk: no edge, a vertex on an odd number of them, or pieces that do
 /// not meet.
 std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const _SimpleMesh& mesh);
+
+/// The error of a loop whose edges are not one closed walk: "ERROR: <kind>
+/// loop <index> is not one closed walk", status 6 (another height direction
+/// may give other loops).
+FatalError NotOneClosedWalk(const char* kind, std::size_t index);
+
+/// Throws NotOneClosedWalk for the first loop, handle loops first, whose
+/// edges are not one closed walk.
+void CheckClosedWalks(const std::vector<EdgeLoop>& handleLoops, const std::vector<EdgeLoop>& tunnelLoops,
+                      const _SimpleMesh& mesh);
 
 }  // namespace loomik

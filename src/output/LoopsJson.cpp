@@ -16,9 +16,7 @@ std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis
   auto addLoops = [&](const char* kind, const std::vector<EdgeLoop>& kindLoops) {
     for (std::size_t i = 0; i < kindLoops.size(); ++i) {
       const std::vector<int> walk = LoopTravelOrder(kindLoops[i], mesh);
-      if (walk.empty())
-        throw FatalError({"ERROR: " + std::string(kind) + " loop " + std::to_string(i) + " is not one closed walk"},
-                         kExitInternal);
+      if (walk.empty()) throw NotOneClosedWalk(kind, i);
       loops.push_back(Json{{"kind", kind},
                            {"index", i},
                            {"vertices", walk},

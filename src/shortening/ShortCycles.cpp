@@ -6,7 +6,9 @@
 #include "shortening/ShortCycles.h"
 
 #include <cmath>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "common/FatalError.h"
 #include "common/ProcessTimer.h"
@@ -14,18 +16,22 @@
 #include "shortening/CanonicalLoops.h"
 #include "shortening/EdgeAnnotationComputing.h"
 #include "shortening/MeshGraph.h"
+#include "shortening/SubspaceCandidates.h"
 
 namespace loomik {
 namespace {
 
 /// One group of initial loops with its annotations. On a mesh without added
 /// vertices the group is also kept reduced, with its pivot table, for the
-/// span tests.
+/// span tests. The candidates of the group's own subspace are collected
+/// from the first pass in which the pool cannot fill the group.
 struct LoopGroup {
+  const char* kind;
   std::vector<EdgePath> loops;
   std::vector<Annotation_Type> annotations;
   std::vector<Annotation_Type> reduced;
   std::vector<int> lowestOnePos;
+  std::unique_ptr<SubspaceCandidates> subspace;
 };
 
 /// The length of the annotations: 2g, or 0 when the surface has no handle.
@@ -60,9 +66,40 @@ bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& gr
                                              nonTreeEdges);
 }
 
+/// The group's loops when the pool cannot fill it: the shortest independent
+/// loops of its subspace found at the base vertices searched so far, and if
+/// these do not span it, at the vertices of the initial loops the pool
+/// could not replace (`pooled`, the choice from the pool, marks them with
+/// the non-tree edge -1). Throws FatalError (status 6) when even those do
+/// not span it.
+GroupLoops FillFromSubspace(LoopGroup& group, const _SimpleMesh& mesh, const std::vector<float>& weights,
+                            const std::vector<Annotation_Type>& edgeAnnotations, const std::vector<int>& searched,
+                            const GroupLoops& pooled) {
+  if (!group.subspace)
+    group.subspace = std::make_unique<SubspaceCandidates>(mesh, weights, edgeAnnotations, group.annotations);
+  SubspaceCandidates& candidates = *group.subspace;
+  candidates.Search(searched);
+  if (!candidates.Spanning()) {
+    std::vector<int> onLoops;
+    for (std::size_t i = 0; i < pooled.loops.size(); ++i) {
+      if (pooled.nonTreeEdges[i] >= 0) continue;
+      for (int e : pooled.loops[i]) {
+        onLoops.push_back(mesh.vecEdge[std::size_t(e)].v0);
+        onLoops.push_back(mesh.vecEdge[std::size_t(e)].v1);
+      }
+    }
+    candidates.SearchUntilSpanning(onLoops);
+  }
+  if (!candidates.Spanning())
+    throw FatalError({"ERROR: no single cycles found to complete the " + std::string(group.kind) + " loops"},
+                     kExitInternal);
+  return candidates.Shortest();
+}
+
 /// Both entry points: the closing vertices, when given, make the edges at
 /// them expensive and select the checks of a mesh whose holes were closed.
-void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
+/// True when the pool filled every group in every pass.
+bool ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
                   std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
                   const std::set<int>* extraVertices, float fScaleRatio, std::ostream& console, int threads) {
   edge_annotation_computing edge_anno_proxy;
@@ -76,8 +113,8 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
       extraVertices ? MeshEdgeWeights(locMesh, *extraVertices, fScaleRatio) : MeshEdgeWeights(locMesh, fScaleRatio);
 
   CycleData cycles = LoadCycleData(input, locMesh);
-  LoopGroup handles{std::move(cycles.basis_h_loops), {}, {}, {}};
-  LoopGroup tunnels{std::move(cycles.basis_v_loops), {}, {}, {}};
+  LoopGroup handles{"handle", std::move(cycles.basis_h_loops), {}, {}, {}, nullptr};
+  LoopGroup tunnels{"tunnel", std::move(cycles.basis_v_loops), {}, {}, {}, nullptr};
   if (extraVertices)
     edge_anno_proxy.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, handles.loops,
                                                      handles.annotations);
@@ -102,18 +139,28 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   CandidatePool cano_loops;
   std::vector<EdgeLoop> tmp_short_h_basis_loop, tmp_short_v_basis_loop;
   std::vector<int> non_tree_edges_for_sorted_cano_loops;
-  // "." when all loops of the group came from the pool, "*" when some
-  // initial loops had to fill in.
-  auto shortestOfGroup = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
-    const bool fromPool = ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
-                                          non_tree_edges_for_sorted_cano_loops);
-    console << (fromPool ? '.' : '*') << std::flush;
+  std::vector<int> searched;  // every base vertex searched so far
+  // One "." per group: its loops come from the pool or, when the pool runs
+  // short, from the candidates of its own subspace; never an initial loop,
+  // which may fall apart into several cycles once its stem goes.
+  bool allFromPool = true;
+  auto shortestOfGroup = [&](LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
+    if (!ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
+                         non_tree_edges_for_sorted_cano_loops)) {
+      allFromPool = false;
+      GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched,
+                                           {shortLoops, non_tree_edges_for_sorted_cano_loops});
+      shortLoops = std::move(filled.loops);
+      non_tree_edges_for_sorted_cano_loops = std::move(filled.nonTreeEdges);
+    }
+    console << '.' << std::flush;
   };
 
   for (int iterNumber = 2001;;) {
     tmp_short_h_basis_loop.clear();
     tmp_short_v_basis_loop.clear();
     non_tree_edges_for_sorted_cano_loops.clear();
+    searched.insert(searched.end(), cano_loop_proxy.base_pt_index.begin(), cano_loop_proxy.base_pt_index.end());
     cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
 
     std::vector<int> newBase;
@@ -140,24 +187,25 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   for (const EdgeLoop& loop : tmp_short_h_basis_loop) out_h_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
   out_v_basis_loops.clear();
   for (const EdgeLoop& loop : tmp_short_v_basis_loop) out_v_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
+  return allFromPool;
 }
 
 }  // namespace
 
-void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
+bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                             std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console,
                             int threads) {
-  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console,
-               threads);
+  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio,
+                      console, threads);
 }
 
-void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
+bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
                                  float fScaleRatio, std::ostream& console, int threads) {
-  ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio,
-               console, threads);
+  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices,
+                      fScaleRatio, console, threads);
 }
 
 }  // namespace loomik

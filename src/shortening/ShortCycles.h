@@ -23,14 +23,21 @@ namespace loomik {
 /// `OrientTriangles` holds three vertex ids per triangle in the input
 /// orientation; edge weights are Euclidean lengths times fScaleRatio. Prints
 /// the annotation timing, "Time for shortening handle and tunnel loops : ",
-/// one "." (or "*" when some initial loops had to be kept) per group and
-/// pass, and the processor time of the passes. Replaces out_v_basis_loops
+/// one "." per group and pass, and the processor time of the passes. A
+/// group the candidate pool cannot fill takes the shortest loops of its own
+/// homology subspace (see SubspaceCandidates.h) instead of initial loops, so
+/// every loop is one cycle. Replaces out_v_basis_loops
 /// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
 /// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
-/// (status 6) when the surface has no homology, and the errors of the
-/// annotation and of the checks of the initial groups. `threads` searches
-/// run at once; the loops do not depend on it.
-void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
+/// (status 6) when the surface has no homology, status 6 when no single
+/// cycles complete a group, and the errors of the annotation and of the
+/// checks of the initial groups. `threads` searches
+/// run at once; the loops do not depend on it. Returns true when the pool
+/// filled every group in every pass; false when some group had to be
+/// completed from its own subspace, which happens mostly when the initial
+/// group spans a subspace few short loops lie in, as when the linking
+/// numbers were wrong: such loops are worth confirming.
+bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
                             const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                             std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio,
                             std::ostream& console = NullConsole(), int threads = 1);
@@ -38,7 +45,7 @@ void CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& i
 /// The same on a mesh whose holes were closed by the vertices in
 /// extraVertices: edges at those vertices weigh as much as all edges
 /// together, so the loops keep off the closing cones where they can.
-void CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
+bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
                                  const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
                                  std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
                                  float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);

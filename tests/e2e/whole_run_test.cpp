@@ -1,7 +1,10 @@
 // Whole runs of the loomik executable on bundled meshes: the loops it writes
 // are g handle and g tunnel loops, each one closed simple cycle of mesh
 // edges, all 2g independent in homology; on a torus they are the meridian
-// and a loop around the hole.
+// and a loop around the hole. On the knotted tube (seed 2) the candidate
+// loops of the shortening do not hold the tunnel loop's class: it comes from
+// the loops of its own subspace, where the initial loop kept before passed
+// a vertex twice.
 
 #include <gtest/gtest.h>
 
@@ -17,17 +20,18 @@ namespace loomik {
 namespace {
 
 struct RunCase {
-  const char* mesh;  // file name in examples/
+  const char* mesh;  // file name in examples/, or in tests/meshes/
   unsigned seed;
+  bool example = true;
+
+  std::string path() const { return example ? testing::ExampleMesh(mesh) : testing::TestMesh(mesh); }
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.mesh << " seed " << c.seed; }
 
-/// Runs loomik on an example mesh in dir with output prefix "out".
+/// Runs loomik on a mesh file in dir with output prefix "out".
 testing::CommandResult RunOn(const std::string& mesh, unsigned seed, const testing::TempDir& dir) {
-  return testing::RunCommand(std::string(LOOMIK_EXE) + " -s " + std::to_string(seed) + " -O out -I " +
-                                 testing::ExampleMesh(mesh),
-                             dir);
+  return testing::RunCommand(std::string(LOOMIK_EXE) + " -s " + std::to_string(seed) + " -O out -I " + mesh, dir);
 }
 
 class WholeRun : public ::testing::TestWithParam<RunCase> {};
@@ -35,18 +39,18 @@ class WholeRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(WholeRun, WritesIndependentSimpleCycles) {
   const RunCase& c = GetParam();
   testing::TempDir dir;
-  const testing::CommandResult r = RunOn(c.mesh, c.seed, dir);
+  const testing::CommandResult r = RunOn(c.path(), c.seed, dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
   testing::ClosedMesh closed;
-  testing::LoadClosedMesh(testing::ExampleMesh(c.mesh), closed);
+  testing::LoadClosedMesh(c.path(), closed);
   EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "out", closed), std::vector<std::string>{}) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WholeRun,
                          ::testing::Values(RunCase{"torus_2k.off", 1}, RunCase{"torus_2k.off", 7},
                                            RunCase{"torus_2holes.off", 2}, RunCase{"eight.off", 1},
-                                           RunCase{"eight.off", 5}),
+                                           RunCase{"eight.off", 5}, RunCase{"trefoil_tube.off", 2, false}),
                          [](const ::testing::TestParamInfo<RunCase>& info) {
                            std::string name = info.param.mesh;
                            name = name.substr(0, name.find('.'));
@@ -97,7 +101,7 @@ TEST(WholeRunOnTorus, HandleIsAMeridianAndTunnelGoesRoundTheHole) {
   for (unsigned seed : {1u, 3u}) {
     SCOPED_TRACE(seed);
     testing::TempDir dir;
-    const testing::CommandResult r = RunOn("torus_2k.off", seed, dir);
+    const testing::CommandResult r = RunOn(testing::ExampleMesh("torus_2k.off"), seed, dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     testing::ClosedMesh closed;
     testing::LoadClosedMesh(testing::ExampleMesh("torus_2k.off"), closed);

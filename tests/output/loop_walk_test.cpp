@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/LoopWalk.h"
+#include "support/ExpectFatal.h"
 
 namespace loomik {
 namespace {
@@ -71,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"cycle_with_a_stem", kEight, {0, 1, 2, 3}, {}},
         WalkCase{"two_cycles_apart", {{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}}, {0, 1, 2, 3, 4, 5}, {}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// Every result is checked before it is written: the first loop, handle loops
+// first, that is not one closed walk stops the run with status 6.
+TEST(ClosedWalks, FirstLoopThatFallsApartIsNamed) {
+  const _SimpleMesh mesh = EdgeMesh({{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}});
+  const EdgeLoop triangle{0, 1, 2}, other{3, 4, 5}, both{0, 1, 2, 3, 4, 5};
+  EXPECT_NO_THROW(CheckClosedWalks({triangle}, {other, triangle}, mesh));
+  testing::ExpectFatal([&] { CheckClosedWalks({triangle}, {other, both}, mesh); },
+                       {"ERROR: tunnel loop 1 is not one closed walk"}, kExitInternal);
+  testing::ExpectFatal([&] { CheckClosedWalks({triangle, {0, 1}}, {both}, mesh); },
+                       {"ERROR: handle loop 1 is not one closed walk"}, kExitInternal);
+}
 
 }  // namespace
 }  // namespace loomik

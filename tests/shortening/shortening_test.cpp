@@ -151,8 +151,22 @@ struct ShorteningCase {
   bool bdry;            ///< run the entry point for meshes whose holes were closed
   double handleLength;  ///< the shortest handle loop, 0 when not known
   double tunnelLength;  ///< the shortest tunnel loop, 0 when not known
+  bool fromPool = true;  ///< the candidate pool fills both groups in every pass
 };
 void PrintTo(const ShorteningCase& c, std::ostream* os) { *os << c.name; }
+
+/// The fundamental cycles of the genus-2 plate, combined so that each
+/// handle-side walk goes round two different handles (w0 + w2, w1 + w3) and
+/// the tunnel-side walks are w0 and w1; without critical pairs the pool is
+/// empty in the first pass, and the candidates of each group's own subspace
+/// must fill both groups. A walk of two cycles is no loop.
+ShorteningInput MixedGroupsWithoutBaseVertices(ClosedMesh& m) {
+  testing::ReadOffText(testing::GenusPlateOff(2, 3), m);
+  ShorteningInput input = FundamentalCycleInput(m);
+  input.invLinkNumbersMatrix = {{{0, 1}, {2, 1}}, {{1, 1}, {3, 1}}, {{0, 1}}, {{1, 1}}};
+  input.criticalPairing.clear();
+  return input;
+}
 
 ShorteningInput Torus2k(ClosedMesh& m) {
   testing::ReadOffFile(testing::ExampleMesh("torus_2k.off"), m);
@@ -185,6 +199,8 @@ const ShorteningCase kCases[] = {
        return FundamentalCycleInput(m);
      },
      false, 0, 0},
+    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, false, 0, 0, false},
+    {"mixed_groups_without_base_vertices_bdry", MixedGroupsWithoutBaseVertices, true, 0, 0, false},
     {"components", Components, false, kNv * 0.8 * std::sin(kPi / kNv), kNu * 1.2 * std::sin(kPi / kNu)},
 };
 
@@ -199,10 +215,10 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   ASSERT_EQ(c.bdry, !m.extraVertices.empty() || std::string(c.name).find("bdry") != std::string::npos);
 
   std::vector<EdgeLoop> tunnels, handles;
-  if (c.bdry)
-    CycleLocalOptimization_bdry(m.mesh, input, m.orient, tunnels, handles, m.extraVertices, kScale);
-  else
-    CycleLocalOptimization(m.mesh, input, m.orient, tunnels, handles, kScale);
+  const bool fromPool =
+      c.bdry ? CycleLocalOptimization_bdry(m.mesh, input, m.orient, tunnels, handles, m.extraVertices, kScale)
+             : CycleLocalOptimization(m.mesh, input, m.orient, tunnels, handles, kScale);
+  EXPECT_EQ(fromPool, c.fromPool);
 
   const std::size_t g = input.pathType.size();
   ASSERT_EQ(handles.size(), g);
@@ -229,8 +245,9 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
     }
     return result;
   };
-  EXPECT_TRUE(testing::SameSpan(classes(handles), walkClasses(input.vecVerticalLoopEdgePathOnMesh_Edge)));
-  EXPECT_TRUE(testing::SameSpan(classes(tunnels), walkClasses(input.vecHorizontalLoopEdgePathOnMesh_Edge)));
+  const CycleData initial = LoadCycleData(input, m.mesh);
+  EXPECT_TRUE(testing::SameSpan(classes(handles), walkClasses(initial.basis_h_loops)));
+  EXPECT_TRUE(testing::SameSpan(classes(tunnels), walkClasses(initial.basis_v_loops)));
 
   if (c.handleLength > 0) {
     EXPECT_NEAR(Length(m.mesh, handles[0]), c.handleLength, 1e-3);
@@ -273,14 +290,17 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
   const std::string searched = run({{0, 27}});
   const std::size_t lineEnd = searched.find('\n');
   const std::string marks = searched.substr(0, lineEnd);
-  EXPECT_TRUE(!marks.empty() && marks.size() % 2 == 0 && marks.find_first_not_of(".*") == std::string::npos) << marks;
+  EXPECT_TRUE(!marks.empty() && marks.size() % 2 == 0 && marks.find_first_not_of('.') == std::string::npos) << marks;
   EXPECT_TRUE(isTiming(searched.substr(lineEnd + 1))) << searched;
 
-  // No base vertex: no candidate, both groups keep their initial loops, and
-  // with no new base vertex this first pass is the last.
+  // No base vertex: the pool stays empty in the first pass, so both groups
+  // take loops of their own subspaces, searched from the vertices of their
+  // initial loops; those loops give the next pass its base vertices.
   const std::string none = run({});
-  EXPECT_EQ(none.substr(0, 3), "**\n");
-  EXPECT_TRUE(isTiming(none.substr(3))) << none;
+  const std::string noneMarks = none.substr(0, none.find('\n'));
+  EXPECT_TRUE(noneMarks.size() > 2 && noneMarks.size() % 2 == 0 &&
+              noneMarks.find_first_not_of('.') == std::string::npos)
+      << none;
 }
 
 TEST(Shortening, SurfaceWithoutHandleHasTrivialLoops) {
