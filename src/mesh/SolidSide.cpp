@@ -41,16 +41,19 @@ struct ComponentShape {
 /// the volume of a reversed triangle is then the exact negative, so reversing
 /// a component negates its volume exactly.
 std::vector<ComponentShape> ComponentShapes(const _SimpleMesh& mesh, const std::vector<int>& tris,
-                                            const std::vector<int>& componentOfTriangle, int count) {
-  std::vector<ComponentShape> shapes(std::size_t(std::max(count, 0)));
-  for (std::size_t c = 0; c < tris.size(); ++c) {
-    ComponentShape& shape = shapes[std::size_t(componentOfTriangle[c / 3])];
-    const Vector3 p = mesh.Position(tris[c]);
+                                            const SurfaceComponents& components,
+                                            const std::vector<int>& componentOfTriangle) {
+  std::vector<ComponentShape> shapes(std::size_t(std::max(components.count, 0)));
+  for (std::size_t v = 0; v < components.componentOfVertex.size(); ++v) {
+    const int c = components.componentOfVertex[v];
+    if (c < 0) continue;
+    ComponentShape& shape = shapes[std::size_t(c)];
+    const Vector3 p = mesh.Position(int(v));
     for (int i = 0; i < 3; ++i) {
       shape.low[i] = std::min(shape.low[i], p[i]);
       shape.high[i] = std::max(shape.high[i], p[i]);
     }
-    shape.lowestVertex = std::min(shape.lowestVertex, tris[c]);
+    shape.lowestVertex = std::min(shape.lowestVertex, int(v));
   }
   // Tetrahedra from the box's centre keep the terms small.
   for (std::size_t c = 0; c + 2 < tris.size(); c += 3) {
@@ -63,6 +66,29 @@ std::vector<ComponentShape> ComponentShapes(const _SimpleMesh& mesh, const std::
   return shapes;
 }
 
+/// Per component, the number of other components that enclose it. Only a
+/// component whose bounding box holds another's can enclose it, so only such
+/// pairs are tested.
+std::vector<int> EnclosingCounts(const _SimpleMesh& mesh, const std::vector<int>& tris,
+                                 const SurfaceComponents& components, const std::vector<int>& componentOfTriangle,
+                                 const std::vector<ComponentShape>& shapes) {
+  auto boxInside = [](const ComponentShape& a, const ComponentShape& b) {
+    for (int i = 0; i < 3; ++i)
+      if (a.low[i] < b.low[i] || a.high[i] > b.high[i]) return false;
+    return true;
+  };
+  std::vector<std::pair<int, int>> pairs;  // (outer, inner)
+  for (std::size_t a = 0; a < shapes.size(); ++a)
+    for (std::size_t b = 0; b < shapes.size(); ++b)
+      if (a != b && boxInside(shapes[b], shapes[a])) pairs.emplace_back(int(a), int(b));
+  std::vector<int> counts(shapes.size(), 0);
+  if (pairs.empty()) return counts;
+  const std::vector<bool> encloses =
+      Encloses(mesh, tris, components.componentOfVertex, componentOfTriangle, pairs);
+  for (std::size_t k = 0; k < pairs.size(); ++k) counts[std::size_t(pairs[k].second)] += encloses[k];
+  return counts;
+}
+
 }  // namespace
 
 std::vector<int> TrianglesAwayFromSolid(const _SimpleMesh& mesh, const std::vector<int>& tris,
@@ -73,8 +99,7 @@ std::vector<int> TrianglesAwayFromSolid(const _SimpleMesh& mesh, const std::vect
   for (std::size_t t = 0; t < componentOfTriangle.size(); ++t)
     componentOfTriangle[t] = components.componentOfVertex[std::size_t(result[3 * t])];
 
-  const std::vector<ComponentShape> shapes =
-      ComponentShapes(mesh, result, componentOfTriangle, components.count);
+  const std::vector<ComponentShape> shapes = ComponentShapes(mesh, result, components, componentOfTriangle);
   for (std::size_t c = 0; c < shapes.size(); ++c) {
     const ComponentShape& shape = shapes[c];
     if (!(std::fabs(shape.volume6) > kLeastVolumeFraction * 6 * shape.BoxVolume()))
@@ -84,9 +109,7 @@ std::vector<int> TrianglesAwayFromSolid(const _SimpleMesh& mesh, const std::vect
                        kExitBadMesh);
   }
 
-  const std::vector<int> enclosing =
-      components.count > 1 ? EnclosingComponents(mesh, result, componentOfTriangle, components.count)
-                           : std::vector<int>(std::size_t(components.count), 0);
+  const std::vector<int> enclosing = EnclosingCounts(mesh, result, components, componentOfTriangle, shapes);
   for (std::size_t t = 0; t < componentOfTriangle.size(); ++t) {
     const std::size_t c = std::size_t(componentOfTriangle[t]);
     // Faces point out of their component's enclosed volume when it is solid,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
@@ -28,11 +29,13 @@ std::vector<int> TrianglesAwayFromSolid(const _SimpleMesh& mesh, const std::vect
 /// One unit normal per triangle of `tris`, as TriangleNormal gives it.
 std::vector<Vector3> TriangleNormals(const _SimpleMesh& mesh, const std::vector<int>& tris);
 
-/// For every component of a closed surface (component c is made of the
-/// triangles t with componentOfTriangle[t] == c, c < count), the number of
-/// other components that enclose it, found by CGAL's polygon mesh
-/// processing.
-std::vector<int> EnclosingComponents(const _SimpleMesh& mesh, const std::vector<int>& tris,
-                                     const std::vector<int>& componentOfTriangle, int count);
+/// For each pair (outer, inner) of components of a closed surface, whether
+/// outer encloses inner: whether the first vertex of inner (in id order) not
+/// on outer lies on outer's bounded side, by CGAL's exact side test. Vertex v
+/// belongs to component componentOfVertex[v] (-1 for none), triangle t of
+/// `tris` to componentOfTriangle[t].
+std::vector<bool> Encloses(const _SimpleMesh& mesh, const std::vector<int>& tris,
+                           const std::vector<int>& componentOfVertex, const std::vector<int>& componentOfTriangle,
+                           const std::vector<std::pair<int, int>>& pairs);
 
 }  // namespace loomik
