@@ -13,6 +13,7 @@
 #include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
+#include "mesh/SolidSide.h"
 #include "output/LoopSummary.h"
 #include "output/LoopWalk.h"
 #include "output/LoopScene.h"
@@ -86,7 +87,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
                                       console);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
-                                       run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+                                       run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                                        ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
@@ -96,7 +97,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   }
   if (options.writePly)
     StageNamed(OutputFileName(options.OutputFileName, ".ply"),
-               LoopScenePly(run.mesh, run.OrientTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+               LoopScenePly(run.mesh, run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                             run.v_basis_loops, run.h_basis_loops, ratio),
                files, console);
   files.Commit();
@@ -199,8 +200,12 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, int thr
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
   Timed(run, "input", [&] {
-    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.OrientTriangles,
+    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.fileTriangles,
                          run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    // Every stage that depends on the sides of the surface sees it from the
+    // solid; what is written keeps the file's own triangles.
+    run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
+    run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
   });
 
   // One generator for the whole run, seeded once: attempt K draws the

@@ -49,8 +49,9 @@ struct PipelineRun {
   PipelineRun& operator=(const PipelineRun&) = delete;
 
   _SimpleMesh mesh;
-  std::vector<Vector3> meshNormal;   ///< one unit normal per triangle
-  std::vector<int> OrientTriangles;  ///< three vertex ids per triangle, input orientation
+  std::vector<Vector3> meshNormal;   ///< one unit normal per triangle of OrientTriangles
+  std::vector<int> fileTriangles;    ///< three vertex ids per triangle, as the file has them (holes closed alike)
+  std::vector<int> OrientTriangles;  ///< the same pointing away from the solid, each from its smallest id, for the stages
   std::set<int> extraVertices;       ///< vertices added by hole closing
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
   int genus = 0;                     ///< genus of the surface, summed over its components

@@ -1,5 +1,6 @@
 // Reading a torus of about one million triangles: parsing, edge table,
 // incidences and normals. This is the floor for the time of a whole run.
+// Then the choice of the solid side on it.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "BenchSupport.h"
 #include "mesh/LoadData.h"
 #include "mesh/SimpleMesh.h"
+#include "mesh/SolidSide.h"
 #include "support/MeshGenerators.h"
 
 namespace loomik {
@@ -46,6 +48,31 @@ void BM_LoadData(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadData)->Args({1000, 500})->Unit(benchmark::kMillisecond);
+
+// Which side of the surface is the solid, and the normals that follow: a
+// torus alone (its volume only), and the same torus with a small box-shaped
+// cavity in its tube (CGAL's side test on the torus too). Reading is not
+// timed.
+void BM_SolidSide(benchmark::State& state) {
+  const int nu = int(state.range(0)), nv = int(state.range(1));
+  const bool cavity = state.range(2) != 0;
+  const std::string torus = testing::TorusOff(nu, nv);
+  const std::string name = (cavity ? "cavity-" : "torus-") + std::to_string(nu) + "x" + std::to_string(nv);
+  const std::string path = bench::MeshFile(
+      name, cavity ? testing::SideBySideOff({torus, testing::ReversedOff(testing::BoxOff(0.1, 0.1, 0.1))}, 1.0)
+                   : torus);
+  _SimpleMesh mesh;
+  std::vector<Vector3> normals;
+  std::vector<int> orient;
+  std::set<int> extra;
+  int orgTriangles = 0;
+  LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f);
+  for (auto _ : state) {
+    const std::vector<int> away = TrianglesAwayFromSolid(mesh, orient, path);
+    benchmark::DoNotOptimize(TriangleNormals(mesh, away).data());
+  }
+}
+BENCHMARK(BM_SolidSide)->Args({1000, 500, 0})->Args({1000, 500, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomik

@@ -1,5 +1,6 @@
 // Fuzzes the mesh input: every input is read as an OFF, OBJ, PLY and STL
-// file and goes through the surface check, the genus and hole closing.
+// file and goes through the surface check, the genus, hole closing and the
+// choice of the solid side.
 // Refusals (FatalError) are expected; anything else that escapes, a crash or
 // a sanitizer report is a finding.
 
@@ -8,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "common/FatalError.h"
 #include "mesh/LoadData.h"
+#include "mesh/SolidSide.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace loomik;
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int orgTriangles = 0;
     try {
       LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f);
+      TrianglesAwayFromSolid(mesh, orient, path);
     } catch (const FatalError&) {
     }
   }

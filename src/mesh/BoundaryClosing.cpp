@@ -119,9 +119,7 @@ void CloseHoles(_SimpleMesh& inMesh, const std::vector<BoundaryLoop>& meshBounda
       FindEdgeOrientation(inMesh, t, OrientTriangles, O);
       OrientTriangles.insert(OrientTriangles.end(), {O.first, O.second, m});
 
-      Vector3 normal = inMesh.Difference(m, O.second) ^ inMesh.Difference(O.first, O.second);
-      unitize(normal);
-      inMeshNormal.push_back(normal);
+      inMeshNormal.push_back(TriangleNormal(inMesh, O.first, O.second, m));
 
       _SimpleMeshEdge& boundary = inMesh.vecEdge[e];
       ++boundary.AdjTriNum;

@@ -55,9 +55,7 @@ void MeshBuilder::AddTriangle(int a, int b, int c) {
   orient_.push_back(b);
   orient_.push_back(c);
 
-  Vector3 normal = mesh_.Difference(c, b) ^ mesh_.Difference(a, b);
-  unitize(normal);
-  normals_.push_back(normal);
+  normals_.push_back(TriangleNormal(mesh_, a, b, c));
 
   _SimpleMeshTriangle tri;
   tri.v0 = a;

@@ -112,4 +112,12 @@ class _SimpleMesh {
                            std::ostream& console = NullConsole());
 };
 
+/// Unit normal of the triangle (a, b, c) of mesh, by the right-hand rule:
+/// (P(c) - P(b)) x (P(a) - P(b)).
+inline Vector3 TriangleNormal(const _SimpleMesh& mesh, int a, int b, int c) {
+  Vector3 normal = mesh.Difference(c, b) ^ mesh.Difference(a, b);
+  unitize(normal);
+  return normal;
+}
+
 }  // namespace loomik

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "mesh/MeshNavigation.h"
 #include "support/LoopFiles.h"
+#include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
 
 namespace loomik {
@@ -142,6 +144,80 @@ TEST(WholeRunOnCad, DrilledCubeGetsLoopsRoundHolesAndBars) {
     for (const EdgeLoop& loop : loops.tunnel) EXPECT_NEAR(ShapeOf(loop, closed.mesh).length, 16.0, 1e-4);
     for (const EdgeLoop& loop : loops.handle)
       EXPECT_NEAR(ShapeOf(loop, closed.mesh).length, 6 + 6 * std::sqrt(2.0), 1e-4);
+  }
+}
+
+/// A box with a torus-shaped cavity: the torus of TorusOff around the z
+/// axis, its faces pointing into the cavity.
+std::string BoxWithTorusCavityOff() {
+  return testing::SideBySideOff({testing::BoxOff(2, 2, 1), testing::ReversedOff(testing::TorusOff(24, 12))}, 0);
+}
+
+struct SurfaceCase {
+  const char* name;
+  std::function<std::string()> off;
+};
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReversedFaces : public ::testing::TestWithParam<SurfaceCase> {};
+
+// Which loops are handle loops is a matter of the surface in space, not of
+// the order of the ids in the file: the file with its faces reversed, either
+// way, gives the same loop file, and the loops are correct.
+TEST_P(ReversedFaces, GiveTheSameLoopFile) {
+  const std::string off = GetParam().off();
+  testing::TempDir dir;
+  const std::map<std::string, std::string> files = {
+      {"asis", off},
+      {"backwards", testing::ReversedOff(off, testing::Reversal::Backwards)},
+      {"keepfirst", testing::ReversedOff(off, testing::Reversal::KeepFirst)}};
+  for (const auto& [name, text] : files) {
+    testing::WriteTextFile(dir / (name + ".off"), text);
+    const testing::CommandResult r =
+        testing::RunCommand(std::string(LOOMIK_EXE) + " -s 1 -O " + name + " -I " + name + ".off", dir);
+    ASSERT_EQ(r.status, 0) << name << "\n" << r.out << r.err;
+  }
+  testing::ClosedMesh closed;
+  testing::LoadClosedMesh(dir / "asis.off", closed);
+  EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "asis", closed), std::vector<std::string>{});
+  const std::string loops = testing::ReadTextFile(dir / "loops_asis.lop");
+  EXPECT_EQ(testing::ReadTextFile(dir / "loops_backwards.lop"), loops);
+  EXPECT_EQ(testing::ReadTextFile(dir / "loops_keepfirst.lop"), loops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, ReversedFaces,
+    ::testing::Values(
+        SurfaceCase{"torus", [] { return testing::TorusOff(24, 12); }},
+        SurfaceCase{"genus2", [] { return testing::ReadTextFile(testing::ExampleMesh("eight.off")); }},
+        SurfaceCase{"holes", [] { return testing::ReadTextFile(testing::ExampleMesh("torus_2holes.off")); }},
+        SurfaceCase{"two_tori_one_reversed",
+                    [] {
+                      const std::string torus = testing::TorusOff(24, 12);
+                      return testing::SideBySideOff({torus, testing::ReversedOff(torus)});
+                    }},
+        SurfaceCase{"torus_cavity", BoxWithTorusCavityOff}),
+    [](const ::testing::TestParamInfo<SurfaceCase>& info) { return info.param.name; });
+
+// In a box with a torus-shaped cavity the solid is outside the torus: the
+// torus's meridian bounds a disk in the cavity, so it is a tunnel loop, and
+// the handle loop goes round the hole, through the solid filling it.
+TEST(WholeRunOnCavity, TorusMeridianIsATunnelLoop) {
+  testing::TempDir dir;
+  testing::WriteTextFile(dir / "cavity.off", BoxWithTorusCavityOff());
+  testing::ClosedMesh closed;
+  testing::LoadClosedMesh(dir / "cavity.off", closed);
+  for (unsigned seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    const testing::CommandResult r = testing::RunCommand(
+        std::string(LOOMIK_EXE) + " -s " + std::to_string(seed) + " -O out -I cavity.off", dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const testing::WrittenLoops loops = testing::ReadWrittenLoops(dir.path().string(), "out", closed.mesh);
+    ASSERT_EQ(loops.handle.size(), 1u);
+    ASSERT_EQ(loops.tunnel.size(), 1u);
+    EXPECT_EQ(ShapeOf(loops.tunnel[0], closed.mesh).turnsAroundZ, 0);
+    EXPECT_EQ(std::abs(ShapeOf(loops.handle[0], closed.mesh).turnsAroundZ), 1);
   }
 }
 

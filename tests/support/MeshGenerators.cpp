@@ -94,6 +94,25 @@ std::string SideBySideOff(const std::vector<std::string>& parts, double spacing)
   return JoinOff(all);
 }
 
+std::string BoxOff(double hx, double hy, double hz) {
+  OffParts box;
+  char line[96];
+  for (int k = 0; k < 8; ++k) {
+    std::snprintf(line, sizeof line, "%.9g %.9g %.9g", k & 1 ? hx : -hx, k & 2 ? hy : -hy, k & 4 ? hz : -hz);
+    box.vertices.push_back(line);
+  }
+  // Corner k has bit 0 set for +x, bit 1 for +y, bit 2 for +z.
+  box.triangles = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                   {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+  return JoinOff(box);
+}
+
+std::string ReversedOff(const std::string& off, Reversal how) {
+  OffParts parts = SplitOff(off);
+  for (std::vector<int>& t : parts.triangles) std::swap(t[how == Reversal::Backwards ? 0 : 1], t[2]);
+  return JoinOff(parts);
+}
+
 std::string WithUnusedVerticesOff(const std::string& off, int unused) {
   const OffParts part = SplitOff(off);
   const int before = unused / 2;

@@ -18,9 +18,20 @@ std::string TetrahedronOff();
 
 /// One mesh of several components: the meshes given (OFF text in the form
 /// the generators above write: header, counts, vertices, triangles), part k
-/// moved by k * spacing along x, its vertex ids after those of the parts
-/// before it.
+/// moved by k * spacing along x (0 leaves the parts where they are, one
+/// inside another), its vertex ids after those of the parts before it.
 std::string SideBySideOff(const std::vector<std::string>& parts, double spacing = 3.0);
+
+/// Surface of the box [-hx, hx] x [-hy, hy] x [-hz, hz], two triangles per
+/// face, oriented outwards.
+std::string BoxOff(double hx, double hy, double hz);
+
+/// How a file's faces are reversed: the ids of (a, b, c) written backwards
+/// as (c, b, a), or the first kept and the other two swapped, (a, c, b).
+enum class Reversal { Backwards, KeepFirst };
+
+/// The mesh (in the generators' form) with every face reversed.
+std::string ReversedOff(const std::string& off, Reversal how = Reversal::Backwards);
 
 /// The mesh with `unused` vertices that no triangle uses, half of them before
 /// its own vertices (which move up by that many ids) and half after.
