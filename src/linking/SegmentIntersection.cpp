@@ -235,7 +235,10 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
   // nothing.
   const Box common{std::max(boxA.xMin, boxB.xMin), std::min(boxA.xMax, boxB.xMax), std::max(boxA.yMin, boxB.yMin),
                    std::min(boxA.yMax, boxB.yMax)};
-  const UniformGrid grid(common, segsA.size() + segsB.size());
+  // About four segments per cell: loops often run close beside each other,
+  // and finer cells make long segments fill more of them without separating
+  // those neighbours.
+  const UniformGrid grid(common, (segsA.size() + segsB.size()) / 4);
 
   // The segments of a per cell, in one array with offsets.
   std::vector<std::size_t> start(grid.Size() + 1, 0);
