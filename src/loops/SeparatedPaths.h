@@ -3,9 +3,7 @@
 // Copies of the arc paths and their offset twins in which the points that
 // share a mesh edge sit evenly spaced along it, in their order along the edge:
 // on an edge carrying m path points and their m twins, the r-th of the 2m
-// points from v0 sits at (r + s) / (2m + 1) of the way to v1, where the shift
-// s below 1e-6 depends on the edge, so that points of two edges lying along
-// one line do not meet.
+// points from v0 sits at r / (2m + 1) of the way to v1.
 
 #include "loops/LoopsOnMesh.h"
 #include "mesh/SimpleMesh.h"

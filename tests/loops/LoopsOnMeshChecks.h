@@ -131,9 +131,8 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
 }
 
 /// On an edge carrying m path points and their m twins, the 2m points of the
-/// separated copies sit at r / (2m + 1) of the way from v0, r = 1 ... 2m,
-/// shifted towards v1 by less than a millionth of the spacing, in the order
-/// the original points have along the edge; the path ends stay.
+/// separated copies sit at r / (2m + 1) of the way from v0, r = 1 ... 2m, in
+/// the order the original points have along the edge; the path ends stay.
 inline void ExpectSeparatedCopiesSpreadEvenly(const LoopsRun& run) {
   const ArcPathsOnMesh& paths = run.paths;
   const _SimpleMesh& mesh = run.data.mesh;
@@ -162,10 +161,8 @@ inline void ExpectSeparatedCopiesSpreadEvenly(const LoopsRun& run) {
     }
     std::sort(distances.begin(), distances.end());
     const double step = norm(v1 - v0) / double(distances.size() + 1);
-    for (std::size_t r = 0; r < distances.size(); ++r) {
-      EXPECT_GE(distances[r].second, double(r + 1) * step - 1e-9 * norm(v1 - v0)) << "edge " << e;
-      EXPECT_LE(distances[r].second, double(r + 1 + 1e-6) * step + 1e-9 * norm(v1 - v0)) << "edge " << e;
-    }
+    for (std::size_t r = 0; r < distances.size(); ++r)
+      EXPECT_NEAR(distances[r].second, double(r + 1) * step, 1e-9 * norm(v1 - v0)) << "edge " << e;
   }
 }
 

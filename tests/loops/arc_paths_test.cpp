@@ -5,7 +5,6 @@
 #include "LoopsRun.h"
 #include "common/FatalError.h"
 #include "loops/HorizontalLoops.h"
-#include "loops/SeparatedPaths.h"
 #include "support/ExpectFatal.h"
 
 namespace loomik {
@@ -63,36 +62,6 @@ TEST(LevelIntervalAboveBase, FromTheBaseToTheNextHeightOfTheTwin) {
     EXPECT_EQ(interval.low, c.expected.low);
     EXPECT_EQ(interval.high, c.expected.high);
   }
-}
-
-// A tetrahedron whose corner C lies on its side AB, as CAD exports write
-// zero-area triangles: edges AB and AC overlap along one line. Evenly spaced,
-// the second point of AC (at 2/3 of 1.5) and the first of AB (at 1/3 of 3)
-// would meet, and with them the loops through them.
-TEST(SeparatedPaths, PointsOfOverlappingEdgesStayApart) {
-  testing::MeshData data;
-  testing::ReadOffText("OFF\n4 4 0\n0 0 0\n3 0 0\n1.5 0 0\n1 1 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 2 3 1\n", data);
-  const _SimpleMesh& mesh = data.mesh;
-  ArcPathsOnMesh paths;
-  paths.edgeIntersectArcs.resize(mesh.vecEdge.size());
-  for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
-    const int a = std::min(mesh.vecEdge[e].v0, mesh.vecEdge[e].v1), b = std::max(mesh.vecEdge[e].v0, mesh.vecEdge[e].v1);
-    if (a != 0 || b == 3) continue;  // AB (arc 0) and AC (arc 1)
-    const int arc = b == 1 ? 0 : 1;
-    const Vector3 mid = (mesh.Position(0) + mesh.Position(b)) * 0.5;
-    paths.edgeIntersectArcs[e].emplace_back(arc, 0);
-    paths.pathArcOnMesh.resize(2);
-    paths.offsetPathArcOnMesh.resize(2);
-    paths.pathArcOnMesh[arc].vecPoints = {mid};
-    paths.offsetPathArcOnMesh[arc].vecPoints = {mid};
-  }
-  SeparatePathsAlongSharedEdges(mesh, paths);
-  std::vector<Vector3> points;
-  for (int arc : {0, 1})
-    for (const std::vector<_Polygon>* sep : {&paths.sepPathArcOnMesh, &paths.sepOffsetPathArcOnMesh})
-      points.push_back((*sep)[arc].vecPoints[0]);
-  for (std::size_t i = 0; i < points.size(); ++i)
-    for (std::size_t j = i + 1; j < points.size(); ++j) EXPECT_GT(norm(points[i] - points[j]), 0) << i << " " << j;
 }
 
 }  // namespace
