@@ -111,6 +111,29 @@ Meeting Meet(const Point_2& a, const Point_2& b, const Point_2& u, const Point_2
   return Meeting::kDegenerate;
 }
 
+/// Polygons closer than this, relative to their largest coordinate, at a
+/// crossing are taken to touch: their crossing's sign would be decided by
+/// rounding.
+constexpr double kTouchingGap = 1e-9;
+
+/// Largest absolute coordinate of the points.
+double Scale(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+  double scale = 0;
+  for (const std::vector<Vector3>* ply : {&a, &b})
+    for (const Vector3& p : *ply) scale = std::max({scale, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+  return scale;
+}
+
+/// Height difference of the segments ab and uv over their crossing in the
+/// plane (they cross properly there).
+double GapAtCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const Vector3& v) {
+  const double abx = b[0] - a[0], aby = b[1] - a[1], uvx = v[0] - u[0], uvy = v[1] - u[1];
+  const double aux = u[0] - a[0], auy = u[1] - a[1];
+  const double denominator = abx * uvy - aby * uvx;
+  const double t = (aux * uvy - auy * uvx) / denominator, s = (aux * aby - auy * abx) / denominator;
+  return std::fabs((u[2] + s * (v[2] - u[2])) - (a[2] + t * (b[2] - a[2])));
+}
+
 /// A uniform grid of about `cells` cells over a box; cell indices of a
 /// coordinate are monotone, so the cells of a contained point lie within the
 /// cell range of every box holding it.
@@ -261,6 +284,7 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
     }
   }
 
+  const double touching = kTouchingGap * Scale(inPly_a, inPly_b);
   int signedSum = 0;
   for (std::size_t j = 0; j < segsB.size(); ++j) {
     const PlaneSegment& uv = segsB[j];
@@ -290,7 +314,7 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
           const Vector3 &a = inPly_a[i], &b = inPly_a[i + 1], &u = inPly_b[j], &v = inPly_b[j + 1];
           const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
                                                            Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
-          if (side == CGAL::COPLANAR) return std::nullopt;
+          if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching) return std::nullopt;
           signedSum += side == CGAL::POSITIVE ? 1 : -1;
         }
       }

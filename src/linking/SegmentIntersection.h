@@ -47,7 +47,8 @@ int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
 /// Linking number of two closed polygons given in projection frame
 /// coordinates, or nothing when this projection is degenerate for the pair: a
 /// vertex projects onto the other polygon, projected segments overlap, or two
-/// segments meet in space. Only segment pairs whose boxes share a cell of a
+/// segments meet in space, or pass closer there than a billionth of the
+/// largest coordinate (so close that rounding would decide the sign). Only segment pairs whose boxes share a cell of a
 /// uniform grid over the common part of the two polygons' boxes are tested, so
 /// the work grows with the number of segments and crossings rather than with
 /// their product. Every decision is an exact predicate on the given

@@ -188,6 +188,8 @@ TEST(LinkNumberInFrame, DegenerateViewsGiveNothing) {
       {"vertex over a segment", alongZ, SquareXY(), RectangleAboveSide()},
       // Crossing segments of the two polygons meet in space.
       {"segments meeting in space", alongZ, base, Closed({{2, -1, 0}, {2, 1, 0}, {2, 0, 3}})},
+      // As close as rounding: which passes above is not to be trusted.
+      {"segments passing within rounding", alongZ, base, Closed({{2, -1, 1e-12}, {2, 1, 1e-12}, {1, 3, 3}})},
       // Exactly so in every frame: see TouchingPolygonsAreFatal.
       {"vertex on a segment", GenericProjectionFrame({0, 0, 1}), base, Closed({{2, 0, 0}, {2, -1, 1}, {2, 1, 1}})},
       {"overlapping sides", alongZ, base, Closed({{2, 0, 1}, {8, 0, 1}, {8, -2, 2}})},
