@@ -1,11 +1,14 @@
-// The linking stage on a generated plate with eight holes (genus 8) of about
-// 200k triangles: the polygons of every loop pair, their linking numbers and
+// The linking stage on generated plates with eight holes (genus 8) of about
+// 200k triangles and with 100 holes of about 100k triangles: the polygons of every loop pair, their linking numbers and
 // the integer inverse. Reading the mesh, the Reeb graph and the loops on the
 // mesh are built once, outside the timing.
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "BenchSupport.h"
 #include "linking/LinkNumberMatrix.h"
@@ -25,11 +28,14 @@ struct Input {
   ArcPathsOnMesh paths;
 };
 
-const Input& LoadGenus8Plate() {
-  static std::unique_ptr<Input> input;
+/// The plate of the given genus on a grid of `cells` cells per hole.
+const Input& LoadPlate(int genus, int cells) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Input>> inputs;
+  std::unique_ptr<Input>& input = inputs[{genus, cells}];
   if (!input) {
     input = std::make_unique<Input>();
-    testing::ReadOffFile(bench::MeshFile("plate-genus8-29", testing::GenusPlateOff(8, 29)), input->data);
+    const std::string name = "plate-genus" + std::to_string(genus) + "-" + std::to_string(cells);
+    testing::ReadOffFile(bench::MeshFile(name, testing::GenusPlateOff(genus, cells)), input->data);
     Vector3 d;
     RandomUniqueDirection(input->data.mesh, d, 1);
     input->heights = VertexHeights(input->data.mesh, d);
@@ -44,8 +50,8 @@ const Input& LoadGenus8Plate() {
   return *input;
 }
 
-void BM_LinkingMatrixGenus8(benchmark::State& state) {
-  const Input& input = LoadGenus8Plate();
+void BM_LinkingMatrix(benchmark::State& state) {
+  const Input& input = LoadPlate(int(state.range(0)), int(state.range(1)));
   std::size_t entries = 0;
   for (auto _ : state) {
     const LinkingMatrices matrices = LinkNumberMatrixComputing(input.graph, input.paths);
@@ -57,7 +63,7 @@ void BM_LinkingMatrixGenus8(benchmark::State& state) {
   state.counters["genus"] = double(input.graph.initVerticalLoops.size());
   state.counters["entries"] = double(entries);
 }
-BENCHMARK(BM_LinkingMatrixGenus8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkingMatrix)->ArgNames({"genus", "cells"})->Args({8, 29})->Args({100, 7})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomik

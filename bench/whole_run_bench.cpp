@@ -1,6 +1,7 @@
 // The whole run, from reading the OFF file to writing both loop files, on
 // generated surfaces of about 100k, 1M and 2M triangles: a torus (genus 1)
-// and plates with 3 and 8 holes, and a plate of genus 100 at 100k. Reports
+// and plates with 3 and 8 holes, and a plate of genus 100 at 100k; and on
+// Menger sponges of level 2 and 3. Reports
 // the wall-clock time of every stage of the run and the peak resident memory
 // of the process so far (a high-water mark of the whole process: run one
 // benchmark per process, with --benchmark_filter, to read one mesh's peak).
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "BenchSurfaces.h"
+#include "MengerSponge.h"
 #include "Pipeline.h"
 #include "ReadFloor.h"
 #include "common/Console.h"
@@ -29,10 +31,9 @@ double PeakMiB() {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_WholeRun(benchmark::State& state) {
-  const int genus = int(state.range(0)), size = int(state.range(1));
-  const int threads = state.range(2) > 0 ? int(state.range(2)) : 1;
-  const std::string input = bench::SurfaceFile(genus, size);
+/// Runs the whole pipeline on the file once per iteration, seed 1, and
+/// reports the mean time of every stage, the triangle count and the peak.
+void RunWhole(benchmark::State& state, const std::string& input, int threads) {
   // The loop files are written under the prefix in the current folder.
   testing::TempDir dir;
   const std::filesystem::path previous = std::filesystem::current_path();
@@ -56,6 +57,11 @@ void BM_WholeRun(benchmark::State& state) {
   state.counters["triangles"] = triangles;
   state.counters["peak_MiB"] = PeakMiB();
 }
+
+void BM_WholeRun(benchmark::State& state) {
+  const int genus = int(state.range(0)), size = int(state.range(1));
+  RunWhole(state, bench::SurfaceFile(genus, size), state.range(2) > 0 ? int(state.range(2)) : 1);
+}
 // Threads: the searches of one pass run on that many threads (the loops do
 // not depend on it).
 BENCHMARK(BM_WholeRun)
@@ -68,6 +74,18 @@ BENCHMARK(BM_WholeRun)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// Menger sponges of level 2 (genus 81, 2112 triangles) and 3 (genus 1409,
+// 36096 triangles): coarse voxel surfaces where almost every vertex is
+// critical and the genus is high for the size.
+void BM_WholeRunSponge(benchmark::State& state) {
+  const int level = int(state.range(0));
+  static std::map<int, std::string> files;
+  std::string& input = files[level];
+  if (input.empty()) input = bench::MeshFile("sponge-" + std::to_string(level), bench::MengerSpongeOff(level));
+  RunWhole(state, input, 1);
+}
+BENCHMARK(BM_WholeRunSponge)->ArgName("level")->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_ReadFloor(benchmark::State& state) {
   const std::string input = bench::SurfaceFile(int(state.range(0)), int(state.range(1)));

@@ -40,7 +40,44 @@ Vector3 PerpendicularTo(const Vector3& n) {
 constexpr double kRetryTurn = 0.01;
 constexpr double kGoldenAngle = 2.39996322972865332;
 
+/// The points in frame coordinates, the last replaced by the first; nothing
+/// when a point is not finite.
+std::optional<std::vector<Vector3>> InFrame(const ProjectionFrame& frame, const std::vector<Vector3>& points) {
+  std::vector<Vector3> out;
+  out.reserve(points.size());
+  for (const Vector3& p : points) {
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return std::nullopt;
+    out.emplace_back(p * frame.xAxis, p * frame.yAxis, p * frame.direction);
+  }
+  if (!out.empty()) out.back() = out.front();
+  return out;
+}
+
 }  // namespace
+
+ProjectionFrame GenericProjectionFrame(const Vector3& heightDirection) {
+  // Fixed irrational turns: about (1, sqrt 2, sqrt 3) for the direction, and
+  // of the in-plane axes about it.
+  Vector3 axis(1, std::sqrt(2.0), std::sqrt(3.0));
+  unitize(axis);
+  ProjectionFrame frame;
+  frame.direction = RotatedAbout(axis, heightDirection, 1.0);
+  unitize(frame.direction);
+  frame.xAxis = RotatedAbout(frame.direction, PerpendicularTo(frame.direction), 0.7);
+  unitize(frame.xAxis);
+  frame.yAxis = frame.direction ^ frame.xAxis;
+  unitize(frame.yAxis);
+  return frame;
+}
+
+std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const _Polygon& first, const _Polygon& second) {
+  if (first.vecPoints.size() < 2 || second.vecPoints.size() < 2) return 0;
+  const std::optional<std::vector<Vector3>> a = InFrame(frame, first.vecPoints);
+  if (!a) return std::nullopt;
+  const std::optional<std::vector<Vector3>> b = InFrame(frame, second.vecPoints);
+  if (!b) return std::nullopt;
+  return IntersectonComputing::LinkNumberInGenericProjection(*a, *b);
+}
 
 bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const _Polygon& inLeftPlg,
                                                             const _Polygon& inRightPlg) {

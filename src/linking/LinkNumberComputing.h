@@ -1,11 +1,32 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {
+
+/// A right-handed orthonormal frame whose third axis is the projection
+/// direction: a point p has the frame coordinates (p * xAxis, p * yAxis,
+/// p * direction).
+struct ProjectionFrame {
+  Vector3 xAxis, yAxis, direction;
+};
+
+/// The frame of the projection shared by every pair of one linking matrix:
+/// the height direction turned by a fixed rotation about an axis in no
+/// special position. The height direction is drawn at random, so this one is
+/// too, and it is generic for the loops built from it unless they touch.
+ProjectionFrame GenericProjectionFrame(const Vector3& heightDirection);
+
+/// Linking number of two closed polygons (last point repeating the first)
+/// seen along frame.direction, or nothing when that projection is degenerate
+/// for them or a point is not finite (see
+/// IntersectonComputing::LinkNumberInGenericProjection). A polygon of fewer
+/// than two points gives 0.
+std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const _Polygon& first, const _Polygon& second);
 
 /// Linking number of two disjoint closed polygons in space, from the signed
 /// crossings of a plane projection.

@@ -1,5 +1,6 @@
 #include "linking/LinkNumberMatrix.h"
 
+#include <optional>
 #include <utility>
 
 #include "linking/InverseLinkNumberMatrix.h"
@@ -8,19 +9,28 @@
 
 namespace loomik {
 
+SparseRowMatrix LinkNumbersInFrame(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+                                   const ProjectionFrame& frame) {
+  SparseRowMatrix linkNumbers(2 * graph.initVerticalLoops.size());
+  // One projection serves every pair; a pair for which it is degenerate
+  // gets a direction of its own. Every row receives its columns in
+  // increasing order, so appending keeps it sorted.
+  LinkNumberPairPolygon ownDirection;
+  ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
+    std::optional<int> linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
+    if (!linkNumber) {
+      ownDirection.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
+      linkNumber = ownDirection._link_number;
+    }
+    if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);
+  });
+  return linkNumbers;
+}
+
 LinkingMatrices LinkNumberMatrixComputing(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
   const int g = int(graph.initVerticalLoops.size());
   LinkingMatrices result;
-  result.linkNumbersMatrix.resize(2 * std::size_t(g));
-
-  // Every row receives its columns in increasing order, so appending keeps
-  // it sorted.
-  LinkNumberPairPolygon linkComputer;
-  ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
-    linkComputer.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
-    if (linkComputer._link_number != 0)
-      result.linkNumbersMatrix[pair.row].emplace_back(pair.column, linkComputer._link_number);
-  });
+  result.linkNumbersMatrix = LinkNumbersInFrame(graph, paths, GenericProjectionFrame(graph.heightDirection));
 
   InverseLinkNumberMatrix invComputing;
   invComputing.SetMatrixHalfDim(g);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SparseRowMatrix.h"
+#include "linking/LinkNumberComputing.h"
 #include "loops/LoopsOnMesh.h"
 #include "reeb/ReebGraph.h"
 
@@ -21,9 +22,19 @@ struct LinkingMatrices {
   SparseRowMatrix invLinkNumbersMatrix;
 };
 
+/// The linking numbers of every pair of loops that can be linked (see
+/// ForEachLinkedPolygonPair), non-zero ones stored, each row sorted by
+/// column: seen along frame.direction, and for a pair where that projection
+/// is degenerate along a direction searched for the pair alone. Throws
+/// FatalError as the polygon builders do, and when no direction tried for a
+/// pair is free of degeneracy.
+SparseRowMatrix LinkNumbersInFrame(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+                                   const ProjectionFrame& frame);
+
 /// Computes the linking number of every pair of loops that can be linked
-/// (see ForEachLinkedPolygonPair), stores the non-zero ones and inverts the
-/// matrix with integer row operations. Warnings go to the graph's console.
+/// (see ForEachLinkedPolygonPair) in the projection GenericProjectionFrame
+/// gives for the graph's height direction, stores the non-zero ones and
+/// inverts the matrix with integer row operations. Warnings go to the graph's console.
 /// Throws FatalError when a polygon cannot be built or the linking number of
 /// a pair is undefined.
 LinkingMatrices LinkNumberMatrixComputing(const trovReebGraph& graph, const ArcPathsOnMesh& paths);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "mesh/Vector3.h"
@@ -42,5 +43,18 @@ int LinkNumberFromCount(const CrossingCount& count);
 /// coordinates; throws FatalError as LinkNumberFromCount does.
 int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
                            const std::vector<Vector3>& inPly_b);
+
+/// Linking number of two closed polygons given in projection frame
+/// coordinates, or nothing when this projection is degenerate for the pair: a
+/// vertex projects onto the other polygon, projected segments overlap, or two
+/// segments meet in space, or pass closer there than a billionth of the
+/// largest coordinate (so close that rounding would decide the sign). Only segment pairs whose boxes share a cell of a
+/// uniform grid over the common part of the two polygons' boxes are tested, so
+/// the work grows with the number of segments and crossings rather than with
+/// their product. Every decision is an exact predicate on the given
+/// coordinates: the crossing test (plane orientations) and the crossing's sign
+/// (the orientation of the two segments in space).
+std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inPly_a,
+                                                 const std::vector<Vector3>& inPly_b);
 
 }  // namespace loomik::IntersectonComputing

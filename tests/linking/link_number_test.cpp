@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +146,59 @@ TEST(LinkNumberPairPolygon, LinkingNumbersOfClosedPolygons) {
     // The linking number is symmetric.
     link.ComputeLinkNumberForTwoPolygons(c.second, c.first);
     EXPECT_EQ(link._link_number, c.expected);
+  }
+}
+
+TEST(LinkNumberInFrame, OneProjectionGivesTheLinkingNumbers) {
+  // The generic frames of two height directions, a frame turned off the
+  // axes, and the frame along x, where the Hopf and torus-link cases are not
+  // degenerate either.
+  Vector3 tilted(0.3, -0.5, 0.8);
+  unitize(tilted);
+  const std::vector<ProjectionFrame> frames = {GenericProjectionFrame({0, 0, 1}),
+                                               GenericProjectionFrame(tilted),
+                                               {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};
+  for (const ProjectionFrame& frame : frames) {
+    for (const LinkCase& c : LinkCases()) {
+      SCOPED_TRACE(c.name);
+      const std::optional<int> forward = LinkNumberInFrame(frame, c.first, c.second);
+      if (frame.direction[0] == 1 && !forward) continue;  // along x, a degenerate view is allowed
+      ASSERT_TRUE(forward.has_value());
+      EXPECT_EQ(*forward, c.expected);
+      EXPECT_EQ(LinkNumberInFrame(frame, c.second, c.first), c.expected);
+    }
+  }
+  const ProjectionFrame frame = GenericProjectionFrame(tilted);
+  EXPECT_NEAR(frame.xAxis * frame.yAxis, 0, 1e-12);
+  EXPECT_NEAR((frame.xAxis ^ frame.yAxis) * frame.direction, 1, 1e-12);
+  EXPECT_EQ(LinkNumberInFrame(frame, _Polygon{}, CircleXY()), 0);
+}
+
+TEST(LinkNumberInFrame, DegenerateViewsGiveNothing) {
+  const ProjectionFrame alongZ{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const _Polygon base = Closed({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  _Polygon notANumber = CircleXZ(1, 1);
+  notANumber.vecPoints[3][1] = std::nan("");
+  const struct {
+    const char* name;
+    ProjectionFrame frame;
+    _Polygon first, second;
+  } cases[] = {
+      // Two corners of the rectangle fall on the square's side.
+      {"vertex over a segment", alongZ, SquareXY(), RectangleAboveSide()},
+      // Crossing segments of the two polygons meet in space.
+      {"segments meeting in space", alongZ, base, Closed({{2, -1, 0}, {2, 1, 0}, {2, 0, 3}})},
+      // As close as rounding: which passes above is not to be trusted.
+      {"segments passing within rounding", alongZ, base, Closed({{2, -1, 1e-12}, {2, 1, 1e-12}, {1, 3, 3}})},
+      // Exactly so in every frame: see TouchingPolygonsAreFatal.
+      {"vertex on a segment", GenericProjectionFrame({0, 0, 1}), base, Closed({{2, 0, 0}, {2, -1, 1}, {2, 1, 1}})},
+      {"overlapping sides", alongZ, base, Closed({{2, 0, 1}, {8, 0, 1}, {8, -2, 2}})},
+      {"point not a number", alongZ, CircleXY(), notANumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(LinkNumberInFrame(c.frame, c.first, c.second).has_value());
+    EXPECT_FALSE(LinkNumberInFrame(c.frame, c.second, c.first).has_value());
   }
 }
 

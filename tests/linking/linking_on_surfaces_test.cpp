@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../loops/LoopsRun.h"
+#include "PerPairLinkNumbers.h"
 #include "PolygonChecks.h"
 #include "linking/LinkNumberMatrix.h"
 #include "linking/LinkedPolygonPairs.h"
@@ -56,14 +57,23 @@ std::vector<std::vector<int>> Product(const SparseRowMatrix& inverse, const Spar
   return out;
 }
 
-class LinkingOnSurfaces : public ::testing::TestWithParam<ClosedSurface> {};
-
-TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInverse) {
+/// Calls check with the surface taken through its loops on the mesh, for
+/// the directions of seeds 1 to 3.
+template <class Check>
+void ForSeeds(const ClosedSurface& surface, Check check) {
   for (const unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     LoopsRun run;
-    GetParam().load(run.data);
+    surface.load(run.data);
     run.BuildPaths(seed);
+    check(run);
+  }
+}
+
+class LinkingOnSurfaces : public ::testing::TestWithParam<ClosedSurface> {};
+
+TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInverse) {
+  ForSeeds(GetParam(), [&](LoopsRun& run) {
     const int g = run.Genus();
     ASSERT_EQ(g, GetParam().genus);
 
@@ -91,10 +101,34 @@ TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInver
     }
     EXPECT_EQ(int(columns.size()), 2 * g);
     EXPECT_EQ(run.console.str().find("MORE than one intersection"), std::string::npos);
-  }
+  });
+}
+
+// One projection for all pairs gives the matrix of a direction searched per
+// pair: along the direction the run draws, and along the coordinate axes,
+// where the axis-aligned edges of the CAD parts make the projection
+// degenerate for some pairs, which then search their own direction.
+class OneProjection : public ::testing::TestWithParam<ClosedSurface> {};
+
+TEST_P(OneProjection, GivesThePerPairMatrix) {
+  ForSeeds(GetParam(), [&](LoopsRun& run) {
+    const SparseRowMatrix expected = PerPairLinkNumbers(run.graph, run.paths);
+    EXPECT_EQ(LinkNumberMatrixComputing(run.graph, run.paths).linkNumbersMatrix, expected);
+    const std::vector<ProjectionFrame> axes = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};
+    for (const ProjectionFrame& frame : axes) EXPECT_EQ(LinkNumbersInFrame(run.graph, run.paths, frame), expected);
+  });
+}
+
+std::vector<ClosedSurface> SurfacesAndCadParts() {
+  std::vector<ClosedSurface> surfaces = SurfacesWithHandles();
+  auto file = [](std::string path) { return [path](MeshData& d) { ReadOffFile(path, d); }; };
+  surfaces.push_back({"plate_with_holes", file(TestMesh("plate_with_holes_openscad.off")), 3});
+  return surfaces;
 }
 
 INSTANTIATE_TEST_SUITE_P(Linking, LinkingOnSurfaces, ::testing::ValuesIn(SurfacesWithHandles()), SurfaceName);
+INSTANTIATE_TEST_SUITE_P(Linking, OneProjection, ::testing::ValuesIn(SurfacesAndCadParts()), SurfaceName);
 
 }  // namespace
 }  // namespace loomik

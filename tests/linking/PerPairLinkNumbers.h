@@ -1,0 +1,22 @@
+#pragma once
+
+// The reference the linking matrix is checked against: every pair's linking
+// number from a projection direction searched for that pair alone.
+
+#include "common/SparseRowMatrix.h"
+#include "linking/LinkNumberComputing.h"
+#include "linking/LinkedPolygonPairs.h"
+
+namespace loomik::testing {
+
+inline SparseRowMatrix PerPairLinkNumbers(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
+  SparseRowMatrix linkNumbers(2 * graph.initVerticalLoops.size());
+  LinkNumberPairPolygon link;
+  ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
+    link.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
+    if (link._link_number != 0) linkNumbers[pair.row].emplace_back(pair.column, link._link_number);
+  });
+  return linkNumbers;
+}
+
+}  // namespace loomik::testing
