@@ -5,7 +5,9 @@
 
 #include "shortening/ShortCycles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "common/FatalError.h"
@@ -47,17 +49,15 @@ void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const _SimpleMesh&
 }
 
 /// Picks the shortest candidates spanning the group's subspace into
-/// shortLoops and their non-tree edges; true when all came from the pool.
-/// With `reduced`, the span tests use the group's reduced form.
-bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
-                     const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
+/// shortLoops and their non-tree edges. With `reduced`, the span tests use
+/// the group's reduced form.
+GroupChoice ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
+                            const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops,
+                            std::vector<int>& nonTreeEdges) {
   if (reduced)
-    return proxy.ComputeShortestCanonicalLoops(
-        group.loops, group.annotations, group.reduced, group.lowestOnePos, pool.canonical_loops, pool.non_tree_edges,
-        pool.canonical_loops_annotation, pool.sorted_loops, shortLoops, nonTreeEdges);
-  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool.canonical_loops, pool.non_tree_edges,
-                                             pool.canonical_loops_annotation, pool.sorted_loops, shortLoops,
-                                             nonTreeEdges);
+    return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, group.reduced, group.lowestOnePos, pool,
+                                               shortLoops, nonTreeEdges);
+  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool, shortLoops, nonTreeEdges);
 }
 
 /// Both entry points: the closing vertices, when given, make the edges at
@@ -105,9 +105,10 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   // "." when all loops of the group came from the pool, "*" when some
   // initial loops had to fill in.
   auto shortestOfGroup = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
-    const bool fromPool = ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
-                                          non_tree_edges_for_sorted_cano_loops);
-    console << (fromPool ? '.' : '*') << std::flush;
+    const GroupChoice choice = ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops,
+                                               shortLoops, non_tree_edges_for_sorted_cano_loops);
+    console << (choice.fromPool ? '.' : '*') << std::flush;
+    return choice;
   };
 
   for (int iterNumber = 2001;;) {
@@ -117,13 +118,19 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
     cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
 
     std::vector<int> newBase;
-    shortestOfGroup(handles, tmp_short_h_basis_loop);
+    const GroupChoice h = shortestOfGroup(handles, tmp_short_h_basis_loop);
     AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
-    shortestOfGroup(tunnels, tmp_short_v_basis_loop);
+    const GroupChoice t = shortestOfGroup(tunnels, tmp_short_v_basis_loop);
     const float cur_basis_h_len = BasisWeight(sqEdgeLen, tmp_short_h_basis_loop);
     const float cur_basis_v_len = BasisWeight(sqEdgeLen, tmp_short_v_basis_loop);
     AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
     cano_loop_proxy.SetBasePointArray(newBase);
+    // The pool only grows, so a group filled from it never takes a
+    // candidate longer than its longest one now: later searches can leave
+    // out what is longer than both groups' longest. A group still holding
+    // one of its own loops could take any candidate.
+    cano_loop_proxy.SetLengthBound(h.fromPool && t.fromPool ? std::max(h.longestLength, t.longestLength)
+                                                            : std::numeric_limits<float>::infinity());
 
     if (newBase.empty() || --iterNumber == 0) break;
     if (std::fabs(cur_basis_h_len - pre_basis_h_len) <= 1e-6 && std::fabs(cur_basis_v_len - pre_basis_v_len) <= 1e-6)
