@@ -50,6 +50,7 @@ class canonical_loops_computing {
   /// can): longer loops are not added to the pool, and the searches stop
   /// where none can be found any more.
   void SetLengthBound(float bound) { lengthBound_ = bound; }
+  float LengthBound() const { return lengthBound_; }
 
   /// Grows one shortest-path tree from every base vertex and adds the loops
   /// it closes to the pool, base vertex after base vertex in order (with

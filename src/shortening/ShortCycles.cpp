@@ -48,6 +48,15 @@ void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const _SimpleMesh&
   }
 }
 
+/// The length of the longest walk of both groups, every pass of an edge
+/// counted.
+float LongestWalk(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& a, const std::vector<EdgePath>& b) {
+  float longest = 0;
+  for (const std::vector<EdgePath>* group : {&a, &b})
+    for (const EdgePath& walk : *group) longest = std::max(longest, BasisWeight(sqEdgeLen, {walk}));
+  return longest;
+}
+
 /// Picks the shortest candidates spanning the group's subspace into
 /// shortLoops and their non-tree edges. With `reduced`, the span tests use
 /// the group's reduced form.
@@ -101,29 +110,37 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   ProcessTimer timer(console);
   CandidatePool cano_loops;
   std::vector<EdgeLoop> tmp_short_h_basis_loop, tmp_short_v_basis_loop;
-  std::vector<int> non_tree_edges_for_sorted_cano_loops;
-  // "." when all loops of the group came from the pool, "*" when some
-  // initial loops had to fill in.
-  auto shortestOfGroup = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
-    const GroupChoice choice = ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops,
-                                               shortLoops, non_tree_edges_for_sorted_cano_loops);
-    console << (choice.fromPool ? '.' : '*') << std::flush;
-    return choice;
-  };
+  std::vector<int> h_non_tree_edges, v_non_tree_edges;
+  const bool reduced = extraVertices == nullptr;
 
+  // The first pass searches only as far as the longest initial loop: the
+  // groups are then most often filled from the pool, and a group filled
+  // from the candidates up to a length takes the same loops as from all
+  // of them. When a group is not filled, the pass is run again without
+  // the bound.
+  cano_loop_proxy.SetLengthBound(LongestWalk(sqEdgeLen, handles.loops, tunnels.loops));
   for (int iterNumber = 2001;;) {
+    cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
     tmp_short_h_basis_loop.clear();
     tmp_short_v_basis_loop.clear();
-    non_tree_edges_for_sorted_cano_loops.clear();
-    cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
+    const GroupChoice h =
+        ShortestOfGroup(edge_anno_proxy, handles, reduced, cano_loops, tmp_short_h_basis_loop, h_non_tree_edges);
+    const GroupChoice t =
+        ShortestOfGroup(edge_anno_proxy, tunnels, reduced, cano_loops, tmp_short_v_basis_loop, v_non_tree_edges);
+    if (!(h.fromPool && t.fromPool) && cano_loop_proxy.LengthBound() < std::numeric_limits<float>::infinity()) {
+      cano_loops = CandidatePool();
+      cano_loop_proxy.SetLengthBound(std::numeric_limits<float>::infinity());
+      continue;
+    }
+    // "." when all loops of the group came from the pool, "*" when some
+    // initial loops had to fill in.
+    console << (h.fromPool ? '.' : '*') << (t.fromPool ? '.' : '*') << std::flush;
 
     std::vector<int> newBase;
-    const GroupChoice h = shortestOfGroup(handles, tmp_short_h_basis_loop);
-    AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
-    const GroupChoice t = shortestOfGroup(tunnels, tmp_short_v_basis_loop);
+    AddNewBaseVertices(h_non_tree_edges, locMesh, base_pt_set, newBase);
+    AddNewBaseVertices(v_non_tree_edges, locMesh, base_pt_set, newBase);
     const float cur_basis_h_len = BasisWeight(sqEdgeLen, tmp_short_h_basis_loop);
     const float cur_basis_v_len = BasisWeight(sqEdgeLen, tmp_short_v_basis_loop);
-    AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
     cano_loop_proxy.SetBasePointArray(newBase);
     // The pool only grows, so a group filled from it never takes a
     // candidate longer than its longest one now: later searches can leave
