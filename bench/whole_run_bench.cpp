@@ -1,6 +1,7 @@
 // The whole run, from reading the OFF file to writing both loop files, on
 // generated surfaces of about 100k, 1M and 2M triangles: a torus (genus 1)
-// and plates with 3 and 8 holes, and a plate of genus 100 at 100k. Reports
+// and plates with 3 and 8 holes, a plate of genus 100 at 100k, a chain of
+// 100 fused tori and a gyroid block of genus 135 (about 200k). Reports
 // the wall-clock time of every stage of the run and the peak resident memory
 // of the process so far (a high-water mark of the whole process: run one
 // benchmark per process, with --benchmark_filter, to read one mesh's peak).
@@ -29,10 +30,9 @@ double PeakMiB() {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_WholeRun(benchmark::State& state) {
-  const int genus = int(state.range(0)), size = int(state.range(1));
-  const int threads = state.range(2) > 0 ? int(state.range(2)) : 1;
-  const std::string input = bench::SurfaceFile(genus, size);
+/// Runs the program on `input` once per iteration (seed 1) and reports every
+/// stage's time, the triangles and the peak memory.
+void WholeRun(benchmark::State& state, const std::string& input, int threads) {
   // The loop files are written under the prefix in the current folder.
   testing::TempDir dir;
   const std::filesystem::path previous = std::filesystem::current_path();
@@ -56,6 +56,11 @@ void BM_WholeRun(benchmark::State& state) {
   state.counters["triangles"] = triangles;
   state.counters["peak_MiB"] = PeakMiB();
 }
+
+void BM_WholeRun(benchmark::State& state) {
+  WholeRun(state, bench::SurfaceFile(int(state.range(0)), int(state.range(1))),
+           state.range(2) > 0 ? int(state.range(2)) : 1);
+}
 // Threads: the searches of one pass run on that many threads (the loops do
 // not depend on it).
 BENCHMARK(BM_WholeRun)
@@ -65,6 +70,18 @@ BENCHMARK(BM_WholeRun)
     ->Args({3, 1, 2})
     ->Args({3, 2, 2})
     ->Args({bench::kHighGenus, 0, 2})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The chain of tori (0) and the gyroid block (1), both at about 200k
+// triangles, one thread.
+void BM_WholeRunIsoSurface(benchmark::State& state) {
+  WholeRun(state, bench::IsoSurfaceFile(int(state.range(0))), 1);
+}
+BENCHMARK(BM_WholeRunIsoSurface)
+    ->ArgName("surface")
+    ->DenseRange(0, 1)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
