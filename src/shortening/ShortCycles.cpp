@@ -57,6 +57,13 @@ float LongestWalk(const std::vector<float>& sqEdgeLen, const std::vector<EdgePat
   return longest;
 }
 
+/// The mean of the edge weights (0 without edges).
+float MeanWeight(const std::vector<float>& weights) {
+  double sum = 0;
+  for (float w : weights) sum += double(w);
+  return weights.empty() ? 0.0f : float(sum / double(weights.size()));
+}
+
 /// Picks the shortest candidates spanning the group's subspace into
 /// shortLoops and their non-tree edges. With `reduced`, the span tests use
 /// the group's reduced form.
@@ -113,12 +120,12 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   std::vector<int> h_non_tree_edges, v_non_tree_edges;
   const bool reduced = extraVertices == nullptr;
 
-  // The first pass searches only as far as the longest initial loop: the
-  // groups are then most often filled from the pool, and a group filled
-  // from the candidates up to a length takes the same loops as from all
-  // of them. When a group is not filled, the pass is run again without
-  // the bound.
-  cano_loop_proxy.SetLengthBound(LongestWalk(sqEdgeLen, handles.loops, tunnels.loops));
+  // A group filled from the candidates up to some length takes the same
+  // loops as from all of them. So the first pass searches only up to a
+  // guess, from 16 mean edge lengths, doubled each time a group is not
+  // filled, up to the longest initial walk; then without bound.
+  const float longestWalk = LongestWalk(sqEdgeLen, handles.loops, tunnels.loops);
+  cano_loop_proxy.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(sqEdgeLen)));
   for (int iterNumber = 2001;;) {
     cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
     tmp_short_h_basis_loop.clear();
@@ -127,9 +134,11 @@ void ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
         ShortestOfGroup(edge_anno_proxy, handles, reduced, cano_loops, tmp_short_h_basis_loop, h_non_tree_edges);
     const GroupChoice t =
         ShortestOfGroup(edge_anno_proxy, tunnels, reduced, cano_loops, tmp_short_v_basis_loop, v_non_tree_edges);
-    if (!(h.fromPool && t.fromPool) && cano_loop_proxy.LengthBound() < std::numeric_limits<float>::infinity()) {
+    const float bound = cano_loop_proxy.LengthBound();
+    if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
       cano_loops = CandidatePool();
-      cano_loop_proxy.SetLengthBound(std::numeric_limits<float>::infinity());
+      cano_loop_proxy.SetLengthBound(bound < longestWalk ? std::min(2 * bound, longestWalk)
+                                                         : std::numeric_limits<float>::infinity());
       continue;
     }
     // "." when all loops of the group came from the pool, "*" when some
