@@ -1,13 +1,17 @@
 #pragma once
 
 // The generated surfaces of the whole-run benchmark: a torus (genus 1),
-// plates with 3 and 8 holes at about 100k, 1M and 2M triangles, and a plate
-// of genus 100 at about 100k triangles.
+// plates with 3 and 8 holes at about 100k, 1M and 2M triangles, a plate of
+// genus 100 at about 100k triangles, and two more surfaces of high genus: a
+// chain of 100 fused tori (about 200k triangles) and a block of a gyroid's
+// solid network (genus above 100), both triangulated by marching
+// tetrahedra.
 
 #include <map>
 #include <string>
 
 #include "BenchSupport.h"
+#include "IsoSurface.h"
 #include "support/GenusSurface.h"
 #include "support/MeshGenerators.h"
 
@@ -35,11 +39,31 @@ inline std::string SurfaceOff(int genus, int size) {
   return testing::GenusPlateOff(genus, cells[genus == 3 ? 0 : 1][size]);
 }
 
+/// The other surfaces of high genus, by name.
+constexpr const char* kIsoSurfaces[] = {"chain", "gyroid"};
+
+/// The file name of one of them.
+inline std::string IsoSurfaceName(int which) { return std::string("whole-run-") + kIsoSurfaces[which]; }
+
+/// OFF text of one of them (0 the chain, 1 the gyroid).
+inline std::string IsoSurfaceOff(int which) {
+  return IsoMeshOff(which == 0 ? TorusChain(kHighGenus, 0.2) : GyroidBlock({3, 3, 4}, 13));
+}
+
 /// The OFF file of a generated surface, written once per process.
 inline std::string SurfaceFile(int genus, int size) {
   static std::map<std::pair<int, int>, std::string> files;
   std::string& path = files[{genus, size}];
   if (path.empty()) path = MeshFile(SurfaceName(genus, size), SurfaceOff(genus, size));
+  return path;
+}
+
+/// The OFF file of one of the other surfaces of high genus, written once
+/// per process.
+inline std::string IsoSurfaceFile(int which) {
+  static std::map<int, std::string> files;
+  std::string& path = files[which];
+  if (path.empty()) path = MeshFile(IsoSurfaceName(which), IsoSurfaceOff(which));
   return path;
 }
 

@@ -88,7 +88,7 @@ void BM_OnePass(benchmark::State& state) {
     CandidatePool pool;
     loops.SetBasePointArray(base);
     loops.compute_canonical_loops_fibo(pool, annotations);
-    benchmark::DoNotOptimize(pool.canonical_loops.data());
+    benchmark::DoNotOptimize(pool.edges.data());
   }
   state.counters["base_vertices"] = double(base.size());
   ReportSize(state, c);

@@ -1,7 +1,8 @@
 // The whole run, from reading the OFF file to writing both loop files, on
 // generated surfaces of about 100k, 1M and 2M triangles: a torus (genus 1)
-// and plates with 3 and 8 holes, and a plate of genus 100 at 100k; and on
-// Menger sponges of level 2 and 3. Reports
+// and plates with 3 and 8 holes, a plate of genus 100 at 100k, a chain of
+// 100 fused tori and a gyroid block of genus 135 (about 200k); and Menger
+// sponges of level 2 and 3. Reports
 // the wall-clock time of every stage of the run and the peak resident memory
 // of the process so far (a high-water mark of the whole process: run one
 // benchmark per process, with --benchmark_filter, to read one mesh's peak).
@@ -86,6 +87,18 @@ void BM_WholeRunSponge(benchmark::State& state) {
   RunWhole(state, input, 1);
 }
 BENCHMARK(BM_WholeRunSponge)->ArgName("level")->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The chain of tori (0) and the gyroid block (1), both at about 200k
+// triangles, one thread.
+void BM_WholeRunIsoSurface(benchmark::State& state) {
+  RunWhole(state, bench::IsoSurfaceFile(int(state.range(0))), 1);
+}
+BENCHMARK(BM_WholeRunIsoSurface)
+    ->ArgName("surface")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_ReadFloor(benchmark::State& state) {
   const std::string input = bench::SurfaceFile(int(state.range(0)), int(state.range(1)));

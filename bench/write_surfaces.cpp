@@ -2,6 +2,7 @@
 // that the program itself can be run on them:
 //   bench_write_surfaces DIR [SIZE...]   (sizes 0, 1, 2; default 0)
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
       if (genus == bench::kHighGenus && size != 0) continue;
       const std::string path = (dir / (bench::SurfaceName(genus, size) + ".off")).string();
       testing::WriteTextFile(path, bench::SurfaceOff(genus, size));
+      std::cout << path << '\n';
+    }
+  // The surfaces of high genus by marching tetrahedra go with size 0.
+  if (std::find(sizes.begin(), sizes.end(), 0) != sizes.end())
+    for (int which = 0; which < 2; ++which) {
+      const std::string path = (dir / (bench::IsoSurfaceName(which) + ".off")).string();
+      testing::WriteTextFile(path, bench::IsoSurfaceOff(which));
       std::cout << path << '\n';
     }
   return 0;

@@ -37,14 +37,23 @@ struct ClassCandidate {
   float length;
 };
 
-}  // namespace
-
-void CandidatePool::Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotation, float length) {
-  sorted_loops.emplace(length, int(size()));
-  canonical_loops.push_back(std::move(loop));
-  non_tree_edges.push_back(nonTreeEdge);
-  canonical_loops_annotation.push_back(std::move(annotation));
+/// True when, within every run of equally long candidates in `sorted`, at
+/// most one candidate is independent of all shorter ones: then the greedy
+/// choice of independent loops takes the same loops in the same order
+/// whatever order the equally long ones come in.
+bool TiesAreHarmless(const std::vector<Annotation_Type>& annotations, const SortedLoops& sorted, std::size_t length) {
+  Z2EchelonBasis shorter(length);
+  for (auto run = sorted.begin(); run != sorted.end() && shorter.size() < length;) {
+    auto runEnd = run;
+    int independent = 0;
+    for (; runEnd != sorted.end() && runEnd->first == run->first; ++runEnd)
+      if (!shorter.Contains(annotations[std::size_t(runEnd->second)]) && ++independent > 1) return false;
+    for (; run != runEnd; ++run) shorter.Insert(annotations[std::size_t(run->second)]);
+  }
+  return true;
 }
+
+}  // namespace
 
 void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
   edge_weight_vec = in_weight;
@@ -70,8 +79,7 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
     const std::size_t count = std::min(threads, base_pt_index.size() - first);
     auto work = [&](std::size_t t) {
       try {
-        searches_[t]->search.Run(base_pt_index[first + t]);
-        found[t] = LoopsOfTree(*searches_[t], packed, words, edge_annotations_proxy);
+        found[t] = LoopsOfBaseVertex(*searches_[t], base_pt_index[first + t], packed, words, edge_annotations_proxy);
       } catch (...) {
         failures[t] = std::current_exception();
       }
@@ -82,12 +90,24 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
     for (std::thread& thread : running) thread.join();
     for (std::size_t t = 0; t < count; ++t) {
       if (failures[t]) std::rethrow_exception(failures[t]);
-      for (TreeLoop& l : found[t]) pool.Add(std::move(l.loop), l.nonTreeEdge, std::move(l.annotation), l.length);
+      for (TreeLoop& l : found[t]) pool.Add(l.edges, l.nonTreeEdge, std::move(l.annotation), l.length);
     }
   }
 }
 
-std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::LoopsOfTree(
+std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::LoopsOfBaseVertex(
+    Worker& worker, int source, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+    const edge_annotation_computing& edge_annotations_proxy) const {
+  // A loop of length at most L has both ends within L / 2 of the source up
+  // to rounding (a few float steps); the radius leaves room for it.
+  const float radius = lengthBound_ * (0.5f + 1e-4f);
+  worker.search.Run(source, radius);
+  if (auto loops = LoopsOfTree(worker, packedEdgeAnnotations, words, edge_annotations_proxy)) return *std::move(loops);
+  worker.search.Complete();
+  return *LoopsOfTree(worker, packedEdgeAnnotations, words, edge_annotations_proxy);
+}
+
+std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_computing::LoopsOfTree(
     Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
     const edge_annotation_computing& edge_annotations_proxy) const {
   const ShortestPathSearch& tree = worker.search;
@@ -108,6 +128,14 @@ std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::Loop
     for (std::size_t w = 0; w < words; ++w) acc[vi * words + w] = acc[p * words + w] ^ edgeBits[e * words + w];
   }
 
+  // Only loops up to the length bound are kept. A search stopped at its
+  // radius sees the edges with both ends finished: all loops of the whole
+  // search up to that length, each with the same tree paths and class.
+  const bool stopped = tree.stopped();
+  std::vector<int> ballEdges;
+  if (stopped) ballEdges = tree.FinishedEdges();
+  const std::size_t edgeCount = stopped ? ballEdges.size() : _meshPtr->vecEdge.size();
+
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Which class gets which local index
   // depends only on the edge order, not on the order of the map.
@@ -116,7 +144,8 @@ std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::Loop
   std::vector<Annotation_Type> annotations;
   std::vector<std::uint64_t> q(words);
   const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
-  for (std::size_t k = 0; k < edges.size(); ++k) {
+  for (std::size_t i = 0; i < edgeCount; ++i) {
+    const std::size_t k = stopped ? std::size_t(ballEdges[i]) : i;
     const int a = edges[k].v0, b = edges[k].v1;
     const std::size_t ai = std::size_t(a), bi = std::size_t(b);
     if (!tree.reached(a) || !tree.reached(b)) continue;
@@ -137,17 +166,28 @@ std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::Loop
     }
   }
 
+  // Classes are numbered by every edge seen, also a longer one; only the
+  // loops within the bound take part.
   SortedLoops sorted;
-  for (std::size_t i = 0; i < candidates.size(); ++i) sorted.emplace(candidates[i].length, int(i));
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i].length <= lengthBound_) sorted.emplace(candidates[i].length, int(i));
+  // The local indices of a stopped search follow the first edge of each
+  // class among the edges it saw; the whole search may have met a class
+  // earlier on an edge outside, so classes of equal length may be numbered
+  // in another order. That order decides nothing when at most one of them
+  // is independent of the shorter loops: then the same loops are taken in
+  // the same order. Otherwise the caller completes the search.
+  if (stopped && !TiesAreHarmless(annotations, sorted, length)) return std::nullopt;
 
   std::vector<TreeLoop> loops;
   for (int idx : ExtractShortestBasisFromCycleSets(_genus, annotations, sorted, edge_annotations_proxy)) {
     const ClassCandidate& c = candidates[std::size_t(idx)];
-    // Both tree paths go up to the source; stored as a set, the part they
-    // share appears once.
-    EdgeLoop loop{c.edge};
+    // Both tree paths go up to the source; the part they share is kept once.
+    std::vector<int> loop{c.edge};
     for (int end : {c.a, c.b})
-      for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.insert(tree.parentEdge(v));
+      for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.push_back(tree.parentEdge(v));
+    std::sort(loop.begin(), loop.end());
+    loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
     loops.push_back({std::move(loop), c.edge, annotations[std::size_t(idx)], c.length});
   }
   return loops;

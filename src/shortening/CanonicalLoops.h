@@ -6,33 +6,30 @@
 // shortest one per nonzero homology class is kept, and of those greedily the
 // shortest independent ones, at most 2g per base vertex. They are appended to
 // a pool that the caller keeps across all its passes.
+//
+// When the caller knows that no candidate longer than some length L can be
+// chosen any more, each search stops at the radius L / 2: a loop closed by
+// edge (a, b) has length w + d(a) + d(b) >= 2 max(d(a), d(b)), since the edge
+// itself gives d(b) <= d(a) + w, so every loop of length at most L lies in
+// the finished part of the tree, with the same tree paths and class as in
+// the whole search. The loops of a base vertex are then those the whole
+// search gives, less those longer than L.
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "mesh/SimpleMesh.h"
 #include "shortening/Annotation.h"
+#include "shortening/CandidatePool.h"
 #include "shortening/EdgeAnnotationComputing.h"
 #include "shortening/MeshGraph.h"
 #include "shortening/ShortestPathSearch.h"
 
 namespace loomik {
-
-/// The candidate loops found so far, only ever appended to. Entry i of the
-/// three arrays describes candidate i; sorted_loops orders the candidates
-/// by (length, index).
-struct CandidatePool {
-  std::vector<EdgeLoop> canonical_loops;                    ///< the loop's distinct edge ids
-  std::vector<int> non_tree_edges;                          ///< the edge that closes it
-  std::vector<Annotation_Type> canonical_loops_annotation;  ///< its homology class
-  SortedLoops sorted_loops;
-
-  std::size_t size() const { return canonical_loops.size(); }
-  /// Appends one candidate of the given length.
-  void Add(EdgeLoop loop, int nonTreeEdge, Annotation_Type annotation, float length);
-};
 
 class canonical_loops_computing {
  public:
@@ -49,6 +46,11 @@ class canonical_loops_computing {
   void SetThreadCount(int threads) { threads_ = threads < 1 ? 1 : threads; }
   /// One weight per mesh edge; set after the graph.
   void SetEdgeWeights(const std::vector<float>& in_weight);
+  /// The longest candidate that can still be chosen (infinity when any
+  /// can): longer loops are not added to the pool, and the searches stop
+  /// where none can be found any more.
+  void SetLengthBound(float bound) { lengthBound_ = bound; }
+  float LengthBound() const { return lengthBound_; }
 
   /// Grows one shortest-path tree from every base vertex and adds the loops
   /// it closes to the pool, base vertex after base vertex in order (with
@@ -72,7 +74,7 @@ class canonical_loops_computing {
  private:
   /// One loop chosen from a tree, to be added to the pool.
   struct TreeLoop {
-    EdgeLoop loop;
+    std::vector<int> edges;  ///< ascending
     int nonTreeEdge;
     Annotation_Type annotation;
     float length;
@@ -87,10 +89,20 @@ class canonical_loops_computing {
   /// The loops closed by the edges outside the tree of the worker's last
   /// search (an edge with an end outside the tree closes none): the
   /// shortest per nonzero class, and of those the shortest independent ones.
-  std::vector<TreeLoop> LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations,
-                                    std::size_t words, const edge_annotation_computing& edge_annotations_proxy) const;
+  /// Of a search stopped at a radius, only loops up to the length bound;
+  /// nothing when ties of length could order them otherwise than the whole
+  /// search does (see the definition).
+  std::optional<std::vector<TreeLoop>> LoopsOfTree(Worker& worker,
+                                                   const std::vector<std::uint64_t>& packedEdgeAnnotations,
+                                                   std::size_t words,
+                                                   const edge_annotation_computing& edge_annotations_proxy) const;
+  /// The loops of base vertex `source` by the worker's search.
+  std::vector<TreeLoop> LoopsOfBaseVertex(Worker& worker, int source,
+                                          const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+                                          const edge_annotation_computing& edge_annotations_proxy) const;
 
   int threads_ = 1;
+  float lengthBound_ = std::numeric_limits<float>::infinity();
   /// One per thread, built at the first call and kept while the mesh and
   /// the weights stay the same.
   std::vector<std::unique_ptr<Worker>> searches_;

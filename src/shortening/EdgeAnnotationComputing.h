@@ -4,8 +4,15 @@
 
 #include "mesh/SimpleMesh.h"
 #include "shortening/Annotation.h"
+#include "shortening/CandidatePool.h"
 
 namespace loomik {
+
+/// What the choice of a group's loops tells the passes.
+struct GroupChoice {
+  bool fromPool = false;     ///< every loop came from the candidates
+  float longestLength = 0;   ///< the largest candidate length taken (when fromPool)
+};
 
 /// The edge annotations of a mesh and the Z2 algebra on them: annotations of
 /// loops, independence and span tests, the check of the initial handle and
@@ -56,32 +63,28 @@ class edge_annotation_computing {
   bool CheckTwoGroupVectorOrthogonality(const std::vector<EdgePath>& a_loops, std::vector<Annotation_Type>& a_anno,
                                         const std::vector<EdgePath>& b_loops, std::vector<Annotation_Type>& b_anno);
 
-  /// Picks, in ascending (length, index) order of sorted_loops, the
+  /// Picks, in ascending (length, index) order of the pool, the
   /// candidates whose annotation lies in the span of the group (given
   /// reduced) and is independent of those picked before, until there are as
   /// many as basis_loops. Appends the picked loops to short_basis_loops and
   /// their non-tree edges to basis_non_tree_edges (emptied first). When the
   /// candidates run out, loops of the group itself complete the set (each
   /// as the edges its walk passes an odd number of times, so that it keeps
-  /// the walk's class; non-tree edge -1). True when every loop came from the
-  /// candidates. Throws FatalError (status 9) when the result does
-  /// not have as many loops as the group.
-  bool ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
-                                     const std::vector<Annotation_Type>& basis_annotations,
-                                     const std::vector<Annotation_Type>& reduced_basis_annotations,
-                                     const std::vector<int>& basis_LowestOnePos,
-                                     const std::vector<EdgeLoop>& canonical_loops, const std::vector<int>& non_tree_edges,
-                                     const std::vector<Annotation_Type>& canonical_loops_annotation,
-                                     const SortedLoops& sorted_loops, std::vector<EdgeLoop>& short_basis_loops,
-                                     std::vector<int>& basis_non_tree_edges) const;
+  /// the walk's class; non-tree edge -1). Says whether every loop came from
+  /// the candidates, and then the largest length taken. Throws FatalError
+  /// (status 9) when the result does not have as many loops as the group.
+  GroupChoice ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
+                                            const std::vector<Annotation_Type>& basis_annotations,
+                                            const std::vector<Annotation_Type>& reduced_basis_annotations,
+                                            const std::vector<int>& basis_LowestOnePos, const CandidatePool& pool,
+                                            std::vector<EdgeLoop>& short_basis_loops,
+                                            std::vector<int>& basis_non_tree_edges) const;
 
   /// The same with the span of the group taken from its annotations.
-  bool ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
-                                     const std::vector<Annotation_Type>& basis_annotations,
-                                     const std::vector<EdgeLoop>& canonical_loops, const std::vector<int>& non_tree_edges,
-                                     const std::vector<Annotation_Type>& canonical_loops_annotation,
-                                     const SortedLoops& sorted_loops, std::vector<EdgeLoop>& short_basis_loops,
-                                     std::vector<int>& basis_non_tree_edges) const;
+  GroupChoice ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
+                                            const std::vector<Annotation_Type>& basis_annotations,
+                                            const CandidatePool& pool, std::vector<EdgeLoop>& short_basis_loops,
+                                            std::vector<int>& basis_non_tree_edges) const;
 
   const _SimpleMesh* meshPtr = nullptr;           ///< not read by the operations
   std::vector<Annotation_Type> edge_annotations;  ///< per mesh edge id

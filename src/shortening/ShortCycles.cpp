@@ -5,7 +5,9 @@
 
 #include "shortening/ShortCycles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -52,18 +54,32 @@ void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const _SimpleMesh&
   }
 }
 
+/// The length of the longest walk of both groups, every pass of an edge
+/// counted.
+float LongestWalk(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& a, const std::vector<EdgePath>& b) {
+  float longest = 0;
+  for (const std::vector<EdgePath>* group : {&a, &b})
+    for (const EdgePath& walk : *group) longest = std::max(longest, BasisWeight(sqEdgeLen, {walk}));
+  return longest;
+}
+
+/// The mean of the edge weights (0 without edges).
+float MeanWeight(const std::vector<float>& weights) {
+  double sum = 0;
+  for (float w : weights) sum += double(w);
+  return weights.empty() ? 0.0f : float(sum / double(weights.size()));
+}
+
 /// Picks the shortest candidates spanning the group's subspace into
-/// shortLoops and their non-tree edges; true when all came from the pool.
-/// With `reduced`, the span tests use the group's reduced form.
-bool ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
-                     const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
+/// shortLoops and their non-tree edges. With `reduced`, the span tests use
+/// the group's reduced form.
+GroupChoice ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
+                            const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops,
+                            std::vector<int>& nonTreeEdges) {
   if (reduced)
-    return proxy.ComputeShortestCanonicalLoops(
-        group.loops, group.annotations, group.reduced, group.lowestOnePos, pool.canonical_loops, pool.non_tree_edges,
-        pool.canonical_loops_annotation, pool.sorted_loops, shortLoops, nonTreeEdges);
-  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool.canonical_loops, pool.non_tree_edges,
-                                             pool.canonical_loops_annotation, pool.sorted_loops, shortLoops,
-                                             nonTreeEdges);
+    return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, group.reduced, group.lowestOnePos, pool,
+                                               shortLoops, nonTreeEdges);
+  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool, shortLoops, nonTreeEdges);
 }
 
 /// The group's loops when the pool cannot fill it: the shortest independent
@@ -138,39 +154,63 @@ bool ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
   ProcessTimer timer(console);
   CandidatePool cano_loops;
   std::vector<EdgeLoop> tmp_short_h_basis_loop, tmp_short_v_basis_loop;
-  std::vector<int> non_tree_edges_for_sorted_cano_loops;
+  std::vector<int> h_non_tree_edges, v_non_tree_edges;
+  const bool reduced = extraVertices == nullptr;
   std::vector<int> searched;  // every base vertex searched so far
   // One "." per group: its loops come from the pool or, when the pool runs
   // short, from the candidates of its own subspace; never an initial loop,
   // which may fall apart into several cycles once its stem goes.
   bool allFromPool = true;
-  auto shortestOfGroup = [&](LoopGroup& group, std::vector<EdgeLoop>& shortLoops) {
-    if (!ShortestOfGroup(edge_anno_proxy, group, extraVertices == nullptr, cano_loops, shortLoops,
-                         non_tree_edges_for_sorted_cano_loops)) {
-      allFromPool = false;
-      GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched,
-                                           {shortLoops, non_tree_edges_for_sorted_cano_loops});
-      shortLoops = std::move(filled.loops);
-      non_tree_edges_for_sorted_cano_loops = std::move(filled.nonTreeEdges);
-    }
-    console << '.' << std::flush;
+  auto fillIfShort = [&](const GroupChoice& choice, LoopGroup& group, std::vector<EdgeLoop>& shortLoops,
+                         std::vector<int>& nonTreeEdges) {
+    if (choice.fromPool) return;
+    allFromPool = false;
+    GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched,
+                                         {shortLoops, nonTreeEdges});
+    shortLoops = std::move(filled.loops);
+    nonTreeEdges = std::move(filled.nonTreeEdges);
   };
 
+  // A group filled from the candidates up to some length takes the same
+  // loops as from all of them. So the first pass searches only up to a
+  // guess, from 16 mean edge lengths, doubled each time a group is not
+  // filled, up to the longest initial walk; then without bound.
+  const float longestWalk = LongestWalk(sqEdgeLen, handles.loops, tunnels.loops);
+  cano_loop_proxy.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(sqEdgeLen)));
   for (int iterNumber = 2001;;) {
+    cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
     tmp_short_h_basis_loop.clear();
     tmp_short_v_basis_loop.clear();
-    non_tree_edges_for_sorted_cano_loops.clear();
+    const GroupChoice h =
+        ShortestOfGroup(edge_anno_proxy, handles, reduced, cano_loops, tmp_short_h_basis_loop, h_non_tree_edges);
+    const GroupChoice t =
+        ShortestOfGroup(edge_anno_proxy, tunnels, reduced, cano_loops, tmp_short_v_basis_loop, v_non_tree_edges);
+    const float bound = cano_loop_proxy.LengthBound();
+    if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
+      cano_loops = CandidatePool();
+      cano_loop_proxy.SetLengthBound(bound < longestWalk ? std::min(2 * bound, longestWalk)
+                                                         : std::numeric_limits<float>::infinity());
+      continue;
+    }
+    // The pass stands: its base vertices count as searched once, whatever
+    // the retries with a larger bound.
     searched.insert(searched.end(), cano_loop_proxy.base_pt_index.begin(), cano_loop_proxy.base_pt_index.end());
-    cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
+    fillIfShort(h, handles, tmp_short_h_basis_loop, h_non_tree_edges);
+    fillIfShort(t, tunnels, tmp_short_v_basis_loop, v_non_tree_edges);
+    console << ".." << std::flush;
 
     std::vector<int> newBase;
-    shortestOfGroup(handles, tmp_short_h_basis_loop);
-    AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
-    shortestOfGroup(tunnels, tmp_short_v_basis_loop);
+    AddNewBaseVertices(h_non_tree_edges, locMesh, base_pt_set, newBase);
+    AddNewBaseVertices(v_non_tree_edges, locMesh, base_pt_set, newBase);
     const float cur_basis_h_len = BasisWeight(sqEdgeLen, tmp_short_h_basis_loop);
     const float cur_basis_v_len = BasisWeight(sqEdgeLen, tmp_short_v_basis_loop);
-    AddNewBaseVertices(non_tree_edges_for_sorted_cano_loops, locMesh, base_pt_set, newBase);
     cano_loop_proxy.SetBasePointArray(newBase);
+    // The pool only grows, so a group filled from it never takes a
+    // candidate longer than its longest one now: later searches can leave
+    // out what is longer than both groups' longest. A group still holding
+    // one of its own loops could take any candidate.
+    cano_loop_proxy.SetLengthBound(h.fromPool && t.fromPool ? std::max(h.longestLength, t.longestLength)
+                                                            : std::numeric_limits<float>::infinity());
 
     if (newBase.empty() || --iterNumber == 0) break;
     if (std::fabs(cur_basis_h_len - pre_basis_h_len) <= 1e-6 && std::fabs(cur_basis_v_len - pre_basis_v_len) <= 1e-6)

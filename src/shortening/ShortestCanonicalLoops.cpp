@@ -23,20 +23,18 @@ EdgeLoop OddEdges(const EdgePath& walk) {
 /// test of the group. Every test of a candidate against those picked before
 /// is one reduction against the picked loops kept reduced.
 template <class InGroupSpan>
-bool SelectShortestLoops(const std::vector<EdgePath>& basis_loops, const std::vector<Annotation_Type>& basis_annotations,
-                         InGroupSpan inGroupSpan, const std::vector<EdgeLoop>& canonical_loops,
-                         const std::vector<int>& non_tree_edges,
-                         const std::vector<Annotation_Type>& canonical_loops_annotation,
-                         const SortedLoops& sorted_loops, std::size_t length,
-                         std::vector<EdgeLoop>& short_basis_loops, std::vector<int>& basis_non_tree_edges) {
+GroupChoice SelectShortestLoops(const std::vector<EdgePath>& basis_loops,
+                                const std::vector<Annotation_Type>& basis_annotations, InGroupSpan inGroupSpan,
+                                const CandidatePool& pool, std::size_t length,
+                                std::vector<EdgeLoop>& short_basis_loops, std::vector<int>& basis_non_tree_edges) {
   basis_non_tree_edges.clear();
   Z2EchelonBasis picked(length);
-  for (const auto& [loopLength, idx] : sorted_loops) {
-    const Annotation_Type& ann = canonical_loops_annotation[std::size_t(idx)];
+  for (const auto& [loopLength, idx] : pool.sorted_loops) {
+    const Annotation_Type& ann = pool.canonical_loops_annotation[std::size_t(idx)];
     if (!inGroupSpan(ann) || !picked.Insert(ann)) continue;
-    short_basis_loops.push_back(canonical_loops[std::size_t(idx)]);
-    basis_non_tree_edges.push_back(non_tree_edges[std::size_t(idx)]);
-    if (short_basis_loops.size() == basis_loops.size()) return true;
+    short_basis_loops.push_back(pool.Loop(std::size_t(idx)));
+    basis_non_tree_edges.push_back(pool.non_tree_edges[std::size_t(idx)]);
+    if (short_basis_loops.size() == basis_loops.size()) return {true, loopLength};
   }
   // Too few candidates: loops of the group itself complete the set.
   for (std::size_t n = 0; n < basis_loops.size(); ++n) {
@@ -45,36 +43,31 @@ bool SelectShortestLoops(const std::vector<EdgePath>& basis_loops, const std::ve
     basis_non_tree_edges.push_back(-1);
   }
   if (short_basis_loops.size() != basis_loops.size()) throw FatalError({"larger or small size "}, kExitShortening);
-  return false;
+  return {};
 }
 
 }  // namespace
 
-bool edge_annotation_computing::ComputeShortestCanonicalLoops(
+GroupChoice edge_annotation_computing::ComputeShortestCanonicalLoops(
     const std::vector<EdgePath>& basis_loops, const std::vector<Annotation_Type>& basis_annotations,
     const std::vector<Annotation_Type>& reduced_basis_annotations, const std::vector<int>& basis_LowestOnePos,
-    const std::vector<EdgeLoop>& canonical_loops, const std::vector<int>& non_tree_edges,
-    const std::vector<Annotation_Type>& canonical_loops_annotation, const SortedLoops& sorted_loops,
-    std::vector<EdgeLoop>& short_basis_loops, std::vector<int>& basis_non_tree_edges) const {
+    const CandidatePool& pool, std::vector<EdgeLoop>& short_basis_loops,
+    std::vector<int>& basis_non_tree_edges) const {
   auto inGroupSpan = [&](const Annotation_Type& ann) {
     return IndependenceCheck(reduced_basis_annotations, basis_LowestOnePos, ann);
   };
-  return SelectShortestLoops(basis_loops, basis_annotations, inGroupSpan, canonical_loops, non_tree_edges,
-                             canonical_loops_annotation, sorted_loops, std::size_t(std::max(vec_size, 0)),
+  return SelectShortestLoops(basis_loops, basis_annotations, inGroupSpan, pool, std::size_t(std::max(vec_size, 0)),
                              short_basis_loops, basis_non_tree_edges);
 }
 
-bool edge_annotation_computing::ComputeShortestCanonicalLoops(
+GroupChoice edge_annotation_computing::ComputeShortestCanonicalLoops(
     const std::vector<EdgePath>& basis_loops, const std::vector<Annotation_Type>& basis_annotations,
-    const std::vector<EdgeLoop>& canonical_loops, const std::vector<int>& non_tree_edges,
-    const std::vector<Annotation_Type>& canonical_loops_annotation, const SortedLoops& sorted_loops,
-    std::vector<EdgeLoop>& short_basis_loops, std::vector<int>& basis_non_tree_edges) const {
+    const CandidatePool& pool, std::vector<EdgeLoop>& short_basis_loops, std::vector<int>& basis_non_tree_edges) const {
   const std::size_t length = std::size_t(std::max(vec_size, 0));
   Z2EchelonBasis group(length);
   for (const Annotation_Type& ann : basis_annotations) group.Insert(ann);
   auto inGroupSpan = [&](const Annotation_Type& ann) { return group.Contains(ann); };
-  return SelectShortestLoops(basis_loops, basis_annotations, inGroupSpan, canonical_loops, non_tree_edges,
-                             canonical_loops_annotation, sorted_loops, length, short_basis_loops,
+  return SelectShortestLoops(basis_loops, basis_annotations, inGroupSpan, pool, length, short_basis_loops,
                              basis_non_tree_edges);
 }
 

@@ -22,6 +22,7 @@ ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pai
       arcs_[std::size_t(next[std::size_t(head)]++)] = {tail, weights[i], int(i)};
   }
   order_.reserve(std::size_t(nodeCount));
+  touched_.reserve(std::size_t(nodeCount));
 }
 
 ShortestPathSearch ShortestPathSearch::FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights) {
@@ -31,26 +32,45 @@ ShortestPathSearch ShortestPathSearch::FromMesh(const _SimpleMesh& mesh, const s
   return ShortestPathSearch(int(mesh.vecVertex.size()), edges, weights);
 }
 
-void ShortestPathSearch::Run(int source) {
-  for (Node& node : nodes_) {
+void ShortestPathSearch::Run(int source, float radius) {
+  // Only the nodes of the last search differ from a fresh state; those it
+  // left in the heap are detached here.
+  for (int v : touched_) {
+    Node& node = nodes_[std::size_t(v)];
     node.state = kUnreached;
     node.parentVertex = node.parentEdge = -1;
+    node.parent = node.left = node.right = node.children = kNull;
+    node.rank = 0;
   }
+  touched_.clear();
+  minRoot_ = kNull;
   order_.clear();
   source_ = source;
 
   Node& s = nodes_[std::size_t(source)];
   s.state = kInHeap;
   s.key = 0;
+  touched_.push_back(source);
   Insert(source);
+  Grow(radius);
+}
 
+void ShortestPathSearch::Complete() { Grow(std::numeric_limits<float>::infinity()); }
+
+void ShortestPathSearch::Grow(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
-  while (minRoot_ != kNull) {
+  while (minRoot_ != kNull && !(nodes_[std::size_t(minRoot_)].key > radius)) {
     const int v = DeleteMin();
     Node& nv = nodes_[std::size_t(v)];
     const float dv = nv.key;
     order_.push_back(v);
-    if (dv == kUnreachable) break;
+    if (dv == kUnreachable) {
+      // Nodes left in the heap now were reached (their parents are
+      // scanned): they stay in the tree, after the scanned ones, and the
+      // heap ends empty.
+      while (minRoot_ != kNull) order_.push_back(DeleteMin());
+      return;
+    }
     nv.state = kScanned;
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
     for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
@@ -60,6 +80,7 @@ void ShortestPathSearch::Run(int source) {
       if (nu.state == kUnreached) {
         nu.state = kInHeap;
         nu.key = d;
+        touched_.push_back(arc->tail);
         Insert(arc->tail);
       } else if (nu.key > d) {
         DecreaseKey(d, arc->tail);
@@ -70,10 +91,19 @@ void ShortestPathSearch::Run(int source) {
       nu.parentEdge = arc->edge;
     }
   }
-  // Nodes left in the heap when the search stops at the largest float were
-  // reached (their parents are scanned): they stay in the tree, after the
-  // scanned ones. Every node ends detached for the next search.
-  while (minRoot_ != kNull) order_.push_back(DeleteMin());
+}
+
+std::vector<int> ShortestPathSearch::FinishedEdges() const {
+  std::vector<int> edges;
+  for (int v : order_) {
+    if (!finished(v)) continue;
+    // Each edge once, from its end with the larger id.
+    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
+    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc)
+      if (arc->tail < v && finished(arc->tail)) edges.push_back(arc->edge);
+  }
+  std::sort(edges.begin(), edges.end());
+  return edges;
 }
 
 void ShortestPathSearch::AddChild(int node, int child) {

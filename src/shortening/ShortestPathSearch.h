@@ -8,8 +8,11 @@
 // consolidation by rank, key decrease cutting to the root list without
 // marks), so that nodes of equal distance leave the heap in the same order
 // and every search yields the same parents as DijkstraShortestPath. Nothing
-// is allocated per search.
+// is allocated per search. A search may stop at a radius: what it finished
+// by then is exactly what the whole search finishes first, and it can be
+// resumed to the whole search; the next search resets only what it touched.
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -27,11 +30,23 @@ class ShortestPathSearch {
   static ShortestPathSearch FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights);
 
   /// Grows the shortest-path tree from `source`, replacing the previous one.
-  void Run(int source);
+  /// With a finite `radius` the search stops before finishing a node
+  /// farther than it: the nodes finished are those the whole search
+  /// finishes first, with the same distances and parents.
+  void Run(int source, float radius = std::numeric_limits<float>::infinity());
+  /// Resumes a search stopped at a radius and completes it as the whole
+  /// search would have; nothing when it was complete.
+  void Complete();
 
   int source() const { return source_; }
-  /// True when the last search reached node v.
+  /// True when the last search reached node v (for a search stopped at a
+  /// radius, also the nodes still waiting to be finished).
   bool reached(int v) const { return nodes_[std::size_t(v)].state != kUnreached; }
+  /// True when the last search finished node v: its distance and parent
+  /// are final.
+  bool finished(int v) const { return nodes_[std::size_t(v)].state == kScanned; }
+  /// True when the last search stopped at its radius with nodes left.
+  bool stopped() const { return minRoot_ != kNull; }
   /// Node and edge id by which node v was reached; -1 for the source and
   /// for the nodes the last search did not reach.
   int parentVertex(int v) const { return nodes_[std::size_t(v)].parentVertex; }
@@ -40,8 +55,11 @@ class ShortestPathSearch {
   /// earlier search).
   float distance(int v) const { return nodes_[std::size_t(v)].key; }
   /// The reached nodes, each after its parent: the source first, then the
-  /// others in the order their distances became final.
+  /// others in the order their distances became final (of a search stopped
+  /// at a radius, the finished nodes only).
   const std::vector<int>& treeOrder() const { return order_; }
+  /// The ids of the edges with both ends finished, ascending.
+  std::vector<int> FinishedEdges() const;
 
  private:
   static constexpr int kNull = -1;
@@ -73,6 +91,8 @@ class ShortestPathSearch {
   void DecreaseKey(float key, int node);
   void Link(int root);
   int& Slot(int rank);
+  /// Finishes nodes up to `radius`.
+  void Grow(float radius);
 
   // Arcs into node v: positions arcStart_[v] .. arcStart_[v + 1].
   std::vector<int> arcStart_;
@@ -85,6 +105,7 @@ class ShortestPathSearch {
 
   int source_ = -1;
   std::vector<int> order_;
+  std::vector<int> touched_;  ///< nodes the last search put in the heap
 };
 
 }  // namespace loomik

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "Z2TestSupport.h"
+#include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
+#include "support/GenusSurface.h"
+#include "support/MeshFixtures.h"
+#include "support/MeshGenerators.h"
+#include "support/TestSupport.h"
 
 namespace loomik {
 namespace {
@@ -57,7 +66,9 @@ TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
   CandidatePool pool;
   loops.compute_canonical_loops_fibo(pool, annotations);
 
-  EXPECT_EQ(pool.canonical_loops, (std::vector<EdgeLoop>{{8, 9, 10}, {0, 1, 6, 7}, {0, 1, 3, 7}}));
+  EXPECT_EQ(pool.edges, (std::vector<int>{8, 9, 10, 0, 1, 6, 7, 0, 1, 3, 7}));
+  EXPECT_EQ(pool.start, (std::vector<std::size_t>{0, 3, 7, 11}));
+  EXPECT_EQ(pool.Loop(1), (EdgeLoop{0, 1, 6, 7}));
   EXPECT_EQ(pool.non_tree_edges, (std::vector<int>{9, 6, 3}));
   EXPECT_EQ(pool.canonical_loops_annotation, (std::vector<Annotation_Type>{A("01"), A("11"), A("10")}));
   EXPECT_EQ(pool.sorted_loops, (SortedLoops{{3.0f, 0}, {4.5f, 1}, {5.0f, 2}}));
@@ -67,6 +78,83 @@ TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
   loops.compute_canonical_loops_fibo(pool, annotations);
   EXPECT_EQ(pool.non_tree_edges, (std::vector<int>{9, 6, 3, 6, 3}));
 }
+
+/// One candidate as the pool holds it.
+struct PooledLoop {
+  EdgeLoop edges;
+  int nonTreeEdge;
+  Annotation_Type annotation;
+  float length;
+  bool operator==(const PooledLoop& o) const {
+    return edges == o.edges && nonTreeEdge == o.nonTreeEdge && annotation == o.annotation && length == o.length;
+  }
+};
+
+std::vector<PooledLoop> PooledLoops(const CandidatePool& pool) {
+  std::vector<float> lengths(pool.size());
+  for (const auto& [length, idx] : pool.sorted_loops) lengths[std::size_t(idx)] = length;
+  std::vector<PooledLoop> loops;
+  for (std::size_t i = 0; i < pool.size(); ++i)
+    loops.push_back({pool.Loop(i), pool.non_tree_edges[i], pool.canonical_loops_annotation[i], lengths[i]});
+  return loops;
+}
+
+struct BoundCase {
+  const char* name;
+  std::string off;
+  int genus;
+};
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class BoundedCandidateLoops : public ::testing::TestWithParam<BoundCase> {};
+
+// With a length bound, every base vertex adds exactly the loops the whole
+// search adds up to that length, in the same order. The plate's integer grid
+// and the torus grid's symmetry make loops of exactly equal length from one
+// base vertex common, so the order of equally long classes is put to the
+// test; the bounds are lengths the loops actually have.
+TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
+  const BoundCase& c = GetParam();
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "mesh.off").string();
+  testing::WriteTextFile(path, c.off);
+  testing::MeshData data;
+  testing::ReadOffFile(path, data);
+  edge_annotation_computing annotations;
+  ComputeAnnotation(data.mesh, annotations.edge_annotations, data.orient);
+  annotations.vec_size = 2 * c.genus;
+  std::vector<int> base(data.mesh.vecVertex.size());
+  for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);
+
+  auto candidates = [&](float bound) {
+    canonical_loops_computing loops;
+    loops.SetEdgeWeights(MeshEdgeWeights(data.mesh, 1.0f / 10000.0f));
+    loops.SetMeshPtr(&data.mesh);
+    loops.SetMeshGenus(c.genus);
+    loops.SetBasePointArray(base);
+    loops.SetLengthBound(bound);
+    CandidatePool pool;
+    loops.compute_canonical_loops_fibo(pool, annotations);
+    return PooledLoops(pool);
+  };
+  const std::vector<PooledLoop> whole = candidates(std::numeric_limits<float>::infinity());
+  std::vector<float> lengths;
+  for (const PooledLoop& l : whole) lengths.push_back(l.length);
+  std::sort(lengths.begin(), lengths.end());
+  for (std::size_t q : {std::size_t(0), lengths.size() / 4, lengths.size() / 2, lengths.size() - 1}) {
+    const float bound = lengths[q];
+    SCOPED_TRACE(bound);
+    std::vector<PooledLoop> expected;
+    for (const PooledLoop& l : whole)
+      if (l.length <= bound) expected.push_back(l);
+    EXPECT_TRUE(candidates(bound) == expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CanonicalLoops, BoundedCandidateLoops,
+                         ::testing::Values(BoundCase{"plate", testing::GenusPlateOff(3, 2), 3},
+                                           BoundCase{"torus", testing::TorusOff(16, 8), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace loomik

@@ -32,6 +32,7 @@ struct SelectionCase {
   std::vector<EdgeLoop> loops;
   std::vector<int> nonTreeEdges;
   bool allFromPool;
+  float longestLength = 0;
 };
 void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -45,31 +46,26 @@ TEST_P(ShortestCanonicalLoops, PicksShortestIndependentLoopsInTheSpan) {
   const std::vector<EdgePath> basis = {{0, 2, 2, 3}, {1}};
   const std::vector<Annotation_Type> basisAnn = {A("1000"), A("0100")};
 
-  std::vector<EdgeLoop> loops;
-  std::vector<int> nonTree;
-  std::vector<Annotation_Type> annotations;
-  SortedLoops sorted;
-  for (int k : c.pool) {
-    sorted.emplace(kCandidates[k].length, int(loops.size()));
-    loops.push_back({10 + k});
-    nonTree.push_back(10 + k);
-    annotations.push_back(A(kCandidates[k].annotation));
-  }
+  CandidatePool pool;
+  for (int k : c.pool) pool.Add({10 + k}, 10 + k, A(kCandidates[k].annotation), kCandidates[k].length);
 
   std::vector<EdgeLoop> picked;
   std::vector<int> pickedNonTree = {99};  // emptied first
-  bool result = false;
+  GroupChoice result;
   if (form == Form::kReduced) {
     std::vector<Annotation_Type> reduced = basisAnn;
     std::vector<int> pivots;
     ASSERT_FALSE(proxy.ReduceMatrix(reduced, pivots));
-    result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, reduced, pivots, loops, nonTree, annotations,
-                                                 sorted, picked, pickedNonTree);
+    result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, reduced, pivots, pool, picked, pickedNonTree);
   } else {
-    result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, loops, nonTree, annotations, sorted, picked,
-                                                 pickedNonTree);
+    result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, pool, picked, pickedNonTree);
   }
-  EXPECT_EQ(result, c.allFromPool);
+  EXPECT_EQ(result.fromPool, c.allFromPool);
+  // The bound the passes take from a group filled from the pool: the
+  // longest candidate it took.
+  if (c.allFromPool) {
+    EXPECT_EQ(result.longestLength, c.longestLength);
+  }
   EXPECT_EQ(picked, c.loops);
   EXPECT_EQ(pickedNonTree, c.nonTreeEdges);
 }
@@ -78,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Z2Algebra, ShortestCanonicalLoops,
     ::testing::Combine(
         ::testing::Values(
-            SelectionCase{"enough_candidates", {0, 1, 2, 3, 4, 5}, {{13}, {15}}, {13, 15}, true},
+            SelectionCase{"enough_candidates", {0, 1, 2, 3, 4, 5}, {{13}, {15}}, {13, 15}, true, 4},
             SelectionCase{"one_candidate_then_the_group", {1, 2, 3}, {{13}, {0, 3}}, {13, -1}, false},
             SelectionCase{"empty_pool", {}, {{0, 3}, {1}}, {-1, -1}, false}),
         ::testing::Values(Form::kReduced, Form::kShort)),

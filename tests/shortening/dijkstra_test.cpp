@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -219,6 +220,44 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
       }
       for (int v = 0; v < c.nodes; ++v)
         EXPECT_EQ(seen[std::size_t(v)] != 0, search.reached(v));
+    }
+  }
+}
+
+// A search stopped at a radius finishes exactly the nodes within it, with
+// the parents and distances of the whole search, in the whole search's
+// order; completed, it is the whole search. Stopped and whole searches
+// alternate, so a search also starts clean after one that left nodes in
+// the heap.
+TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst) {
+  for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
+    SCOPED_TRACE(c.name);
+    ShortestPathSearch whole(c.nodes, c.edges, c.weights);
+    ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    for (int src = 0; src < c.nodes; ++src) {
+      SCOPED_TRACE(src);
+      whole.Run(src);
+      const float radius = float(src % 4);  // integer distances: nodes lie exactly on the radius
+      search.Run(src, radius);
+      std::size_t finished = 0;
+      for (int v = 0; v < c.nodes; ++v) {
+        const bool within = whole.reached(v) && whole.distance(v) <= radius;
+        ASSERT_EQ(search.finished(v), within) << v;
+        if (!within) continue;
+        ++finished;
+        ASSERT_EQ(search.parentVertex(v), whole.parentVertex(v)) << v;
+        ASSERT_EQ(search.distance(v), whole.distance(v)) << v;
+      }
+      ASSERT_EQ(search.treeOrder().size(), finished);
+      EXPECT_TRUE(std::equal(search.treeOrder().begin(), search.treeOrder().end(), whole.treeOrder().begin()));
+      for (int e : search.FinishedEdges())
+        EXPECT_TRUE(search.finished(c.edges[std::size_t(e)].first) && search.finished(c.edges[std::size_t(e)].second));
+
+      if (src % 2 == 0) continue;  // left stopped for the next search
+      search.Complete();
+      EXPECT_FALSE(search.stopped());
+      EXPECT_EQ(search.treeOrder(), whole.treeOrder());
+      for (int v = 0; v < c.nodes; ++v) ASSERT_EQ(search.parentEdge(v), whole.parentEdge(v)) << v;
     }
   }
 }
