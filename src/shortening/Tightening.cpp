@@ -59,31 +59,42 @@ std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, const GroupLo
   return chosen;
 }
 
+/// Rings of vertices around the loops searched, at most, before a group
+/// counts as tight.
+constexpr int kRings = 3;
+
 /// One group tightened: searches from the vertices of its loops, then from
-/// their neighbours, taking the shortest basis each time, until neither
-/// shortens it.
+/// those up to kRings edges away, one ring at a time, taking the shortest
+/// basis each time; the rings start again around loops that got shorter.
 std::vector<EdgeLoop> TightenGroup(const _SimpleMesh& mesh, const std::vector<float>& weights,
                                    const std::vector<Annotation_Type>& edgeAnnotations,
                                    std::vector<EdgeLoop> loops) {
   if (loops.empty()) return loops;
   SubspaceCandidates candidates(mesh, weights, edgeAnnotations, LoopClasses(loops, edgeAnnotations));
   float length = BasisWeight(weights, loops);
-  for (bool widened = false;;) {
-    std::vector<int> base = LoopVertices(loops, mesh);
-    if (widened) base = Neighbours(base, mesh);
-    candidates.Search(base);
+  std::vector<int> near;  // the loops' vertices and the rings searched around them
+  for (int ring = 0; ring <= kRings; ++ring) {
+    if (ring == 0) {
+      near = LoopVertices(loops, mesh);
+    } else {
+      const std::vector<int> next = Neighbours(near, mesh);
+      near.insert(near.end(), next.begin(), next.end());
+    }
+    // A loop longer than every loop of the group never enters its shortest
+    // basis, and its ends lie no farther from the source than its length.
+    float longest = 0;
+    for (const EdgeLoop& loop : loops) longest = std::max(longest, BasisWeight(weights, {loop}));
+    candidates.SetSearchRadius(longest);
+    candidates.Search(near);
     std::vector<EdgeLoop> next = ShortestBasis(loops, candidates.Shortest(), mesh, weights, edgeAnnotations);
     const float nextLength = BasisWeight(weights, next);
     if (nextLength < length) {
       loops = std::move(next);
       length = nextLength;
-      widened = false;
-    } else if (!widened) {
-      widened = true;
-    } else {
-      return loops;
+      ring = -1;
     }
   }
+  return loops;
 }
 
 }  // namespace
