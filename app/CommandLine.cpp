@@ -64,7 +64,9 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
         ("ply,p", po::bool_switch(&options.writePly), "Also write the surface and its loops as a PLY scene (loops_<prefix>.ply)")
         ("threads", po::value<ThreadCount>(), "Shortest-path searches run at once, 1 to 64 (default: 1)")
         ("attempts,r", po::value<AttemptsValue>(),
-         "Height directions tried at most when one fails (default: 10)");
+         "Height directions tried at most when one fails (default: 10)")
+        ("tight", po::bool_switch(&options.tight),
+         "Go on shortening each group of loops with candidates of its own homology subspace until none is shorter");
 
     po::variables_map vm;
     // No positional arguments are declared, so a stray one is an error.

@@ -21,6 +21,7 @@
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
 #include "shortening/ShortCycles.h"
+#include "shortening/Tightening.h"
 
 namespace loomik {
 namespace {
@@ -91,7 +92,8 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                                        ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
-    const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes};
+    const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
+                           run.tightening};
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
                LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
   }
@@ -102,6 +104,29 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                files, console);
   files.Commit();
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+}
+
+/// Total length of a group's loops in file units.
+double GroupLength(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, float ratio) {
+  double total = 0;
+  for (const EdgeLoop& loop : loops) total += LoopLength(loop, mesh, ratio);
+  return total;
+}
+
+/// Tightens run's loops, records both groups' totals before and after and
+/// prints one line per group.
+void TightenRunLoops(PipelineRun& run, std::ostream& console) {
+  const float ratio = 1.0f / fEnlargeFactor;
+  TightLoops tight = TightenLoops(run.mesh, run.OrientTriangles, run.extraVertices, ratio, run.h_basis_loops,
+                                  run.v_basis_loops);
+  TighteningRecord record;
+  record.handle = {GroupLength(run.h_basis_loops, run.mesh, ratio), GroupLength(tight.handles, run.mesh, ratio)};
+  record.tunnel = {GroupLength(run.v_basis_loops, run.mesh, ratio), GroupLength(tight.tunnels, run.mesh, ratio)};
+  console << "Tightening handle loops: " << record.handle.before << " -> " << record.handle.after << '\n'
+          << "Tightening tunnel loops: " << record.tunnel.before << " -> " << record.tunnel.after << std::endl;
+  run.h_basis_loops = std::move(tight.handles);
+  run.v_basis_loops = std::move(tight.tunnels);
+  run.tightening = record;
 }
 
 /// Loops found on a surface whose degenerate saddles were split are written
@@ -141,8 +166,8 @@ bool Retryable(const FatalError& error) { return error.status() != kExitIo && er
 
 /// The stages that depend on the height direction, from drawing it to the
 /// shortened loops, on the attempt's own state.
-void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, int threads, std::ostream& console,
-                const AttemptHook& hook) {
+void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
+                std::ostream& console, const AttemptHook& hook) {
   Timed(run, "height direction", [&] {
     attempt.distinctDirection = NextUniqueDirection(run.mesh);
     attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
@@ -188,8 +213,9 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, int thr
   }
 
   Timed(run, "shortening", [&] {
-    attempt.completedFromSubspace = !ShortenLoops(run, ShorteningInputOf(run, attempt), threads, console);
+    attempt.completedFromSubspace = !ShortenLoops(run, ShorteningInputOf(run, attempt), options.threads, console);
   });
+  if (options.tight) Timed(run, "tightening", [&] { TightenRunLoops(run, console); });
   // A loop that falls apart into several cycles is no loop: such a result
   // is never written.
   CheckClosedWalks(run.h_basis_loops, run.v_basis_loops, run.mesh);
@@ -219,7 +245,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
       run.v_basis_loops.clear();
       run.h_basis_loops.clear();
       DirectionAttempt attempt;
-      RunAttempt(run.attempts, run, attempt, options.threads, console, hook);
+      RunAttempt(run.attempts, run, attempt, options, console, hook);
       if ((!attempt.split && !attempt.completedFromSubspace) || confirmation.Confirms(run)) break;
       if (run.attempts >= attempts)
         throw FatalError({attempt.split

@@ -12,6 +12,7 @@
 #include "common/StageTime.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
+#include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
 #include "reeb/ReebGraph.h"
 
@@ -61,6 +62,7 @@ struct PipelineRun {
   std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
   std::vector<StageTime> stageTimes;    ///< the stages run so far, in order (those of every attempt)
+  std::optional<TighteningRecord> tightening;  ///< group totals before and after, when tightened
 };
 
 /// Called in every attempt once its direction is drawn, with the attempt's

@@ -14,6 +14,7 @@ struct RunOptions {
   bool writePly = false;         ///< also write the scene loops_<prefix>.ply
   int threads = 1;               ///< shortest-path searches run at once; the loops do not depend on it
   unsigned attempts = 10;        ///< height directions tried at most
+  bool tight = false;            ///< tighten each group to the shortest basis of its subspace found near its loops
 };
 
 }  // namespace loomik

@@ -31,12 +31,16 @@ std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis
   Json stageSeconds = Json::array();
   for (const StageTime& t : run.stageTimes) stageSeconds.push_back(Json{{"stage", t.stage}, {"seconds", t.seconds}});
 
-  const Json document{{"input", run.inputFile},
-                      {"seed", run.seed},
-                      {"height_direction", {run.heightDirection[0], run.heightDirection[1], run.heightDirection[2]}},
-                      {"genus", run.genus},
-                      {"loops", loops},
-                      {"stage_seconds", stageSeconds}};
+  Json document{{"input", run.inputFile},
+                {"seed", run.seed},
+                {"height_direction", {run.heightDirection[0], run.heightDirection[1], run.heightDirection[2]}},
+                {"genus", run.genus},
+                {"loops", loops}};
+  if (run.tightening) {
+    auto totals = [](const GroupTightening& g) { return Json{{"before", g.before}, {"after", g.after}}; };
+    document["tightening"] = Json{{"handle", totals(run.tightening->handle)}, {"tunnel", totals(run.tightening->tunnel)}};
+  }
+  document["stage_seconds"] = stageSeconds;
   // A file name need not be UTF-8: bytes that are not are written as U+FFFD.
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }

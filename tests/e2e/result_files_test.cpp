@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "output/LoopScene.h"
 #include "output/LoopSummary.h"
@@ -94,12 +95,38 @@ TEST_P(JsonResult, RecordsTheRunAndWalksEachLoop) {
   EXPECT_EQ(stages.front().at("stage"), "input");
   EXPECT_EQ(stages.back().at("stage"), "shortening");
   for (const Json& stage : stages) EXPECT_GE(stage.at("seconds").get<double>(), 0) << stage.dump();
+  EXPECT_FALSE(json.contains("tightening"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, JsonResult,
                          ::testing::Values(RunCase{"torus_2k.off", 1, 1}, RunCase{"torus_2holes.off", 2, 1},
                                            RunCase{"eight.off", 1, 2}),
                          MeshName);
+
+// On the torus the shortened tunnel loop runs off the inner equator; tight
+// mode finds the equator, reports both groups' totals on the console and in
+// the record, and leaves the shortest handle loop as it was.
+TEST(JsonResult, TightModeFindsTheInnerEquatorAndRecordsTheTotals) {
+  const std::string input = testing::ExampleMesh("torus_2k.off");
+  testing::TempDir dir;
+  const testing::CommandResult r = RunLoomik("--json --tight -s 1 -O out -I " + input, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Tightening handle loops: 2.49716 -> 2.49716\nTightening tunnel loops: 3.95963 -> 3.7684\n"),
+            std::string::npos)
+      << r.out;
+  const Json json = ReadJson(dir / "loops_out.json");
+  const Json& loops = json.at("loops");
+  ASSERT_EQ(loops.size(), 2u);
+  const Json& totals = json.at("tightening");
+  for (const auto& [kind, loop] : {std::pair{"handle", loops[0]}, std::pair{"tunnel", loops[1]}}) {
+    SCOPED_TRACE(kind);
+    EXPECT_NEAR(totals.at(kind).at("after").get<double>(), loop.at("length").get<double>(), 1e-9);
+    EXPECT_LE(totals.at(kind).at("after").get<double>(), totals.at(kind).at("before").get<double>());
+  }
+  EXPECT_NEAR(loops[1].at("length").get<double>(), 3.76840, 1e-5);
+  EXPECT_NEAR(totals.at("tunnel").at("before").get<double>(), 3.95963, 1e-5);
+  EXPECT_EQ(json.at("stage_seconds").back().at("stage"), "tightening");
+}
 
 // A run seeded by the clock records the seed it drew: given back with -s,
 // it repeats the run.

@@ -2,23 +2,26 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
+
+#include "mesh/Vector3.h"
 
 namespace loomik::testing {
 
-std::string TorusOff(int nu, int nv, double R, double r) {
-  const double pi = std::acos(-1.0);
+namespace {
+
+/// OFF text of a closed tube of nu rings of nv vertices, vertex (i, j) at
+/// point(i, j), each quad of the grid cut into two triangles.
+std::string GridTubeOff(int nu, int nv, const std::function<Vector3(int, int)>& point) {
   std::string text = "OFF\n" + std::to_string(nu * nv) + " " + std::to_string(2 * nu * nv) + " 0\n";
   char line[96];
-  for (int i = 0; i < nu; ++i) {
-    const double u = 2 * pi * i / nu;
+  for (int i = 0; i < nu; ++i)
     for (int j = 0; j < nv; ++j) {
-      const double v = 2 * pi * j / nv;
-      std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", (R + r * std::cos(v)) * std::cos(u),
-                    (R + r * std::cos(v)) * std::sin(u), r * std::sin(v));
+      const Vector3 p = point(i, j);
+      std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", p[0], p[1], p[2]);
       text += line;
     }
-  }
   auto id = [&](int i, int j) { return nv * ((i + nu) % nu) + (j + nv) % nv; };
   for (int i = 0; i < nu; ++i) {
     for (int j = 0; j < nv; ++j) {
@@ -28,6 +31,31 @@ std::string TorusOff(int nu, int nv, double R, double r) {
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::string TorusOff(int nu, int nv, double R, double r) {
+  const double pi = std::acos(-1.0);
+  return GridTubeOff(nu, nv, [&](int i, int j) {
+    const double u = 2 * pi * i / nu, v = 2 * pi * j / nv;
+    return Vector3((R + r * std::cos(v)) * std::cos(u), (R + r * std::cos(v)) * std::sin(u), r * std::sin(v));
+  });
+}
+
+std::string TrefoilTubeOff(int nu, int nv, double r) {
+  const double pi = std::acos(-1.0);
+  return GridTubeOff(nu, nv, [&](int i, int j) {
+    const double t = 2 * pi * i / nu, v = 2 * pi * j / nv;
+    const Vector3 c(std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t), -std::sin(3 * t));
+    Vector3 tangent(std::cos(t) + 4 * std::cos(2 * t), -std::sin(t) + 4 * std::sin(2 * t), -3 * std::cos(3 * t));
+    unitize(tangent);
+    // The tangent is never vertical, so the frame is defined all along.
+    Vector3 side = tangent ^ Vector3(0, 0, 1);
+    unitize(side);
+    const Vector3 up = side ^ tangent;
+    return c + (std::cos(v) * r) * side + (std::sin(v) * r) * up;
+  });
 }
 
 std::string TetrahedronOff() {

@@ -13,6 +13,11 @@ namespace loomik::testing {
 /// around the tube; each grid cell gives two triangles, oriented outwards.
 std::string TorusOff(int nu, int nv, double R = 1.0, double r = 0.4);
 
+/// Tube of radius r around a trefoil knot on an nu x nv grid: vertex nv*i + j
+/// sits on ring i, at parameter 2 pi i/nu along the knot, at angle 2 pi j/nv
+/// around it; triangles as in TorusOff. A knotted torus (genus 1).
+std::string TrefoilTubeOff(int nu, int nv, double r = 0.3);
+
 /// Boundary of a tetrahedron, oriented outwards (a genus-0 surface).
 std::string TetrahedronOff();
 
