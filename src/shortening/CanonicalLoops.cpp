@@ -117,16 +117,7 @@ std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_
 
   // The class of the tree path from the source to every vertex of the tree,
   // each vertex after its parent.
-  const int s = tree.source();
-  for (int v : tree.treeOrder()) {
-    const std::size_t vi = std::size_t(v);
-    if (v == s) {
-      std::fill(acc + vi * words, acc + (vi + 1) * words, 0);
-      continue;
-    }
-    const std::size_t p = std::size_t(tree.parentVertex(v)), e = std::size_t(tree.parentEdge(v));
-    for (std::size_t w = 0; w < words; ++w) acc[vi * words + w] = acc[p * words + w] ^ edgeBits[e * words + w];
-  }
+  AccumulatePathClasses(tree, edgeBits, words, acc);
 
   // Only loops up to the length bound are kept. A search stopped at its
   // radius sees the edges with both ends finished: all loops of the whole

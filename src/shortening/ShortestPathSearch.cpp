@@ -237,4 +237,18 @@ int& ShortestPathSearch::Slot(int rank) {
   return slots_[i];
 }
 
+void AccumulatePathClasses(const ShortestPathSearch& tree, const std::uint64_t* edgeClasses, std::size_t words,
+                           std::uint64_t* classes) {
+  for (int v : tree.treeOrder()) {
+    std::uint64_t* const own = classes + std::size_t(v) * words;
+    if (v == tree.source()) {
+      std::fill(own, own + words, 0);
+      continue;
+    }
+    const std::uint64_t* const parent = classes + std::size_t(tree.parentVertex(v)) * words;
+    const std::uint64_t* const edge = edgeClasses + std::size_t(tree.parentEdge(v)) * words;
+    for (std::size_t w = 0; w < words; ++w) own[w] = parent[w] ^ edge[w];
+  }
+}
+
 }  // namespace loomik

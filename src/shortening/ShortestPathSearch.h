@@ -12,6 +12,8 @@
 // by then is exactly what the whole search finishes first, and it can be
 // resumed to the whole search; the next search resets only what it touched.
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -107,5 +109,12 @@ class ShortestPathSearch {
   std::vector<int> order_;
   std::vector<int> touched_;  ///< nodes the last search put in the heap
 };
+
+/// The Z2 class of the tree path from the search's source to every vertex of
+/// its tree, packed `words` 64-bit words per vertex into `classes` (indexed
+/// by vertex), from the packed classes of the edges; each vertex after its
+/// parent.
+void AccumulatePathClasses(const ShortestPathSearch& tree, const std::uint64_t* edgeClasses, std::size_t words,
+                           std::uint64_t* classes);
 
 }  // namespace loomik

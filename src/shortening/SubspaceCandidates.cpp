@@ -108,16 +108,7 @@ void SubspaceCandidates::SearchUntilSpanning(const std::vector<int>& vertices) {
 void SubspaceCandidates::SearchFrom(int source) {
   search_.Run(source);
   const ShortestPathSearch& tree = search_;
-  for (int v : tree.treeOrder()) {
-    std::uint64_t* const own = pathClass_.data() + std::size_t(v) * words_;
-    if (v == source) {
-      std::fill(own, own + words_, 0);
-      continue;
-    }
-    const std::uint64_t* const parent = pathClass_.data() + std::size_t(tree.parentVertex(v)) * words_;
-    const std::uint64_t* const edge = edgeBits_.data() + std::size_t(tree.parentEdge(v)) * words_;
-    for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
-  }
+  AccumulatePathClasses(tree, edgeBits_.data(), words_, pathClass_.data());
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones.
