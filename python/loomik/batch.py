@@ -1,0 +1,294 @@
+"""Loomik over many meshes, on a Dask cluster.
+
+    python3 -m loomik.batch INPUT... --out results.jsonl [--scheduler ADDRESS]
+        [--workers N] [--timeout S] [--seed S] [--attempts N] [--tight]
+        [--retry-failed] [--program PATH]
+
+Every input mesh (a file, every mesh file under a folder, or the files a glob
+pattern matches) is one task. A task runs the loomik program in a process of
+its own, in a temporary directory, so a time-out can stop it and a crash
+cannot take a worker down. Each mesh gives one JSON line in the output file
+as soon as it finishes: the fields of the program's JSON record, plus the
+mesh's path, its status, a message when it did not complete, the seed and
+options it ran with and the time it took. Meshes already recorded in the
+output file with the same path, seed and options are skipped (failed ones
+too, unless --retry-failed), so an interrupted batch can simply be run again.
+
+The tasks need only the standard library: workers of a remote cluster need
+the loomik program (at the path the batch names, see --program) and the
+input files at the same paths, not this package.
+"""
+
+import argparse
+import collections
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MESH_EXTENSIONS = (".off", ".obj", ".ply", ".stl")
+# A batch without --seed still runs every mesh with a fixed seed, so that it
+# can be repeated and its meshes recognised on a rerun.
+DEFAULT_SEED = 1
+DEFAULT_ATTEMPTS = 10
+
+# Console lines of a run that are progress, not part of an error message.
+_PROGRESS_LINE = re.compile(
+    r"(Reading input file |Mesh has genus |Genus of each |Time for |Degenerate saddles split "
+    r"|Retrying with another height direction |Confirming the loops with another height direction "
+    r"|\d+(\.\d+)? s$|\.*$)"
+)
+
+
+def find_program(given=None):
+    """Absolute path of the loomik program: the one given, else $LOOMIK_PROGRAM,
+    else `loomik` on PATH, else the build tree this package was copied into
+    (<build>/python/loomik next to <build>/app/loomik); None if none is found."""
+    for candidate in (given, os.environ.get("LOOMIK_PROGRAM"), shutil.which("loomik")):
+        if candidate:
+            return os.path.abspath(candidate)
+    package = os.path.dirname(os.path.abspath(__file__))
+    beside = os.path.normpath(os.path.join(package, os.pardir, os.pardir, "app", "loomik"))
+    return beside if os.access(beside, os.X_OK) else None
+
+
+def _mesh_files_under(folder):
+    return sorted(
+        os.path.join(directory, name)
+        for directory, _, names in os.walk(folder)
+        for name in names
+        if name.lower().endswith(MESH_EXTENSIONS)
+    )
+
+
+def expand_inputs(inputs):
+    """The absolute mesh paths that files, folders and glob patterns name, each
+    once, in the order given (sorted within a folder or a pattern), and the
+    patterns that matched nothing. A file named outright is kept even when it
+    does not exist: its run then fails and is recorded like any other."""
+    import glob
+
+    paths, unmatched = [], []
+    for item in inputs:
+        if os.path.exists(item) or not glob.has_magic(item):
+            matches = [item]
+        else:
+            matches = sorted(glob.glob(item, recursive=True))
+            if not matches:
+                unmatched.append(item)
+        for match in matches:
+            paths.extend(_mesh_files_under(match) if os.path.isdir(match) else [match])
+    unique = dict.fromkeys(os.path.abspath(path) for path in paths)
+    return list(unique), unmatched
+
+
+def _failure_message(stdout, stderr):
+    """The error a failed run printed: its standard error, else the lines that
+    end its console output after the last progress line."""
+    if stderr.strip():
+        return stderr.strip()
+    lines = stdout.rstrip().splitlines()
+    tail = []
+    for line in reversed(lines):
+        if _PROGRESS_LINE.match(line):
+            break
+        tail.append(line)
+    return "\n".join(reversed(tail)) or (lines[-1] if lines else "no message")
+
+
+def run_mesh(program, path, seed, options, timeout=None):
+    """Runs the program on one mesh and returns its result line (a dict)."""
+    command = [program, "-I", path, "-O", "mesh", "-s", str(seed), "-r", str(options["attempts"]), "-j"]
+    if options["tight"]:
+        command.append("--tight")
+    result = {"path": path, "status": None}
+    record = {}
+    start = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="loomik-batch-") as workdir:
+        try:
+            # Its own session, so that a time-out stops the program and
+            # anything it started.
+            process = subprocess.Popen(
+                command, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                text=True, errors="replace", start_new_session=True,
+            )
+        except OSError as error:
+            result.update(status="error", message=f"cannot run {program}: {error.strerror}")
+        else:
+            try:
+                stdout, stderr = process.communicate(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                process.communicate()
+                result.update(status="timeout", message=f"stopped after {timeout:g} s")
+            else:
+                code = process.returncode
+                result["exit_status"] = code
+                if code < 0:
+                    result.update(status="crashed", message=f"killed by {signal.Signals(-code).name}")
+                elif code > 0:
+                    result.update(status="failed", message=_failure_message(stdout, stderr))
+                else:
+                    try:
+                        with open(os.path.join(workdir, "loops_mesh.json"), encoding="utf-8") as file:
+                            record = json.load(file)
+                        result["status"] = "done"
+                    except (OSError, ValueError) as error:
+                        result.update(status="error", message=f"no readable JSON record: {error}")
+    result.update(seed=seed, options=options, seconds=round(time.monotonic() - start, 3))
+    result.update((key, value) for key, value in record.items() if key != "seed")
+    return result
+
+
+def _key(path, seed, options):
+    return path, seed, json.dumps(options, sort_keys=True)
+
+
+def load_recorded(out_path, retry_failed):
+    """Keys of the meshes the output file already holds, with the lines to keep.
+    With retry_failed, failed lines are dropped (their meshes run again); lines
+    that are not JSON (an interrupted write) are dropped too."""
+    kept, keys, dropped = [], set(), False
+    try:
+        with open(out_path, encoding="utf-8") as file:
+            lines = file.read().splitlines()
+    except FileNotFoundError:
+        return keys, kept, False
+    for line in lines:
+        try:
+            result = json.loads(line)
+            key = _key(result["path"], result["seed"], result["options"])
+            status = result["status"]
+        except (ValueError, KeyError, TypeError):
+            dropped = True
+            continue
+        if retry_failed and status != "done":
+            dropped = True
+            continue
+        kept.append(line)
+        keys.add(key)
+    return keys, kept, dropped
+
+
+def _rewrite(out_path, lines):
+    """Replaces the output file by these lines, atomically."""
+    directory = os.path.dirname(os.path.abspath(out_path))
+    fd, temporary = tempfile.mkstemp(dir=directory, prefix=".loomik-batch-")
+    with os.fdopen(fd, "w", encoding="utf-8") as file:
+        file.writelines(line + "\n" for line in lines)
+    os.replace(temporary, out_path)
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(
+        prog="python3 -m loomik.batch",
+        description="Run Loomik on many meshes on a Dask cluster; one JSON line per mesh.",
+    )
+    parser.add_argument("inputs", nargs="+", metavar="INPUT", help="mesh files, folders (searched recursively) or glob patterns")
+    parser.add_argument("--out", required=True, help="JSON lines file, appended to; meshes already in it are skipped")
+    parser.add_argument("--scheduler", metavar="ADDRESS", help="address of a running Dask scheduler (default: a local cluster)")
+    parser.add_argument("--workers", type=int, default=os.cpu_count() or 1, metavar="N",
+                        help="worker processes of the local cluster, one mesh at a time each (default: the number of cores)")
+    parser.add_argument("--timeout", type=float, metavar="S", help="stop a mesh's run after S seconds (recorded as timeout)")
+    parser.add_argument("--seed", type=int, default=DEFAULT_SEED, help=f"seed of every run (default {DEFAULT_SEED})")
+    parser.add_argument("--attempts", type=int, default=DEFAULT_ATTEMPTS, metavar="N",
+                        help=f"height directions tried at most per mesh (default {DEFAULT_ATTEMPTS})")
+    parser.add_argument("--tight", action="store_true", help="run with --tight")
+    parser.add_argument("--retry-failed", action="store_true", help="run again the meshes recorded as not done")
+    parser.add_argument("--program", metavar="PATH",
+                        help="the loomik program (default: $LOOMIK_PROGRAM, loomik on PATH, or the build tree of this package)")
+    args = parser.parse_args(argv)
+    if args.workers < 1:
+        parser.error("--workers must be at least 1")
+    if args.timeout is not None and args.timeout <= 0:
+        parser.error("--timeout must be positive")
+    if args.seed < 0 or args.attempts < 1:
+        parser.error("--seed must be an unsigned integer and --attempts at least 1")
+    return args
+
+
+def _outcome(result):
+    """What the summary counts a result under: done, the exit status of a
+    failed run, or the status of a run that did not end by itself."""
+    if result["status"] == "failed":
+        return f"exit status {result['exit_status']}"
+    return result["status"]
+
+
+def _summary(counts, skipped, seconds):
+    done = counts.pop("done", 0)
+    failed = sum(counts.values())
+    by_status = ", ".join(f"{outcome}: {count}" for outcome, count in sorted(counts.items()))
+    text = f"Batch finished: {done} done, {failed} failed"
+    if by_status:
+        text += f" ({by_status})"
+    if skipped:
+        text += f", {skipped} skipped (already recorded)"
+    return text + f", {seconds:.1f} s"
+
+
+def main(argv=None):
+    args = parse_arguments(argv)
+    program = find_program(args.program)
+    if program is None:
+        print("loomik.batch: the loomik program is not found: give --program or set LOOMIK_PROGRAM", file=sys.stderr)
+        return 2
+    paths, unmatched = expand_inputs(args.inputs)
+    for pattern in unmatched:
+        print(f"loomik.batch: no file matches {pattern}", file=sys.stderr)
+
+    options = {"attempts": args.attempts, "tight": args.tight}
+    recorded, kept, dropped = load_recorded(args.out, args.retry_failed)
+    if dropped:
+        _rewrite(args.out, kept)
+    todo = [path for path in paths if _key(path, args.seed, options) not in recorded]
+    skipped = len(paths) - len(todo)
+
+    start = time.monotonic()
+    counts = collections.Counter()
+    if todo:
+        from distributed import Client, LocalCluster, as_completed
+        from tqdm import tqdm
+
+        import logging
+
+        if args.scheduler:
+            cluster = None
+            client = Client(args.scheduler)
+        else:
+            cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                                   dashboard_address=None, silence_logs=logging.ERROR)
+            client = Client(cluster)
+        try:
+            futures = {
+                client.submit(run_mesh, program, path, args.seed, options, args.timeout, pure=False): path
+                for path in todo
+            }
+            with open(args.out, "a", encoding="utf-8") as out:
+                for future in tqdm(as_completed(futures), total=len(futures), unit="mesh", file=sys.stderr):
+                    try:
+                        result = future.result()
+                    except Exception as error:  # the worker running it was lost
+                        result = {"path": futures[future], "status": "error", "message": str(error) or type(error).__name__,
+                                  "seed": args.seed, "options": options}
+                    out.write(json.dumps(result) + "\n")
+                    out.flush()
+                    counts[_outcome(result)] += 1
+        finally:
+            client.close()
+            if cluster is not None:
+                cluster.close()
+    print(_summary(counts, skipped, time.monotonic() - start), file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
