@@ -152,30 +152,29 @@ def _key(path, seed, options):
     return path, seed, json.dumps(options, sort_keys=True)
 
 
-def load_recorded(out_path, retry_failed):
-    """Keys of the meshes the output file already holds, with the lines to keep.
-    With retry_failed, failed lines are dropped (their meshes run again); lines
-    that are not JSON (an interrupted write) are dropped too."""
-    kept, keys, dropped = [], set(), False
+def load_recorded(out_path, retry_keys=frozenset()):
+    """Keys of the meshes the output file already holds, the lines to keep, and
+    whether the file needs rewriting with only these: lines that are not JSON
+    (an interrupted write) are dropped, and so are the lines of meshes not
+    done whose keys are in retry_keys."""
+    kept, keys = [], set()
     try:
         with open(out_path, encoding="utf-8") as file:
-            lines = file.read().splitlines()
+            content = file.read()
     except FileNotFoundError:
         return keys, kept, False
+    lines = content.splitlines()
     for line in lines:
         try:
             result = json.loads(line)
             key = _key(result["path"], result["seed"], result["options"])
-            status = result["status"]
+            drop = result["status"] != "done" and key in retry_keys
         except (ValueError, KeyError, TypeError):
-            dropped = True
-            continue
-        if retry_failed and status != "done":
-            dropped = True
-            continue
-        kept.append(line)
-        keys.add(key)
-    return keys, kept, dropped
+            drop = True
+        if not drop:
+            kept.append(line)
+            keys.add(key)
+    return keys, kept, len(kept) < len(lines) or not content.endswith("\n")
 
 
 def _rewrite(out_path, lines):
@@ -246,10 +245,11 @@ def main(argv=None):
         print(f"loomik.batch: no file matches {pattern}", file=sys.stderr)
 
     options = {"attempts": args.attempts, "tight": args.tight}
-    recorded, kept, dropped = load_recorded(args.out, args.retry_failed)
-    if dropped:
+    keys = {_key(path, args.seed, options): path for path in paths}
+    recorded, kept, rewrite = load_recorded(args.out, keys.keys() if args.retry_failed else frozenset())
+    if rewrite:
         _rewrite(args.out, kept)
-    todo = [path for path in paths if _key(path, args.seed, options) not in recorded]
+    todo = [path for key, path in keys.items() if key not in recorded]
     skipped = len(paths) - len(todo)
 
     start = time.monotonic()
