@@ -101,49 +101,56 @@ def _failure_message(stdout, stderr):
     return "\n".join(reversed(tail)) or (lines[-1] if lines else "no message")
 
 
+def _run_program(command, workdir, timeout):
+    """Runs a command in workdir, its console going to files there; returns its
+    exit status (None when stopped at the time-out) and its console."""
+    with open(os.path.join(workdir, "stdout"), "w+b") as out, open(os.path.join(workdir, "stderr"), "w+b") as err:
+        # No pipes: whatever the program may leave running cannot hold up
+        # the task after a time-out.
+        process = subprocess.Popen(command, cwd=workdir, stdout=out, stderr=err)
+        try:
+            code = process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            code = None
+        out.seek(0)
+        err.seek(0)
+        return code, out.read().decode(errors="replace"), err.read().decode(errors="replace")
+
+
+def _judge(code, stdout, stderr, workdir, timeout):
+    """The status fields of a run from its exit status (None: stopped at the
+    time-out) and console, with the JSON record it wrote under "record"."""
+    if code is None:
+        return {"status": "timeout", "message": f"stopped after {timeout:g} s"}
+    if code < 0:
+        return {"status": "crashed", "exit_status": code,
+                "message": f"killed by signal {-code} ({signal.strsignal(-code)})"}
+    if code > 0:
+        return {"status": "failed", "exit_status": code, "message": _failure_message(stdout, stderr)}
+    try:
+        with open(os.path.join(workdir, "loops_mesh.json"), encoding="utf-8") as file:
+            return {"status": "done", "exit_status": 0, "record": json.load(file)}
+    except (OSError, ValueError) as error:
+        return {"status": "error", "exit_status": 0, "message": f"no readable JSON record: {error}"}
+
+
 def run_mesh(program, path, seed, options, timeout=None):
-    """Runs the program on one mesh and returns its result line (a dict)."""
+    """Runs the program on one mesh in a temporary directory and returns the
+    mesh's result line (a dict)."""
     command = [program, "-I", path, "-O", "mesh", "-s", str(seed), "-r", str(options["attempts"]), "-j"]
     if options["tight"]:
         command.append("--tight")
-    result = {"path": path, "status": None}
-    record = {}
     start = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="loomik-batch-") as workdir:
         try:
-            # Its own session, so that a time-out stops the program and
-            # anything it started.
-            process = subprocess.Popen(
-                command, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                text=True, errors="replace", start_new_session=True,
-            )
+            outcome = _judge(*_run_program(command, workdir, timeout), workdir, timeout)
         except OSError as error:
-            result.update(status="error", message=f"cannot run {program}: {error.strerror}")
-        else:
-            try:
-                stdout, stderr = process.communicate(timeout=timeout)
-            except subprocess.TimeoutExpired:
-                try:
-                    os.killpg(process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                process.communicate()
-                result.update(status="timeout", message=f"stopped after {timeout:g} s")
-            else:
-                code = process.returncode
-                result["exit_status"] = code
-                if code < 0:
-                    result.update(status="crashed", message=f"killed by {signal.Signals(-code).name}")
-                elif code > 0:
-                    result.update(status="failed", message=_failure_message(stdout, stderr))
-                else:
-                    try:
-                        with open(os.path.join(workdir, "loops_mesh.json"), encoding="utf-8") as file:
-                            record = json.load(file)
-                        result["status"] = "done"
-                    except (OSError, ValueError) as error:
-                        result.update(status="error", message=f"no readable JSON record: {error}")
-    result.update(seed=seed, options=options, seconds=round(time.monotonic() - start, 3))
+            outcome = {"status": "error", "message": f"cannot run {program}: {error}"}
+    record = outcome.pop("record", {})
+    result = {"path": path, **outcome, "seed": seed, "options": options,
+              "seconds": round(time.monotonic() - start, 3)}
     result.update((key, value) for key, value in record.items() if key != "seed")
     return result
 
@@ -214,7 +221,7 @@ def parse_arguments(argv):
     return args
 
 
-def _outcome(result):
+def _summary_class(result):
     """What the summary counts a result under: done, the exit status of a
     failed run, or the status of a run that did not end by itself."""
     if result["status"] == "failed":
@@ -239,6 +246,10 @@ def main(argv=None):
     program = find_program(args.program)
     if program is None:
         print("loomik.batch: the loomik program is not found: give --program or set LOOMIK_PROGRAM", file=sys.stderr)
+        return 2
+    # Workers of a remote cluster may have the program where this machine has not.
+    if not args.scheduler and not os.access(program, os.X_OK):
+        print(f"loomik.batch: {program} is not an executable program", file=sys.stderr)
         return 2
     paths, unmatched = expand_inputs(args.inputs)
     for pattern in unmatched:
@@ -281,7 +292,7 @@ def main(argv=None):
                                   "seed": args.seed, "options": options}
                     out.write(json.dumps(result) + "\n")
                     out.flush()
-                    counts[_outcome(result)] += 1
+                    counts[_summary_class(result)] += 1
         finally:
             client.close()
             if cluster is not None:

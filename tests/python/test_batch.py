@@ -83,7 +83,7 @@ def test_a_run_that_hangs_or_crashes_is_recorded_and_the_others_finish(program, 
     fake = tmp_path / "fake-loomik"
     fake.write_text(f"""#!/bin/sh
 case "$*" in
-  *hang.off*) sleep 300 ;;
+  *hang.off*) exec sleep 300 ;;
   *crash.off*) kill -SEGV $$ ;;
 esac
 exec "{program}" "$@"
@@ -99,7 +99,7 @@ exec "{program}" "$@"
     lines = lines_by_path(out)
     assert lines[str(tmp_path / "hang.off")]["status"] == "timeout"
     assert lines[str(tmp_path / "crash.off")]["status"] == "crashed"
-    assert "SIGSEGV" in lines[str(tmp_path / "crash.off")]["message"]
+    assert "signal 11" in lines[str(tmp_path / "crash.off")]["message"]
     done = lines[str(EXAMPLES / "eight.off")]
     assert done["status"] == "done" and done["loops"] == program_loops(program, EXAMPLES / "eight.off", 1, tmp_path)
     assert "1 done, 2 failed (crashed: 1, timeout: 1)" in result.stderr
