@@ -21,7 +21,9 @@ input files at the same paths, not this package.
 
 import argparse
 import collections
+import glob
 import json
+import logging
 import os
 import re
 import shutil
@@ -69,20 +71,18 @@ def _mesh_files_under(folder):
 def expand_inputs(inputs):
     """The absolute mesh paths that files, folders and glob patterns name, each
     once, in the order given (sorted within a folder or a pattern), and the
-    patterns that matched nothing. A file named outright is kept even when it
+    folders and patterns that gave no mesh. A file named outright is kept even when it
     does not exist: its run then fails and is recorded like any other."""
-    import glob
-
     paths, unmatched = [], []
     for item in inputs:
         if os.path.exists(item) or not glob.has_magic(item):
             matches = [item]
         else:
             matches = sorted(glob.glob(item, recursive=True))
-            if not matches:
-                unmatched.append(item)
-        for match in matches:
-            paths.extend(_mesh_files_under(match) if os.path.isdir(match) else [match])
+        found = [path for match in matches for path in (_mesh_files_under(match) if os.path.isdir(match) else [match])]
+        if not found:
+            unmatched.append(item)
+        paths.extend(found)
     unique = dict.fromkeys(os.path.abspath(path) for path in paths)
     return list(unique), unmatched
 
@@ -181,7 +181,8 @@ def load_recorded(out_path, retry_keys=frozenset()):
         if not drop:
             kept.append(line)
             keys.add(key)
-    return keys, kept, len(kept) < len(lines) or not content.endswith("\n")
+    unterminated = content != "" and not content.endswith("\n")
+    return keys, kept, len(kept) < len(lines) or unterminated
 
 
 def _rewrite(out_path, lines):
@@ -253,7 +254,7 @@ def main(argv=None):
         return 2
     paths, unmatched = expand_inputs(args.inputs)
     for pattern in unmatched:
-        print(f"loomik.batch: no file matches {pattern}", file=sys.stderr)
+        print(f"loomik.batch: no mesh found in {pattern}", file=sys.stderr)
 
     options = {"attempts": args.attempts, "tight": args.tight}
     keys = {_key(path, args.seed, options): path for path in paths}
@@ -268,8 +269,6 @@ def main(argv=None):
     if todo:
         from distributed import Client, LocalCluster, as_completed
         from tqdm import tqdm
-
-        import logging
 
         if args.scheduler:
             cluster = None
