@@ -10,6 +10,7 @@ packages=(
   libann-dev
   nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
+  python3-distributed python3-pytest python3-tqdm
 )
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 

@@ -9,3 +9,10 @@ cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOMI
 cmake --build "$root/build-test" -j "$(nproc)"
 cd "$root/build-test"
 ctest --output-on-failure -j "$(nproc)"
+
+# The Python tests, on a Release build. The package is taken from the build
+# tree when the build copies it there, else from the sources.
+cmake -S "$root" -B "$root/build-py" -DCMAKE_BUILD_TYPE=Release -DLOOMIK_BUILD_TESTS=OFF
+cmake --build "$root/build-py" -j "$(nproc)"
+PYTHONPATH="$root/build-py/python:$root/python" LOOMIK_PROGRAM="$root/build-py/app/loomik" \
+  /usr/bin/python3 -m pytest "$root/tests/python"

@@ -1,0 +1,1 @@
+"""Loomik: handle and tunnel loops of triangle meshes."""
