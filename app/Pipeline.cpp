@@ -230,6 +230,7 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 /// surface.
 void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console,
                const AttemptHook& hook) {
+  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
     run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.meshNormal, run.fileTriangles,
                                   run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
@@ -243,7 +244,6 @@ void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun&
 
   // One generator for the whole run, seeded once: attempt K draws the
   // directions that follow those of attempt K - 1, so a seed repeats the run.
-  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   SeededRandom random(run.seed);
   const int attempts = std::max(1, int(options.attempts));
   LoopConfirmation confirmation;
@@ -292,6 +292,7 @@ LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::os
   ListLoops(run.v_basis_loops, run.mesh, result.tunnelLoops, result.tunnelLengths);
   result.stageTimes = std::move(run.stageTimes);
   result.tightening = run.tightening;
+  if (run.genus > 0) console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, 1.0f / fEnlargeFactor);
   return result;
 }
 
