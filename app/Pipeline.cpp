@@ -225,11 +225,9 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   run.distinctDirection = attempt.distinctDirection;
 }
 
-/// The stages of a run, from the surface built from arrays to the shortened
-/// loops; run.genus stays 0 and nothing further is computed on a genus-0
-/// surface.
-void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console,
-               const AttemptHook& hook) {
+/// The surface of a run, built from arrays and seen from the solid;
+/// run.genus stays 0 and nothing further is computed on a genus-0 surface.
+void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
     run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.meshNormal, run.fileTriangles,
@@ -240,8 +238,12 @@ void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun&
     run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
     run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
   });
-  if (run.genus == 0) return;
+}
 
+/// The stages that depend on the height direction, from drawing the first
+/// one to the shortened loops, retried with further directions.
+void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostream& console,
+                        const AttemptHook& hook) {
   // One generator for the whole run, seeded once: attempt K draws the
   // directions that follow those of attempt K - 1, so a seed repeats the run.
   SeededRandom random(run.seed);
@@ -282,7 +284,8 @@ void ListLoops(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, std:
 
 LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::ostream& console) {
   PipelineRun run;
-  RunStages(mesh, options, run, console, {});
+  BuildSurface(mesh, options, run, console);
+  if (run.genus > 0) FindLoopsOnSurface(options, run, console, {});
   LoopsResult result;
   result.genus = run.genus;
   result.seed = run.seed;
@@ -297,13 +300,17 @@ LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::os
 }
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
-  const auto start = std::chrono::steady_clock::now();
-  const MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
-  const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
-  RunStages(arrays, options, run, console, hook);
+  {
+    // The arrays go once the surface is built.
+    const auto start = std::chrono::steady_clock::now();
+    const MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
+    const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
+    BuildSurface(arrays, options, run, console);
+    // Reading the file is part of the input stage.
+    run.stageTimes.front().seconds += reading.count();
+  }
   if (run.genus == 0) throw GenusZeroError();
-  // Reading the file is part of the input stage.
-  run.stageTimes.front().seconds += reading.count();
+  FindLoopsOnSurface(options, run, console, hook);
   Timed(run, "output", [&] { WriteResults(options, run, console); });
 }
 
