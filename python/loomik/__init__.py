@@ -51,15 +51,17 @@ def find_loops(vertices, faces, seed: Optional[int] = None, attempts: int = 10, 
 
     seed: seed of the random height directions (None: the clock), as the
     program's -s; attempts: height directions tried at most (-r); threads:
-    shortest-path searches at once (the loops do not depend on it); tight:
+    shortest-path searches at once, 1 to 64 (the loops do not depend on it); tight:
     as --tight. The run's console text is kept in result.console; verbose
     also prints it. Raises LoomikError (a ValueError) with the program's
     message, status and console when the surface is unusable or the run
     cannot go on."""
     if seed is not None and not 0 <= seed < 2**32:
         raise ValueError("seed must be in 0 ... 2**32 - 1")
-    if attempts < 1 or threads < 1:
-        raise ValueError("attempts and threads must be at least 1")
+    if attempts < 1:
+        raise ValueError("attempts must be at least 1")
+    if not 1 <= threads <= 64:
+        raise ValueError("threads must be in 1 ... 64")
     try:
         found = _loomik.find_loops(np.asarray(vertices), np.asarray(faces), seed, attempts, threads, tight)
     except LoomikError as error:
