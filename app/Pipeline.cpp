@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <ostream>
+#include <sstream>
 
 #include "common/FatalError.h"
 #include "common/ProcessTimer.h"
@@ -13,6 +13,7 @@
 #include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
+#include "mesh/MeshFile.h"
 #include "mesh/SolidSide.h"
 #include "output/LoopSummary.h"
 #include "output/LoopWalk.h"
@@ -78,9 +79,10 @@ void StageNamed(const std::string& fileName, const std::string& content, StagedF
   files.Stage(fileName, content);
 }
 
-void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& console) {
+void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& realConsole) {
   const float ratio = 1.0f / fEnlargeFactor;
-  console << "Handle and tunnel loops written in files :  \n";
+  // The files are named on the console once they are all in place.
+  std::ostringstream console;
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
   // The files appear together, and only once all are complete.
@@ -103,7 +105,8 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                             run.v_basis_loops, run.h_basis_loops, ratio),
                files, console);
   files.Commit();
-  console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+  realConsole << "Handle and tunnel loops written in files :  \n" << console.str();
+  realConsole << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
 }
 
 /// Total length of a group's loops in file units.
@@ -167,9 +170,9 @@ bool Retryable(const FatalError& error) { return error.status() != kExitIo && er
 /// The stages that depend on the height direction, from drawing it to the
 /// shortened loops, on the attempt's own state.
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
-                std::ostream& console, const AttemptHook& hook) {
+                SeededRandom& random, std::ostream& console, const AttemptHook& hook) {
   Timed(run, "height direction", [&] {
-    attempt.distinctDirection = NextUniqueDirection(run.mesh);
+    attempt.distinctDirection = NextUniqueDirection(run.mesh, random);
     attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
   });
   if (hook) hook(number);
@@ -222,22 +225,28 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   run.distinctDirection = attempt.distinctDirection;
 }
 
-}  // namespace
-
-void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+/// The surface of a run, built from arrays and seen from the solid;
+/// run.genus stays 0 and nothing further is computed on a genus-0 surface.
+void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
+  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
-    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.fileTriangles,
-                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.meshNormal, run.fileTriangles,
+                                  run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
     run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
     run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
   });
+}
 
+/// The stages that depend on the height direction, from drawing the first
+/// one to the shortened loops, retried with further directions.
+void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostream& console,
+                        const AttemptHook& hook) {
   // One generator for the whole run, seeded once: attempt K draws the
   // directions that follow those of attempt K - 1, so a seed repeats the run.
-  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-  std::srand(run.seed);
+  SeededRandom random(run.seed);
   const int attempts = std::max(1, int(options.attempts));
   LoopConfirmation confirmation;
   for (run.attempts = 1;; ++run.attempts) {
@@ -245,7 +254,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
       run.v_basis_loops.clear();
       run.h_basis_loops.clear();
       DirectionAttempt attempt;
-      RunAttempt(run.attempts, run, attempt, options, console, hook);
+      RunAttempt(run.attempts, run, attempt, options, random, console, hook);
       if ((!attempt.split && !attempt.completedFromSubspace) || confirmation.Confirms(run)) break;
       if (run.attempts >= attempts)
         throw FatalError({attempt.split
@@ -260,7 +269,48 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
               << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
     }
   }
+}
 
+/// Vertex ids and lengths of a group of loops, as LoopsResult gives them.
+void ListLoops(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, std::vector<std::vector<int>>& walks,
+               std::vector<double>& lengths) {
+  for (const EdgeLoop& loop : loops) {
+    walks.push_back(LoopTravelOrder(loop, mesh));
+    lengths.push_back(LoopLength(loop, mesh, 1.0f / fEnlargeFactor));
+  }
+}
+
+}  // namespace
+
+LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::ostream& console) {
+  PipelineRun run;
+  BuildSurface(mesh, options, run, console);
+  if (run.genus > 0) FindLoopsOnSurface(options, run, console, {});
+  LoopsResult result;
+  result.genus = run.genus;
+  result.seed = run.seed;
+  result.direction = run.distinctDirection;
+  result.attempts = run.attempts;
+  ListLoops(run.h_basis_loops, run.mesh, result.handleLoops, result.handleLengths);
+  ListLoops(run.v_basis_loops, run.mesh, result.tunnelLoops, result.tunnelLengths);
+  result.stageTimes = std::move(run.stageTimes);
+  result.tightening = run.tightening;
+  if (run.genus > 0) console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, 1.0f / fEnlargeFactor);
+  return result;
+}
+
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+  {
+    // The arrays go once the surface is built.
+    const auto start = std::chrono::steady_clock::now();
+    const MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
+    const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
+    BuildSurface(arrays, options, run, console);
+    // Reading the file is part of the input stage.
+    run.stageTimes.front().seconds += reading.count();
+  }
+  if (run.genus == 0) throw GenusZeroError();
+  FindLoopsOnSurface(options, run, console, hook);
   Timed(run, "output", [&] { WriteResults(options, run, console); });
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Loomik needs, builds it with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer, and runs every test; then builds the Python
+# module and the program without sanitizers (the interpreter cannot load a
+# sanitized module) and runs the Python tests against them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -10,9 +12,9 @@ cmake --build "$root/build-test" -j "$(nproc)"
 cd "$root/build-test"
 ctest --output-on-failure -j "$(nproc)"
 
-# The Python tests, on a Release build. The package is taken from the build
-# tree when the build copies it there, else from the sources.
-cmake -S "$root" -B "$root/build-py" -DCMAKE_BUILD_TYPE=Release -DLOOMIK_BUILD_TESTS=OFF
-cmake --build "$root/build-py" -j "$(nproc)"
-PYTHONPATH="$root/build-py/python:$root/python" LOOMIK_PROGRAM="$root/build-py/app/loomik" \
-  /usr/bin/python3 -m pytest "$root/tests/python"
+python=/usr/bin/python3
+cmake -S "$root" -B "$root/build-py" -DCMAKE_BUILD_TYPE=Release -DLOOMIK_BUILD_TESTS=OFF -DLOOMIK_PYTHON=ON \
+  -DPython3_EXECUTABLE="$python"
+cmake --build "$root/build-py" -j "$(nproc)" --target _loomik loomik
+PYTHONPATH="$root/build-py/python" LOOMIK_PROGRAM="$root/build-py/app/loomik" PYTHONDONTWRITEBYTECODE=1 \
+  "$python" -m pytest -p no:cacheprovider -q "$root/tests/python"
