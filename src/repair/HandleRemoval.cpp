@@ -1,0 +1,107 @@
+#include "repair/HandleRemoval.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "common/FatalError.h"
+#include "repair/HandleSurgery.h"
+
+namespace loomik {
+namespace {
+
+const char* KindName(bool handle) { return handle ? "handle" : "tunnel"; }
+
+bool SideAllows(RepairSide side, const FoundLoop& loop) {
+  return side == RepairSide::kShorter || (side == RepairSide::kCut) == loop.handle;
+}
+
+/// The loops options allow, shortest first (handle loops before tunnel
+/// loops of equal length, then by index).
+std::vector<FoundLoop> Candidates(const FoundLoops& loops, RepairSide side) {
+  std::vector<FoundLoop> chosen;
+  for (const FoundLoop& loop : loops.loops)
+    if (SideAllows(side, loop)) chosen.push_back(loop);
+  std::stable_sort(chosen.begin(), chosen.end(), [](const FoundLoop& a, const FoundLoop& b) {
+    return std::make_tuple(a.length, !a.handle, a.index) < std::make_tuple(b.length, !b.handle, b.index);
+  });
+  return chosen;
+}
+
+/// The cut surface with its genus, or why it is refused.
+struct Attempt {
+  std::optional<RepairMesh> mesh;
+  int genus = 0;
+  std::string refusal;
+};
+
+Attempt TryLoop(const RepairMesh& mesh, const FoundLoop& loop, int genus) {
+  SurgeryOutcome outcome = CutAndCap(mesh, loop.vertices);
+  if (!outcome.mesh) return {std::nullopt, 0, outcome.refusal};
+  int after = 0;
+  try {
+    after = SurfaceGenus(*outcome.mesh, "the cut surface");
+  } catch (const FatalError& error) {
+    return {std::nullopt, 0, "the cut surface is not an oriented surface"};
+  }
+  if (after >= genus) return {std::nullopt, 0, "the cut does not lower the genus"};
+  return {std::move(outcome.mesh), after, std::string()};
+}
+
+}  // namespace
+
+RepairResult RemoveHandles(RepairMesh mesh, FoundLoops loops, const RepairOptions& options,
+                           const LoopFinder& findLoops, std::ostream& console) {
+  RepairResult result;
+  int genus = SurfaceGenus(mesh, "the input");
+  result.genusBefore = genus;
+  result.volumeBefore = std::abs(SignedVolume(mesh));
+  double volume = result.volumeBefore;
+  while (genus > options.targetGenus) {
+    std::vector<KeptLoop> kept;
+    bool removed = false;
+    for (const FoundLoop& loop : Candidates(loops, options.side)) {
+      if (removed) break;
+      if (options.maxLength && loop.length > *options.maxLength) {
+        kept.push_back({loop.handle, loop.index, loop.length, "longer than the length limit"});
+        continue;
+      }
+      Attempt attempt = TryLoop(mesh, loop, genus);
+      if (!attempt.mesh) {
+        console << "Not cut along " << KindName(loop.handle) << " loop " << loop.index << " (length " << loop.length
+                << "): " << attempt.refusal << '\n';
+        kept.push_back({loop.handle, loop.index, loop.length, attempt.refusal});
+        continue;
+      }
+      const double after = std::abs(SignedVolume(*attempt.mesh));
+      result.removed.push_back({loop.handle, loop.index, loop.length, after - volume, attempt.genus});
+      console << "Handle removed along " << KindName(loop.handle) << " loop " << loop.index << ": length "
+              << loop.length << ", " << (loop.handle ? "material removed" : "material added") << ", genus "
+              << genus << " -> " << attempt.genus << std::endl;
+      mesh = std::move(*attempt.mesh);
+      genus = attempt.genus;
+      volume = after;
+      removed = true;
+    }
+    if (!removed) {
+      result.kept = std::move(kept);
+      if (result.kept.empty()) result.stopReason = "no loop of the allowed kind is left";
+      break;
+    }
+    if (genus <= options.targetGenus) break;
+    try {
+      loops = findLoops(mesh);
+    } catch (const FatalError& error) {
+      result.stopReason = "the loops of the repaired surface were not found: " +
+                          (error.lines().empty() ? std::string() : error.lines().front());
+      break;
+    }
+  }
+  result.genusAfter = genus;
+  result.volumeAfter = volume;
+  result.reached = genus <= options.targetGenus;
+  result.mesh = std::move(mesh);
+  return result;
+}
+
+}  // namespace loomik

@@ -1,0 +1,213 @@
+// The one translation unit of the repair that includes CGAL: hole filling,
+// the self-intersection test and the mesh writers.
+#include "repair/HandleSurgery.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/IO/OBJ.h>
+#include <CGAL/IO/OFF.h>
+#include <CGAL/IO/PLY.h>
+#include <CGAL/IO/STL.h>
+#include <CGAL/Polygon_mesh_processing/bbox.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/FatalError.h"
+
+namespace loomik {
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_3;
+using Mesh = CGAL::Surface_mesh<Point>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+/// The triangle holding each directed edge.
+class DirectedEdges {
+ public:
+  explicit DirectedEdges(const std::vector<std::array<int, 3>>& triangles) {
+    map_.reserve(3 * triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+      for (int k = 0; k < 3; ++k) map_.emplace(Key(triangles[t][k], triangles[t][(k + 1) % 3]), int(t));
+  }
+  /// The triangle running from a to b, -1 when none does.
+  int Triangle(int a, int b) const {
+    const auto it = map_.find(Key(a, b));
+    return it == map_.end() ? -1 : it->second;
+  }
+
+ private:
+  static std::uint64_t Key(int a, int b) { return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b); }
+  std::unordered_map<std::uint64_t, int> map_;
+};
+
+/// The vertex following (step 1) or preceding (step 2) v in triangle t.
+int Neighbour(const std::array<int, 3>& t, int v, int step) {
+  for (int k = 0; k < 3; ++k)
+    if (t[k] == v) return t[(k + step) % 3];
+  return -1;
+}
+
+/// The triangles around loop vertex v on one side of the walk p -> v -> n:
+/// on the right, from the triangle running n -> v round to the one running
+/// v -> p; on the left, from the one running v -> n round to the one running
+/// p -> v. Empty when the fan does not close that way (a rim vertex, or a
+/// walk that is not simple there).
+std::vector<int> SideFan(const RepairMesh& mesh, const DirectedEdges& edges, int p, int v, int n, bool right) {
+  std::vector<int> fan;
+  int t = right ? edges.Triangle(n, v) : edges.Triangle(v, n);
+  while (t >= 0 && fan.size() < mesh.triangles.size()) {
+    if (std::find(fan.begin(), fan.end(), t) != fan.end()) break;
+    fan.push_back(t);
+    const int next = Neighbour(mesh.triangles[t], v, right ? 1 : 2);
+    if (next == p) return fan;
+    t = right ? edges.Triangle(next, v) : edges.Triangle(v, next);
+  }
+  return {};
+}
+
+std::array<double, 3> FanCentroid(const RepairMesh& mesh, const std::vector<int>& fan) {
+  std::array<double, 3> sum{0, 0, 0};
+  for (int t : fan)
+    for (int v : mesh.triangles[t])
+      for (int k = 0; k < 3; ++k) sum[k] += mesh.points[v][k];
+  for (double& s : sum) s /= 3.0 * double(fan.size());
+  return sum;
+}
+
+SurgeryOutcome Refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+/// Faces of `touched` that cross a face of the mesh (or each other), by
+/// CGAL's test over every face whose box meets the touched faces' box.
+bool TouchedFacesCross(const Mesh& sm, const std::unordered_set<Mesh::Face_index>& touched) {
+  CGAL::Bbox_3 box;
+  for (Mesh::Face_index f : touched) box += PMP::face_bbox(f, sm);
+  std::vector<Mesh::Face_index> nearby;
+  for (Mesh::Face_index f : sm.faces())
+    if (CGAL::do_overlap(box, PMP::face_bbox(f, sm))) nearby.push_back(f);
+  std::vector<std::pair<Mesh::Face_index, Mesh::Face_index>> pairs;
+  PMP::self_intersections(nearby, sm, std::back_inserter(pairs));
+  return std::any_of(pairs.begin(), pairs.end(),
+                     [&](const auto& pair) { return touched.count(pair.first) || touched.count(pair.second); });
+}
+
+}  // namespace
+
+SurgeryOutcome CutAlongLoop(const RepairMesh& mesh, const std::vector<int>& loop, double pull) {
+  const int n = int(loop.size());
+  if (n < 3) return Refused("the loop has fewer than three edges");
+  const int pointCount = int(mesh.points.size());
+  for (int v : loop)
+    if (v < 0 || v >= pointCount) return Refused("the loop passes a vertex added to close a hole");
+  std::vector<int> sorted(loop);
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+    return Refused("the loop passes a vertex twice");
+
+  const DirectedEdges edges(mesh.triangles);
+  RepairMesh cut = mesh;
+  std::vector<int> touchedTriangles;
+  for (int i = 0; i < n; ++i) {
+    const int p = loop[(i + n - 1) % n], v = loop[i], next = loop[(i + 1) % n];
+    if (edges.Triangle(v, next) < 0 || edges.Triangle(next, v) < 0)
+      return Refused("the loop runs along the rim of a hole or off the mesh's edges");
+    const std::vector<int> left = SideFan(mesh, edges, p, v, next, false);
+    const std::vector<int> right = SideFan(mesh, edges, p, v, next, true);
+    if (left.empty() || right.empty()) return Refused("the loop's two sides do not part at a vertex");
+    // The right side gets a copy of v; each copy moves into its own side.
+    const int copy = int(cut.points.size());
+    const std::array<double, 3> here = mesh.points[v];
+    const std::array<double, 3> leftCentre = FanCentroid(mesh, left), rightCentre = FanCentroid(mesh, right);
+    std::array<double, 3> leftPoint{}, rightPoint{};
+    for (int k = 0; k < 3; ++k) {
+      leftPoint[k] = here[k] + pull * (leftCentre[k] - here[k]);
+      rightPoint[k] = here[k] + pull * (rightCentre[k] - here[k]);
+    }
+    cut.points[v] = leftPoint;
+    cut.points.push_back(rightPoint);
+    for (int t : right)
+      for (int& corner : cut.triangles[t])
+        if (corner == v) corner = copy;
+    touchedTriangles.insert(touchedTriangles.end(), left.begin(), left.end());
+    touchedTriangles.insert(touchedTriangles.end(), right.begin(), right.end());
+  }
+
+  Mesh sm;
+  std::vector<Mesh::Vertex_index> vertices;
+  vertices.reserve(cut.points.size());
+  for (const auto& p : cut.points) vertices.push_back(sm.add_vertex(Point(p[0], p[1], p[2])));
+  for (const auto& t : cut.triangles)
+    if (sm.add_face(vertices[t[0]], vertices[t[1]], vertices[t[2]]) == Mesh::null_face())
+      return Refused("the cut surface is not a manifold");
+
+  std::unordered_set<Mesh::Face_index> touched;
+  for (int t : touchedTriangles) touched.insert(Mesh::Face_index(Mesh::size_type(t)));
+  // Left hole: the walk's first edge backwards; right hole: its copy forwards.
+  const int first = loop[0], second = loop[1];
+  const int firstCopy = pointCount, secondCopy = pointCount + 1;
+  const std::pair<Mesh::Vertex_index, Mesh::Vertex_index> rims[2] = {
+      {vertices[second], vertices[first]}, {vertices[firstCopy], vertices[secondCopy]}};
+  for (const auto& [from, to] : rims) {
+    const auto [h, found] = CGAL::halfedge(from, to, sm);
+    if (!found || !sm.is_border(h)) return Refused("the cut left no hole along the loop");
+    std::vector<Mesh::Face_index> patch;
+    PMP::triangulate_hole(sm, h, std::back_inserter(patch));
+    if (patch.empty()) return Refused("a hole along the loop could not be closed");
+    touched.insert(patch.begin(), patch.end());
+  }
+  if (TouchedFacesCross(sm, touched)) return Refused("a cap crosses the surface");
+
+  RepairMesh result;
+  result.points = std::move(cut.points);  // hole filling adds no vertex
+  result.triangles.reserve(sm.number_of_faces());
+  for (Mesh::Face_index f : sm.faces()) {
+    std::array<int, 3> t{};
+    int k = 0;
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(sm.halfedge(f), sm)) t[k++] = int(v);
+    result.triangles.push_back(t);
+  }
+  return {std::move(result), std::string()};
+}
+
+SurgeryOutcome CutAndCap(const RepairMesh& mesh, const std::vector<int>& loop) {
+  SurgeryOutcome outcome;
+  for (double pull : {0.5, 0.2, 0.05}) {
+    outcome = CutAlongLoop(mesh, loop, pull);
+    if (outcome.mesh) break;
+  }
+  return outcome;
+}
+
+std::string RepairMeshText(const RepairMesh& mesh, const std::string& fileName) {
+  std::vector<Point> points;
+  points.reserve(mesh.points.size());
+  for (const auto& p : mesh.points) points.emplace_back(p[0], p[1], p[2]);
+  std::vector<std::array<std::size_t, 3>> faces;
+  faces.reserve(mesh.triangles.size());
+  for (const auto& t : mesh.triangles) faces.push_back({std::size_t(t[0]), std::size_t(t[1]), std::size_t(t[2])});
+
+  std::string extension = fileName.substr(std::min(fileName.size(), fileName.find_last_of('.')));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  std::ostringstream out;
+  // Nine digits give back every float the readers parse.
+  const auto np = CGAL::parameters::stream_precision(9);
+  bool written = false;
+  if (extension == ".off") written = CGAL::IO::write_OFF(out, points, faces, np);
+  else if (extension == ".obj") written = CGAL::IO::write_OBJ(out, points, faces, np);
+  else if (extension == ".ply") written = CGAL::IO::write_PLY(out, points, faces, np);
+  else if (extension == ".stl") written = CGAL::IO::write_STL(out, points, faces, np);
+  else throw FatalError({"ERROR: the repaired mesh " + fileName + " needs the extension .off, .obj, .ply or .stl"},
+                        kExitUsage);
+  if (!written) throw FatalError({"can not write " + fileName}, kExitIo);
+  return out.str();
+}
+
+}  // namespace loomik

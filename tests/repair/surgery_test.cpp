@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "repair/HandleSurgery.h"
+#include "support/MeshGenerators.h"
+#include "support/TestSupport.h"
+
+namespace loomik {
+namespace {
+
+using testing::TempDir;
+
+constexpr int kRing = 32, kTube = 12;
+
+RepairMesh Torus() {
+  TempDir dir;
+  testing::WriteTextFile(dir / "torus.off", testing::TorusOff(kRing, kTube));
+  return ReadRepairMesh(dir / "torus.off");
+}
+
+/// Vertex ids of the torus ring i (a meridian round the tube).
+std::vector<int> Meridian(int i) {
+  std::vector<int> loop;
+  for (int j = 0; j < kTube; ++j) loop.push_back(kTube * i + j);
+  return loop;
+}
+
+/// Vertex ids of the circle at angle j round the tube (j = 0 outside).
+std::vector<int> Parallel(int j) {
+  std::vector<int> loop;
+  for (int i = 0; i < kRing; ++i) loop.push_back(kTube * i + j);
+  return loop;
+}
+
+std::vector<int> Reversed(std::vector<int> loop) { return {loop.rbegin(), loop.rend()}; }
+
+TEST(Surgery, CutsTheTorusAlongAMeridianOrItsInnerCircleToASphere) {
+  const RepairMesh torus = Torus();
+  const double volume = SignedVolume(torus);
+  ASSERT_GT(volume, 0);
+  struct Case {
+    const char* name;
+    std::vector<int> loop;
+    bool adds;
+  };
+  for (const Case& c : {Case{"meridian", Meridian(3), false}, Case{"meridian reversed", Reversed(Meridian(3)), false},
+                        Case{"inner circle", Parallel(kTube / 2), true}}) {
+    SCOPED_TRACE(c.name);
+    const SurgeryOutcome outcome = CutAndCap(torus, c.loop);
+    ASSERT_TRUE(outcome.mesh) << outcome.refusal;
+    const RepairMesh& cut = *outcome.mesh;
+    EXPECT_EQ(SurfaceGenus(cut, "cut"), 0);
+    EXPECT_EQ(cut.points.size(), torus.points.size() + c.loop.size());
+    // Untouched vertices keep their positions exactly.
+    for (std::size_t v = 0; v < torus.points.size(); ++v)
+      if (std::find(c.loop.begin(), c.loop.end(), int(v)) == c.loop.end()) {
+        ASSERT_EQ(cut.points[v], torus.points[v]);
+      }
+    const double after = SignedVolume(cut);
+    EXPECT_GT(after, 0);  // the file's turn is kept
+    EXPECT_EQ(after > volume, c.adds);
+  }
+}
+
+TEST(Surgery, RefusesLoopsItCannotCut) {
+  const RepairMesh torus = Torus();
+  struct Case {
+    std::vector<int> loop;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{Parallel(0), "a cap crosses the surface"},  // the outer circle's cap cuts the tube
+                        Case{{0, 1, kTube + 1, kTube, 0, kTube - 1, 2 * kTube - 1}, "the loop passes a vertex twice"},
+                        Case{{0, 1, int(torus.points.size())}, "the loop passes a vertex added to close a hole"},
+                        Case{{0, 2 * kTube + 5, 7}, "the loop runs along the rim of a hole or off the mesh's edges"}}) {
+    const SurgeryOutcome outcome = CutAndCap(torus, c.loop);
+    EXPECT_FALSE(outcome.mesh);
+    EXPECT_EQ(outcome.refusal, c.refusal);
+  }
+}
+
+}  // namespace
+}  // namespace loomik
