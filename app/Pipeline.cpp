@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
+#include <sstream>
 
 #include "common/FatalError.h"
 #include "common/ProcessTimer.h"
@@ -18,6 +19,7 @@
 #include "output/LoopWalk.h"
 #include "output/LoopScene.h"
 #include "output/LoopsJson.h"
+#include "repair/RepairMesh.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
 #include "shortening/ShortCycles.h"
@@ -92,8 +94,9 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                                        ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
-    const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
-                           run.tightening};
+    RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
+                     run.tightening, std::nullopt};
+    if (run.repair) record.repair = run.repair->log;
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
                LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
   }
@@ -102,8 +105,55 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                LoopScenePly(run.mesh, run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                             run.v_basis_loops, run.h_basis_loops, ratio),
                files, console);
+  if (run.repair) StageNamed(options.repairFile, RepairMeshText(run.repair->mesh, options.repairFile), files, console);
   files.Commit();
   console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+  if (run.repair) {
+    const RepairLog& log = run.repair->log;
+    console << "Repaired mesh : genus " << log.genusBefore << " -> " << log.genusAfter << ", volume "
+            << log.volumeBefore << " -> " << log.volumeAfter << " (change " << log.volumeAfter - log.volumeBefore
+            << ")" << std::endl;
+  }
+}
+
+/// The loops of the run as the repair reads them: vertex ids in travel
+/// order and lengths in file units.
+FoundLoops LoopsOfRun(const PipelineRun& run) {
+  const float ratio = 1.0f / fEnlargeFactor;
+  FoundLoops found;
+  found.genus = run.genus;
+  auto add = [&](bool handle, const std::vector<EdgeLoop>& loops) {
+    for (std::size_t i = 0; i < loops.size(); ++i)
+      found.loops.push_back({handle, int(i), LoopTravelOrder(loops[i], run.mesh), LoopLength(loops[i], run.mesh, ratio)});
+  };
+  add(true, run.h_basis_loops);
+  add(false, run.v_basis_loops);
+  return found;
+}
+
+/// Removes handles from the input surface, starting from the run's loops.
+void RepairSurface(const RunOptions& options, PipelineRun& run, std::ostream& console) {
+  const LoopFinder findLoops = [](const RepairMesh&) -> FoundLoops {
+    throw FatalError({"ERROR: the loops of a repaired surface cannot be found yet"}, kExitInternal);
+  };
+  run.repair = RemoveHandles(ReadRepairMesh(options.InputFileName), LoopsOfRun(run), options.repair, findLoops,
+                             console);
+  run.repair->log.file = options.repairFile;
+}
+
+/// The error of a repair that stopped above the genus asked for: the genus
+/// reached, then every loop left with the reason it was not cut along.
+FatalError RepairNotReached(const RepairLog& log) {
+  std::vector<std::string> lines{"Genus " + std::to_string(log.targetGenus) +
+                                 " not reached: the repaired mesh has genus " + std::to_string(log.genusAfter)};
+  for (const KeptLoop& kept : log.kept) {
+    std::ostringstream line;
+    line << (kept.handle ? "handle" : "tunnel") << " loop " << kept.index << " (length " << kept.length
+         << ") not removed: " << kept.reason;
+    lines.push_back(line.str());
+  }
+  if (!log.stopReason.empty()) lines.push_back("Stopped: " + log.stopReason);
+  return FatalError(std::move(lines), kExitRepairIncomplete);
 }
 
 /// Total length of a group's loops in file units.
@@ -261,7 +311,9 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
     }
   }
 
+  if (!options.repairFile.empty()) Timed(run, "repair", [&] { RepairSurface(options, run, console); });
   Timed(run, "output", [&] { WriteResults(options, run, console); });
+  if (run.repair && !run.repair->log.reached) throw RepairNotReached(run.repair->log);
 }
 
 }  // namespace loomik

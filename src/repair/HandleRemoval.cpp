@@ -53,10 +53,11 @@ Attempt TryLoop(const RepairMesh& mesh, const FoundLoop& loop, int genus) {
 RepairResult RemoveHandles(RepairMesh mesh, FoundLoops loops, const RepairOptions& options,
                            const LoopFinder& findLoops, std::ostream& console) {
   RepairResult result;
+  result.log.targetGenus = options.targetGenus;
   int genus = SurfaceGenus(mesh, "the input");
-  result.genusBefore = genus;
-  result.volumeBefore = std::abs(SignedVolume(mesh));
-  double volume = result.volumeBefore;
+  result.log.genusBefore = genus;
+  result.log.volumeBefore = std::abs(SignedVolume(mesh));
+  double volume = result.log.volumeBefore;
   while (genus > options.targetGenus) {
     std::vector<KeptLoop> kept;
     bool removed = false;
@@ -74,7 +75,7 @@ RepairResult RemoveHandles(RepairMesh mesh, FoundLoops loops, const RepairOption
         continue;
       }
       const double after = std::abs(SignedVolume(*attempt.mesh));
-      result.removed.push_back({loop.handle, loop.index, loop.length, after - volume, attempt.genus});
+      result.log.removed.push_back({loop.handle, loop.index, loop.length, after - volume, attempt.genus});
       console << "Handle removed along " << KindName(loop.handle) << " loop " << loop.index << ": length "
               << loop.length << ", " << (loop.handle ? "material removed" : "material added") << ", genus "
               << genus << " -> " << attempt.genus << std::endl;
@@ -84,22 +85,22 @@ RepairResult RemoveHandles(RepairMesh mesh, FoundLoops loops, const RepairOption
       removed = true;
     }
     if (!removed) {
-      result.kept = std::move(kept);
-      if (result.kept.empty()) result.stopReason = "no loop of the allowed kind is left";
+      result.log.kept = std::move(kept);
+      if (result.log.kept.empty()) result.log.stopReason = "no loop of the allowed kind is left";
       break;
     }
     if (genus <= options.targetGenus) break;
     try {
       loops = findLoops(mesh);
     } catch (const FatalError& error) {
-      result.stopReason = "the loops of the repaired surface were not found: " +
+      result.log.stopReason = "the loops of the repaired surface were not found: " +
                           (error.lines().empty() ? std::string() : error.lines().front());
       break;
     }
   }
-  result.genusAfter = genus;
-  result.volumeAfter = volume;
-  result.reached = genus <= options.targetGenus;
+  result.log.genusAfter = genus;
+  result.log.volumeAfter = volume;
+  result.log.reached = genus <= options.targetGenus;
   result.mesh = std::move(mesh);
   return result;
 }

@@ -58,14 +58,21 @@ struct KeptLoop {
   std::string reason;
 };
 
-struct RepairResult {
-  RepairMesh mesh;                  ///< the surface reached
+/// What a repair did, for the console and the JSON record.
+struct RepairLog {
+  std::string file;                          ///< where the repaired mesh is written
+  int targetGenus = 0;
   int genusBefore = 0, genusAfter = 0;
   double volumeBefore = 0, volumeAfter = 0;  ///< enclosed volumes (absolute values)
   std::vector<RemovedHandle> removed;        ///< in the order removed
   std::vector<KeptLoop> kept;                ///< when the target was not reached: the loops left, with the reason
   std::string stopReason;                    ///< when the target was not reached and no loop is left to name
   bool reached = false;                      ///< the target genus was reached
+};
+
+struct RepairResult {
+  RepairMesh mesh;  ///< the surface reached
+  RepairLog log;
 };
 
 /// Removes handles one at a time: of the current loops that options allow,

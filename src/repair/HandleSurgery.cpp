@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <sstream>
 #include <unordered_map>
@@ -80,6 +83,19 @@ std::array<double, 3> FanCentroid(const RepairMesh& mesh, const std::vector<int>
       for (int k = 0; k < 3; ++k) sum[k] += mesh.points[v][k];
   for (double& s : sum) s /= 3.0 * double(fan.size());
   return sum;
+}
+
+/// A coordinate that is a float (as every coordinate read is) becomes the
+/// double nearest to the shortest decimal that reads back as that float, so
+/// that nine digits print it as the file had it ("0.4", not "0.400000006").
+double ShortestFloat(double x) {
+  const float f = float(x);
+  if (double(f) != x || !std::isfinite(f)) return x;
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text - 1, f);
+  if (error != std::errc()) return x;
+  *end = '\0';
+  return std::strtod(text, nullptr);
 }
 
 SurgeryOutcome Refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
@@ -188,7 +204,7 @@ SurgeryOutcome CutAndCap(const RepairMesh& mesh, const std::vector<int>& loop) {
 std::string RepairMeshText(const RepairMesh& mesh, const std::string& fileName) {
   std::vector<Point> points;
   points.reserve(mesh.points.size());
-  for (const auto& p : mesh.points) points.emplace_back(p[0], p[1], p[2]);
+  for (const auto& p : mesh.points) points.emplace_back(ShortestFloat(p[0]), ShortestFloat(p[1]), ShortestFloat(p[2]));
   std::vector<std::array<std::size_t, 3>> faces;
   faces.reserve(mesh.triangles.size());
   for (const auto& t : mesh.triangles) faces.push_back({std::size_t(t[0]), std::size_t(t[1]), std::size_t(t[2])});
