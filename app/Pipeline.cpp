@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <ostream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "loops/PathsOnMesh.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
+#include "mesh/MeshFile.h"
 #include "mesh/SolidSide.h"
 #include "output/LoopSummary.h"
 #include "output/LoopWalk.h"
@@ -80,9 +80,10 @@ void StageNamed(const std::string& fileName, const std::string& content, StagedF
   files.Stage(fileName, content);
 }
 
-void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& console) {
+void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& realConsole) {
   const float ratio = 1.0f / fEnlargeFactor;
-  console << "Handle and tunnel loops written in files :  \n";
+  // The files are named on the console once they are all in place.
+  std::ostringstream console;
   FilesOutputForOptimalCycles files_out_op;
   files_out_op.InitMeshPtr(&run.mesh);
   // The files appear together, and only once all are complete.
@@ -107,37 +108,55 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                files, console);
   if (run.repair) StageNamed(options.repairFile, RepairMeshText(run.repair->mesh, options.repairFile), files, console);
   files.Commit();
-  console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+  realConsole << "Handle and tunnel loops written in files :  \n" << console.str();
+  realConsole << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
   if (run.repair) {
     const RepairLog& log = run.repair->log;
-    console << "Repaired mesh : genus " << log.genusBefore << " -> " << log.genusAfter << ", volume "
+    realConsole << "Repaired mesh : genus " << log.genusBefore << " -> " << log.genusAfter << ", volume "
             << log.volumeBefore << " -> " << log.volumeAfter << " (change " << log.volumeAfter - log.volumeBefore
             << ")" << std::endl;
   }
 }
 
-/// The loops of the run as the repair reads them: vertex ids in travel
-/// order and lengths in file units.
-FoundLoops LoopsOfRun(const PipelineRun& run) {
-  const float ratio = 1.0f / fEnlargeFactor;
+/// Loops as the repair reads them, handle loops first.
+FoundLoops FoundLoopsOf(int genus, const std::vector<std::vector<int>>& handleLoops,
+                        const std::vector<double>& handleLengths, const std::vector<std::vector<int>>& tunnelLoops,
+                        const std::vector<double>& tunnelLengths) {
   FoundLoops found;
-  found.genus = run.genus;
-  auto add = [&](bool handle, const std::vector<EdgeLoop>& loops) {
-    for (std::size_t i = 0; i < loops.size(); ++i)
-      found.loops.push_back({handle, int(i), LoopTravelOrder(loops[i], run.mesh), LoopLength(loops[i], run.mesh, ratio)});
-  };
-  add(true, run.h_basis_loops);
-  add(false, run.v_basis_loops);
+  found.genus = genus;
+  for (std::size_t i = 0; i < handleLoops.size(); ++i)
+    found.loops.push_back({true, int(i), handleLoops[i], handleLengths[i]});
+  for (std::size_t i = 0; i < tunnelLoops.size(); ++i)
+    found.loops.push_back({false, int(i), tunnelLoops[i], tunnelLengths[i]});
   return found;
 }
 
-/// Removes handles from the input surface, starting from the run's loops.
-void RepairSurface(const RunOptions& options, PipelineRun& run, std::ostream& console) {
-  const LoopFinder findLoops = [](const RepairMesh&) -> FoundLoops {
-    throw FatalError({"ERROR: the loops of a repaired surface cannot be found yet"}, kExitInternal);
+/// Vertex ids and lengths of a group of loops, as LoopsResult gives them.
+void ListLoops(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, std::vector<std::vector<int>>& walks,
+               std::vector<double>& lengths) {
+  for (const EdgeLoop& loop : loops) {
+    walks.push_back(LoopTravelOrder(loop, mesh));
+    lengths.push_back(LoopLength(loop, mesh, 1.0f / fEnlargeFactor));
+  }
+}
+
+/// Removes handles from the input surface, starting from the run's loops;
+/// the loops of each repaired surface are found with the run's seed, their
+/// progress lines left out.
+void RepairSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
+  RunOptions again = options;
+  again.seed = run.seed;
+  const LoopFinder findLoops = [&again](const MeshArrays& mesh) {
+    const LoopsResult loops = FindLoops(mesh, again, NullConsole());
+    return FoundLoopsOf(loops.genus, loops.handleLoops, loops.handleLengths, loops.tunnelLoops, loops.tunnelLengths);
   };
-  run.repair = RemoveHandles(ReadRepairMesh(options.InputFileName), LoopsOfRun(run), options.repair, findLoops,
-                             console);
+  LoopsResult first;
+  ListLoops(run.h_basis_loops, run.mesh, first.handleLoops, first.handleLengths);
+  ListLoops(run.v_basis_loops, run.mesh, first.tunnelLoops, first.tunnelLengths);
+  run.repair = RemoveHandles(arrays,
+                             FoundLoopsOf(run.genus, first.handleLoops, first.handleLengths, first.tunnelLoops,
+                                          first.tunnelLengths),
+                             options.repair, findLoops, console);
   run.repair->log.file = options.repairFile;
 }
 
@@ -217,9 +236,9 @@ bool Retryable(const FatalError& error) { return error.status() != kExitIo && er
 /// The stages that depend on the height direction, from drawing it to the
 /// shortened loops, on the attempt's own state.
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
-                std::ostream& console, const AttemptHook& hook) {
+                SeededRandom& random, std::ostream& console, const AttemptHook& hook) {
   Timed(run, "height direction", [&] {
-    attempt.distinctDirection = NextUniqueDirection(run.mesh);
+    attempt.distinctDirection = NextUniqueDirection(run.mesh, random);
     attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
   });
   if (hook) hook(number);
@@ -272,22 +291,26 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   run.distinctDirection = attempt.distinctDirection;
 }
 
-}  // namespace
-
-void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+/// The stages of a run, from the surface built from arrays to the shortened
+/// loops; run.genus stays 0 and nothing further is computed on a genus-0
+/// surface.
+void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console,
+               const AttemptHook& hook) {
   Timed(run, "input", [&] {
-    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.fileTriangles,
-                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.meshNormal, run.fileTriangles,
+                                  run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
     run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
     run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
   });
+  if (run.genus == 0) return;
 
   // One generator for the whole run, seeded once: attempt K draws the
   // directions that follow those of attempt K - 1, so a seed repeats the run.
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
-  std::srand(run.seed);
+  SeededRandom random(run.seed);
   const int attempts = std::max(1, int(options.attempts));
   LoopConfirmation confirmation;
   for (run.attempts = 1;; ++run.attempts) {
@@ -295,7 +318,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
       run.v_basis_loops.clear();
       run.h_basis_loops.clear();
       DirectionAttempt attempt;
-      RunAttempt(run.attempts, run, attempt, options, console, hook);
+      RunAttempt(run.attempts, run, attempt, options, random, console, hook);
       if ((!attempt.split && !attempt.completedFromSubspace) || confirmation.Confirms(run)) break;
       if (run.attempts >= attempts)
         throw FatalError({attempt.split
@@ -310,8 +333,34 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
               << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
     }
   }
+}
 
-  if (!options.repairFile.empty()) Timed(run, "repair", [&] { RepairSurface(options, run, console); });
+}  // namespace
+
+LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::ostream& console) {
+  PipelineRun run;
+  RunStages(mesh, options, run, console, {});
+  LoopsResult result;
+  result.genus = run.genus;
+  result.seed = run.seed;
+  result.direction = run.distinctDirection;
+  result.attempts = run.attempts;
+  ListLoops(run.h_basis_loops, run.mesh, result.handleLoops, result.handleLengths);
+  ListLoops(run.v_basis_loops, run.mesh, result.tunnelLoops, result.tunnelLengths);
+  result.stageTimes = std::move(run.stageTimes);
+  result.tightening = run.tightening;
+  return result;
+}
+
+void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+  const auto start = std::chrono::steady_clock::now();
+  const MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
+  const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
+  RunStages(arrays, options, run, console, hook);
+  if (run.genus == 0) throw GenusZeroError();
+  // Reading the file is part of the input stage.
+  run.stageTimes.front().seconds += reading.count();
+  if (!options.repairFile.empty()) Timed(run, "repair", [&] { RepairSurface(arrays, options, run, console); });
   Timed(run, "output", [&] { WriteResults(options, run, console); });
   if (run.repair && !run.repair->log.reached) throw RepairNotReached(run.repair->log);
 }

@@ -10,6 +10,7 @@
 #include "loops/LoopsOnMesh.h"
 #include "RunOptions.h"
 #include "common/StageTime.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/SimpleMesh.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "output/LoopsJson.h"
@@ -67,13 +68,37 @@ struct PipelineRun {
   std::optional<RepairResult> repair;          ///< the repaired surface, when asked for
 };
 
+/// What a run finds, written to no file.
+struct LoopsResult {
+  int genus = 0;                     ///< genus of the surface; 0: nothing was computed and there are no loops
+  unsigned seed = 0;                 ///< seed of the height directions, given or drawn from the clock
+  Vector3 direction;                 ///< height direction of the attempt whose loops these are
+  int attempts = 0;                  ///< height directions tried
+  std::vector<std::vector<int>> handleLoops;  ///< per handle loop its vertex ids in travel order (see LoopTravelOrder)
+  std::vector<std::vector<int>> tunnelLoops;  ///< per tunnel loop its vertex ids in travel order
+  std::vector<double> handleLengths;          ///< length of each handle loop, in the units of the input
+  std::vector<double> tunnelLengths;          ///< length of each tunnel loop
+  std::vector<StageTime> stageTimes;          ///< the stages run, in order (those of every attempt)
+  std::optional<TighteningRecord> tightening;  ///< group totals before and after, when tightened
+};
+
+/// Runs the pipeline on a mesh given as arrays, with options.seed,
+/// attempts, threads and tight (options.InputFileName names the mesh in
+/// messages; the output options are not read), and returns the loops; writes
+/// no file. Progress lines, timings and the loop summary go to console. A
+/// genus-0 surface gives a result of genus 0 without loops. Re-entrant: the
+/// run owns all its state (its random generator included), so runs on
+/// several threads at once give the results they give one after the other.
+/// Throws FatalError as RunPipeline does.
+LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::ostream& console);
+
 /// Called in every attempt once its direction is drawn, with the attempt's
 /// number (1 for the first); a FatalError it throws counts as the attempt's.
 /// Lets tests make an attempt fail.
 using AttemptHook = std::function<void(int attempt)>;
 
-/// Runs the pipeline on one mesh, from reading the input to writing both
-/// output files; progress lines, timings and the loop summary go to console.
+/// Runs the pipeline on one mesh, from reading the input file to writing
+/// the output files (the file reader, the stages of FindLoops, the writers); progress lines, timings and the loop summary go to console.
 /// The stages that depend on the height direction are run up to
 /// options.attempts times, each time with the next direction of one seeded
 /// generator, as long as they fail with a condition another direction may

@@ -13,8 +13,9 @@ inline std::ostream& NullConsole() {
     int overflow(int c) override { return traits_type::not_eof(c); }
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
   };
-  static NullBuffer buffer;
-  static std::ostream stream(&buffer);
+  // One per thread: runs on several threads each write to their own.
+  thread_local NullBuffer buffer;
+  thread_local std::ostream stream(&buffer);
   return stream;
 }
 

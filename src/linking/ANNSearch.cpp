@@ -6,8 +6,18 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace loomik::ANNSearch {
+namespace {
+
+/// ANN keeps the state of a search in globals (the query point, the
+/// distances found so far, the shared empty leaf that annClose releases), so
+/// two trees in use at once on two threads corrupt each other's searches.
+/// Every use of the library, from building the tree to annClose, holds this.
+std::mutex annMutex;
+
+}  // namespace
 
 void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<double>& yCoord,
                          double xRange, double yRange, int xSample, int ySample,
@@ -25,6 +35,7 @@ void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<do
     coords[2 * t + 1] = yCoord[t];
     points[t] = &coords[2 * t];
   }
+  const std::lock_guard<std::mutex> lock(annMutex);
   {
     const auto tree = std::make_unique<ANNkd_tree>(points.data(), nPts, 2, 1, ANN_KD_SUGGEST);
     const double xStep = xRange / xSample, yStep = yRange / ySample;

@@ -1,7 +1,6 @@
 #include "mesh/HeightDirection.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace loomik {
 namespace {
@@ -43,10 +42,10 @@ bool NearlyPerpendicularToNone(const std::vector<Vector3>& directions, const Vec
 
 }  // namespace
 
-Vector3 DrawRandomDirection() {
-  const int x = std::rand() - kRandomOffset;
-  const int y = std::rand() - kRandomOffset;
-  const int z = std::rand() - kRandomOffset;
+Vector3 DrawRandomDirection(SeededRandom& random) {
+  const int x = random.Next() - kRandomOffset;
+  const int y = random.Next() - kRandomOffset;
+  const int z = random.Next() - kRandomOffset;
   Vector3 d(x, y, z);
   if (d[2] < 0) d = -d;
   unitize(d);
@@ -54,11 +53,11 @@ Vector3 DrawRandomDirection() {
 }
 
 void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed) {
-  std::srand(seed);
-  uniDirection = NextUniqueDirection(mesh);
+  SeededRandom random(seed);
+  uniDirection = NextUniqueDirection(mesh, random);
 }
 
-Vector3 NextUniqueDirection(const _SimpleMesh& mesh) {
+Vector3 NextUniqueDirection(const _SimpleMesh& mesh, SeededRandom& random) {
   const std::vector<Vector3> directions = EdgeAndDiagonalDirections(mesh);
   // A zero entry (an edge without two triangles, or of zero length) is
   // perpendicular to every direction: no draw can pass, so the draws need no
@@ -69,7 +68,7 @@ Vector3 NextUniqueDirection(const _SimpleMesh& mesh) {
   double draws = 0;
   for (;;) {
     draws += 1;
-    const Vector3 direction = DrawRandomDirection();
+    const Vector3 direction = DrawRandomDirection(random);
     const bool passed = !hopeless && NearlyPerpendicularToNone(directions, direction);
     if (passed || draws > kMaxDraws) return direction;
   }

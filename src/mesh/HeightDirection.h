@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "common/SeededRandom.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
 
-/// Draws random unit directions (z >= 0) from the C library generator seeded
-/// with `seed` until one is not within 1e-7 (in dot product) of perpendicular
+/// Draws random unit directions (z >= 0) from a generator seeded with `seed`
+/// until one is not within 1e-7 (in dot product) of perpendicular
 /// to any mesh edge or to the diagonal across any edge, so that neighbouring
 /// vertices get distinct heights. Makes at most 2001 draws; the last one is
 /// the result whether or not it passed.
@@ -15,11 +16,11 @@ void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsig
 
 /// The same draws, continuing from the generator's current state: a run seeds
 /// once and draws a further direction for every attempt.
-Vector3 NextUniqueDirection(const _SimpleMesh& mesh);
+Vector3 NextUniqueDirection(const _SimpleMesh& mesh, SeededRandom& random);
 
-/// One random unit direction with z >= 0 from the C library generator, as
+/// One random unit direction with z >= 0 from `random`, as
 /// RandomUniqueDirection draws them.
-Vector3 DrawRandomDirection();
+Vector3 DrawRandomDirection(SeededRandom& random);
 
 /// Height of one vertex along `direction`: (x dx + y dy) + z dz in double.
 inline double HeightOf(const _SimpleMeshVertex& v, const Vector3& direction) {

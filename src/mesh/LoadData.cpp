@@ -18,19 +18,19 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
   return 1 - floorHalf;
 }
 
-int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
-             std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
-             float fEnlargeFactor, std::ostream& console) {
-  LoadMeshFile(mesh, meshNormal, mesh_file_name, tris, fEnlargeFactor, console);
+int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, _SimpleMesh& mesh,
+                      std::vector<Vector3>& meshNormal, std::vector<int>& tris, std::set<int>& extraVertices,
+                      int& orgTriangleSize, float fEnlargeFactor, std::ostream& console) {
+  BuildMesh(arrays, source, fEnlargeFactor, mesh, meshNormal, tris);
   mesh.SetMeshNormalPtr(&meshNormal);
   orgTriangleSize = int(mesh.vecTriangle.size());
-  CheckOrientedSurface(mesh, tris, mesh_file_name);
+  CheckOrientedSurface(mesh, tris, source);
 
   std::vector<BoundaryLoop> meshBoundaries;
   const bool hasBoundary = CheckBoundaries(mesh, meshBoundaries);
   const std::vector<int> genera = ComponentGenera(mesh, FindSurfaceComponents(mesh), meshBoundaries);
   const int genus = std::accumulate(genera.begin(), genera.end(), 0);
-  if (genus == 0) throw FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
+  if (genus == 0) return 0;
 
   if (hasBoundary) CloseHoles(mesh, meshBoundaries, meshNormal, tris, extraVertices);
   console << "Mesh has genus : " << genus << std::endl;
@@ -39,6 +39,18 @@ int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::str
     for (std::size_t c = 0; c < genera.size(); ++c) console << (c == 0 ? " " : ", ") << genera[c];
     console << std::endl;
   }
+  return genus;
+}
+
+FatalError GenusZeroError() { return FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero); }
+
+int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
+             std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
+             float fEnlargeFactor, std::ostream& console) {
+  const MeshArrays arrays = ReadMeshFile(mesh_file_name, fEnlargeFactor, console);
+  const int genus = SurfaceFromArrays(arrays, mesh_file_name, mesh, meshNormal, tris, extraVertices,
+                                      orgTriangleSize, fEnlargeFactor, console);
+  if (genus == 0) throw GenusZeroError();
   return genus;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/Console.h"
+#include "common/FatalError.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
@@ -13,7 +15,25 @@ namespace loomik {
 /// boundary loops.
 int GenusFromEulerCharacteristic(int chi, int boundaryLoops);
 
-/// Reads the mesh file (any format LoadMeshFile reads), checks that it is an
+/// Builds the empty mesh from arrays (`source` names them in messages),
+/// checks that it is an oriented surface, reports the genus ("Mesh has genus :
+/// g", the sum over the connected components, and one more line with the
+/// genus of each when there are several) on console and closes every hole
+/// with a cone. Vertices that no triangle uses keep their ids and count in no
+/// component. Fills the mesh, its normals, the oriented triangle list `tris`,
+/// the added vertices and the number of triangles given; returns the genus.
+/// A genus-0 surface returns 0 at once, unreported and its holes open.
+/// Throws FatalError on unusable arrays, a mesh that is not an oriented
+/// surface and an untraceable boundary.
+int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, _SimpleMesh& mesh,
+                      std::vector<Vector3>& meshNormal, std::vector<int>& tris, std::set<int>& extraVertices,
+                      int& orgTriangleSize, float fEnlargeFactor, std::ostream& console = NullConsole());
+
+/// The error of a genus-0 surface (status 1: nothing to compute).
+FatalError GenusZeroError();
+
+/// Reads the mesh file (any format ReadMeshFile reads), then as
+/// SurfaceFromArrays: checks that it is an
 /// oriented surface, reports the genus ("Mesh has genus : g", the sum over
 /// the connected components, and one more line with the genus of each when
 /// there are several) on console and closes every hole with a cone. Vertices

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "mesh/MeshArrays.h"
+
 namespace loomik {
 
 MeshBuilder::MeshBuilder(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles,
@@ -28,21 +30,7 @@ bool MeshBuilder::AddVertex(float x, float y, float z) {
 }
 
 std::string MeshBuilder::PolygonProblem(const long* ids, std::size_t n) const {
-  if (n < 3) return "a face needs at least three vertex ids";
-  const long nVertices = long(mesh_.vecVertex.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    if (ids[k] < 0 || ids[k] >= nVertices)
-      return "face vertex id " + std::to_string(ids[k]) + " is outside 0 ... " + std::to_string(nVertices - 1);
-  }
-  // Every fan triangle (v0, vi, vi+1) must have three distinct corners.
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    const long a = ids[0], b = ids[i], c = ids[i + 1];
-    if (a == b || b == c || a == c) {
-      const long repeated = (a == b || a == c) ? a : b;
-      return "a triangle repeats vertex " + std::to_string(repeated) + " (a triangle needs three distinct vertices)";
-    }
-  }
-  return "";
+  return loomik::PolygonProblem(ids, n, long(mesh_.vecVertex.size()));
 }
 
 void MeshBuilder::AddPolygon(const long* ids, std::size_t n) {

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "common/FatalError.h"
-#include "mesh/MeshBuilder.h"
+#include "mesh/OffReader.h"
 #include "mesh/PolygonSoup.h"
 
 namespace loomik {
@@ -19,28 +19,24 @@ std::string LowerCaseExtension(const std::string& fileName) {
   return extension;
 }
 
-[[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
-  throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: " + what}, kExitBadMesh);
-}
-
-/// Hands a polygon soup to the builder, refusing the first unusable polygon.
-void BuildFromSoup(const PolygonSoup& soup, const std::string& fileName, _SimpleMesh& mesh,
-                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor) {
-  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+/// Hands a polygon soup to the arrays builder, refusing the first unusable
+/// polygon.
+MeshArrays ArraysFromSoup(const PolygonSoup& soup, const std::string& fileName, float fEnlargeFactor) {
+  MeshArraysBuilder builder(fEnlargeFactor);
   builder.Reserve(soup.points.size(), soup.polygons.size());
   for (std::size_t v = 0; v < soup.points.size(); ++v) {
     const std::array<float, 3>& p = soup.points[v];
     if (!builder.AddVertex(p[0], p[1], p[2]))
-      Refuse(fileName, "a coordinate of vertex " + std::to_string(v) + " is not a finite number");
+      RefuseMesh(fileName, "a coordinate of vertex " + std::to_string(v) + " is not a finite number");
   }
   for (std::size_t f = 0; f < soup.polygons.size(); ++f) {
     const std::vector<long>& ids = soup.polygons[f];
     const std::string problem = builder.PolygonProblem(ids.data(), ids.size());
-    if (!problem.empty()) Refuse(fileName, "face " + std::to_string(f) + ": " + problem);
+    if (!problem.empty()) RefuseMesh(fileName, "face " + std::to_string(f) + ": " + problem);
     builder.AddPolygon(ids.data(), ids.size());
   }
-  if (builder.TriangleCount() == 0) Refuse(fileName, "no triangle was read");
-  builder.Finish();
+  if (builder.TriangleCount() == 0) RefuseMesh(fileName, "no triangle was read");
+  return builder.Take();
 }
 
 }  // namespace
@@ -60,23 +56,26 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size) {
   return in;
 }
 
-void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
-                  std::vector<int>& OrientTriangles, float fEnlargeFactor, std::ostream& console) {
-  const std::string extension = LowerCaseExtension(fileName);
-  if (extension == ".off") {
-    mesh.LoadMeshInOFFformat(meshNormal, fileName, OrientTriangles, fEnlargeFactor, console);
-    return;
-  }
+MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
   console << "Reading input file <" << fileName << ">" << std::endl;
   std::size_t size = 0;
   std::ifstream in = OpenMeshFile(fileName, size);
+  const std::string extension = LowerCaseExtension(fileName);
+  if (extension == ".off") return ReadOffArrays(in, fileName, size, fEnlargeFactor, console);
   const std::optional<SoupFormat> format = SoupFormatOfExtension(extension);
   if (!format)
-    Refuse(fileName, "unknown file extension \"" + extension + "\" (accepted: .off, .obj, .ply, .stl, in any case)");
+    RefuseMesh(fileName,
+               "unknown file extension \"" + extension + "\" (accepted: .off, .obj, .ply, .stl, in any case)");
   PolygonSoup soup;
   if (!ReadPolygonSoup(in, *format, soup))
-    Refuse(fileName, "the " + extension.substr(1) + " reader cannot read the file");
-  BuildFromSoup(soup, fileName, mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+    RefuseMesh(fileName, "the " + extension.substr(1) + " reader cannot read the file");
+  return ArraysFromSoup(soup, fileName, fEnlargeFactor);
+}
+
+void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
+                  std::vector<int>& OrientTriangles, float fEnlargeFactor, std::ostream& console) {
+  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh, meshNormal,
+            OrientTriangles);
 }
 
 }  // namespace loomik

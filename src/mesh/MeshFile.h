@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Console.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
@@ -15,12 +16,16 @@ namespace loomik {
 /// file (a directory, a device, a pipe).
 std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size);
 
-/// Reads a mesh file into the empty mesh, choosing the reader by the file's
+/// Reads a mesh file into arrays, choosing the reader by the file's
 /// extension, in any letter case: .off by Loomik's OFF reader, .obj, .ply
 /// and .stl (ASCII or binary) as polygon soups. Every format ends in the same
-/// mesh model (see MeshBuilder). Prints "Reading input file <name>" first.
+/// arrays (see MeshArraysBuilder). Prints "Reading input file <name>" first.
 /// Throws FatalError: status 4 when the file cannot be opened, status 5 for
 /// an unknown extension or a file its reader rejects.
+MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
+
+/// ReadMeshFile, then the mesh model built from the arrays into the empty
+/// mesh (see MeshBuilder).
 void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
                   std::vector<int>& OrientTriangles, float fEnlargeFactor,
                   std::ostream& console = NullConsole());

@@ -1,5 +1,5 @@
 // OFF reader: reads the file block by block, line by line, and hands the
-// vertices and faces to the mesh builder. Every line that cannot be used is
+// vertices and faces to the arrays builder. Every line that cannot be used is
 // refused at once, naming the file, the line and the problem.
 
 #include "mesh/OffReader.h"
@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "common/FatalError.h"
-#include "mesh/MeshBuilder.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/MeshFile.h"
 
 namespace loomik {
@@ -170,7 +170,7 @@ bool IsOffKeyword(const char* word) {
 /// Parser state: the lines of one OFF input in order.
 class OffParser {
  public:
-  OffParser(std::istream& in, const std::string& fileName, std::size_t sizeHint, MeshBuilder& builder,
+  OffParser(std::istream& in, const std::string& fileName, std::size_t sizeHint, MeshArraysBuilder& builder,
             std::ostream& console)
       : lines_(in, fileName), fileName_(fileName), sizeHint_(sizeHint), builder_(builder), console_(console) {}
 
@@ -285,7 +285,7 @@ class OffParser {
   LineSource lines_;
   const std::string& fileName_;
   const std::size_t sizeHint_;
-  MeshBuilder& builder_;
+  MeshArraysBuilder& builder_;
   std::ostream& console_;
   long vertexNum_ = 0, triangleNum_ = 0;
   std::vector<long> ids_;
@@ -293,13 +293,19 @@ class OffParser {
 
 }  // namespace
 
+MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
+                         std::ostream& console) {
+  MeshArraysBuilder builder(fEnlargeFactor);
+  OffParser(in, fileName, sizeHint, builder, console).Run();
+  if (builder.TriangleCount() == 0) BadMesh(fileName, 0, "no triangle was read");
+  return builder.Take();
+}
+
 void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, _SimpleMesh& mesh,
                    std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor,
                    std::ostream& console) {
-  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
-  OffParser(in, fileName, sizeHint, builder, console).Run();
-  if (builder.TriangleCount() == 0) BadMesh(fileName, 0, "no triangle was read");
-  builder.Finish();
+  BuildMesh(ReadOffArrays(in, fileName, sizeHint, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh,
+            meshNormal, OrientTriangles);
 }
 
 void _SimpleMesh::LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,

@@ -6,16 +6,22 @@
 #include <vector>
 
 #include "common/Console.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/SimpleMesh.h"
 
 namespace loomik {
 
-/// Reads OFF text from `in` into the empty mesh (see
-/// _SimpleMesh::LoadMeshInOFFformat for what is filled). `fileName` names the
-/// input in messages; `sizeHint`, the size of the input in bytes when known
-/// (0 otherwise), bounds what the header's counts may reserve. Reading stops
-/// at the first NUL byte, at the first line that cannot be used (FatalError,
-/// status 5) and after the last announced face.
+/// Reads OFF text from `in` into arrays. `fileName` names the input in
+/// messages; `sizeHint`, the size of the input in bytes when known (0
+/// otherwise), bounds what the header's counts may reserve; fEnlargeFactor
+/// scales the positions in the mesh model (a position it makes infinite is
+/// refused). Reading stops at the first NUL byte, at the first line that
+/// cannot be used (FatalError, status 5) and after the last announced face.
+MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
+                         std::ostream& console = NullConsole());
+
+/// ReadOffArrays, then the mesh model built from the arrays into the empty
+/// mesh (see _SimpleMesh::LoadMeshInOFFformat for what is filled).
 void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, _SimpleMesh& mesh,
                    std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor,
                    std::ostream& console = NullConsole());

@@ -8,6 +8,7 @@
 #include <CGAL/Simple_cartesian.h>
 
 #include <iostream>
+#include <mutex>
 #include <sstream>
 
 namespace loomik {
@@ -26,14 +27,24 @@ void AppendPoints(const std::vector<P>& points, PolygonSoup& soup) {
 }
 
 /// CGAL's readers report problems on std::cerr; Loomik reports them itself.
+/// std::cerr belongs to the whole process: readers on several threads take
+/// turns, so that each restores the buffer it found and none restores
+/// another's silence. (Loomik itself writes nothing to std::cerr while a run
+/// reads.)
 class QuietStandardError {
  public:
-  QuietStandardError() : saved_(std::cerr.rdbuf(nullptr)) {}
+  QuietStandardError() : lock_(Mutex()), saved_(std::cerr.rdbuf(nullptr)) {}
   ~QuietStandardError() { std::cerr.rdbuf(saved_); }
   QuietStandardError(const QuietStandardError&) = delete;
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+
+  std::lock_guard<std::mutex> lock_;
   std::streambuf* saved_;
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -33,8 +34,11 @@ StagedFiles::~StagedFiles() {
 
 void StagedFiles::Stage(const std::string& fileName, const std::string& text) {
   // A name of this process that no other file has: O_EXCL refuses an
-  // existing one. Created with the permissions any new file gets.
-  static unsigned counter = 0;
+  // existing one. Created with the permissions any new file gets. The counter
+  // is shared by every run of the process, so runs on other threads that
+  // write to the same folder never pick the same name; being atomic, it
+  // needs no lock, and which number a file gets changes nothing written.
+  static std::atomic<unsigned> counter{0};
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

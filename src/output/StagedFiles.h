@@ -6,9 +6,12 @@
 
 namespace loomik {
 
-/// Name of an output file of a run: "loops_<prefix><extension>".
+/// Name of an output file of a run: "loops_" before the last component of
+/// the prefix, the extension after it ("out/run1" gives
+/// "out/loops_run1.lop"). The folder is taken as it is, never created.
 inline std::string OutputFileName(const std::string& prefix, const char* extension) {
-  return "loops_" + prefix + extension;
+  const std::size_t folderEnd = prefix.find_last_of('/') + 1;  // 0 without a folder
+  return prefix.substr(0, folderEnd) + "loops_" + prefix.substr(folderEnd) + extension;
 }
 
 /// Output files that appear together or not at all. Each file is written in

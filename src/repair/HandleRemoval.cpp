@@ -30,12 +30,12 @@ std::vector<FoundLoop> Candidates(const FoundLoops& loops, RepairSide side) {
 
 /// The cut surface with its genus, or why it is refused.
 struct Attempt {
-  std::optional<RepairMesh> mesh;
+  std::optional<MeshArrays> mesh;
   int genus = 0;
   std::string refusal;
 };
 
-Attempt TryLoop(const RepairMesh& mesh, const FoundLoop& loop, int genus) {
+Attempt TryLoop(const MeshArrays& mesh, const FoundLoop& loop, int genus) {
   SurgeryOutcome outcome = CutAndCap(mesh, loop.vertices);
   if (!outcome.mesh) return {std::nullopt, 0, outcome.refusal};
   int after = 0;
@@ -50,7 +50,7 @@ Attempt TryLoop(const RepairMesh& mesh, const FoundLoop& loop, int genus) {
 
 }  // namespace
 
-RepairResult RemoveHandles(RepairMesh mesh, FoundLoops loops, const RepairOptions& options,
+RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOptions& options,
                            const LoopFinder& findLoops, std::ostream& console) {
   RepairResult result;
   result.log.targetGenus = options.targetGenus;

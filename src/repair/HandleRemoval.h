@@ -26,7 +26,7 @@ struct FoundLoops {
 
 /// Finds the loops of a surface (of genus > 0). Throws FatalError when it
 /// cannot.
-using LoopFinder = std::function<FoundLoops(const RepairMesh&)>;
+using LoopFinder = std::function<FoundLoops(const MeshArrays&)>;
 
 /// Which loops may be cut along.
 enum class RepairSide {
@@ -71,7 +71,7 @@ struct RepairLog {
 };
 
 struct RepairResult {
-  RepairMesh mesh;  ///< the surface reached
+  MeshArrays mesh;  ///< the surface reached
   RepairLog log;
 };
 
@@ -81,7 +81,7 @@ struct RepairResult {
 /// surface; until the genus is at most the target or no loop can be cut.
 /// `loops` are those of `mesh` (found already). Prints one line per handle
 /// removed and per loop refused on console.
-RepairResult RemoveHandles(RepairMesh mesh, FoundLoops loops, const RepairOptions& options,
+RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOptions& options,
                            const LoopFinder& findLoops, std::ostream& console);
 
 }  // namespace loomik

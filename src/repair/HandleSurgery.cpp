@@ -63,7 +63,7 @@ int Neighbour(const std::array<int, 3>& t, int v, int step) {
 /// v -> p; on the left, from the one running v -> n round to the one running
 /// p -> v. Empty when the fan does not close that way (a rim vertex, or a
 /// walk that is not simple there).
-std::vector<int> SideFan(const RepairMesh& mesh, const DirectedEdges& edges, int p, int v, int n, bool right) {
+std::vector<int> SideFan(const MeshArrays& mesh, const DirectedEdges& edges, int p, int v, int n, bool right) {
   std::vector<int> fan;
   int t = right ? edges.Triangle(n, v) : edges.Triangle(v, n);
   while (t >= 0 && fan.size() < mesh.triangles.size()) {
@@ -76,11 +76,11 @@ std::vector<int> SideFan(const RepairMesh& mesh, const DirectedEdges& edges, int
   return {};
 }
 
-std::array<double, 3> FanCentroid(const RepairMesh& mesh, const std::vector<int>& fan) {
+std::array<double, 3> FanCentroid(const MeshArrays& mesh, const std::vector<int>& fan) {
   std::array<double, 3> sum{0, 0, 0};
   for (int t : fan)
     for (int v : mesh.triangles[t])
-      for (int k = 0; k < 3; ++k) sum[k] += mesh.points[v][k];
+      for (int k = 0; k < 3; ++k) sum[k] += mesh.vertices[v][k];
   for (double& s : sum) s /= 3.0 * double(fan.size());
   return sum;
 }
@@ -114,12 +114,35 @@ bool TouchedFacesCross(const Mesh& sm, const std::unordered_set<Mesh::Face_index
                      [&](const auto& pair) { return touched.count(pair.first) || touched.count(pair.second); });
 }
 
+/// Triangles spanning the loop at its vertices' positions, as positions in
+/// the loop, turned along the walk (the triangle on the first edge runs from
+/// loop position 0 to 1); empty when CGAL finds none.
+std::vector<std::array<int, 3>> LoopCap(const MeshArrays& mesh, const std::vector<int>& loop) {
+  std::vector<Point> polyline;
+  for (int v : loop) polyline.emplace_back(mesh.vertices[v][0], mesh.vertices[v][1], mesh.vertices[v][2]);
+  std::vector<CGAL::Triple<int, int, int>> patch;
+  PMP::triangulate_hole_polyline(polyline, std::back_inserter(patch));
+  std::vector<std::array<int, 3>> cap;
+  bool along = true;
+  for (const auto& t : patch) {
+    const std::array<int, 3> corners{t.first, t.second, t.third};
+    for (int k = 0; k < 3; ++k) {
+      if (corners[k] == 0 && corners[(k + 1) % 3] == 1) along = true;
+      if (corners[k] == 1 && corners[(k + 1) % 3] == 0) along = false;
+    }
+    cap.push_back(corners);
+  }
+  if (!along)
+    for (auto& t : cap) std::swap(t[0], t[2]);
+  return cap;
+}
+
 }  // namespace
 
-SurgeryOutcome CutAlongLoop(const RepairMesh& mesh, const std::vector<int>& loop, double pull) {
+SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop, double pull) {
   const int n = int(loop.size());
   if (n < 3) return Refused("the loop has fewer than three edges");
-  const int pointCount = int(mesh.points.size());
+  const int pointCount = int(mesh.vertices.size());
   for (int v : loop)
     if (v < 0 || v >= pointCount) return Refused("the loop passes a vertex added to close a hole");
   std::vector<int> sorted(loop);
@@ -128,7 +151,7 @@ SurgeryOutcome CutAlongLoop(const RepairMesh& mesh, const std::vector<int>& loop
     return Refused("the loop passes a vertex twice");
 
   const DirectedEdges edges(mesh.triangles);
-  RepairMesh cut = mesh;
+  MeshArrays cut = mesh;
   std::vector<int> touchedTriangles;
   for (int i = 0; i < n; ++i) {
     const int p = loop[(i + n - 1) % n], v = loop[i], next = loop[(i + 1) % n];
@@ -138,16 +161,16 @@ SurgeryOutcome CutAlongLoop(const RepairMesh& mesh, const std::vector<int>& loop
     const std::vector<int> right = SideFan(mesh, edges, p, v, next, true);
     if (left.empty() || right.empty()) return Refused("the loop's two sides do not part at a vertex");
     // The right side gets a copy of v; each copy moves into its own side.
-    const int copy = int(cut.points.size());
-    const std::array<double, 3> here = mesh.points[v];
+    const int copy = int(cut.vertices.size());
+    const std::array<double, 3> here = mesh.vertices[v];
     const std::array<double, 3> leftCentre = FanCentroid(mesh, left), rightCentre = FanCentroid(mesh, right);
     std::array<double, 3> leftPoint{}, rightPoint{};
     for (int k = 0; k < 3; ++k) {
       leftPoint[k] = here[k] + pull * (leftCentre[k] - here[k]);
       rightPoint[k] = here[k] + pull * (rightCentre[k] - here[k]);
     }
-    cut.points[v] = leftPoint;
-    cut.points.push_back(rightPoint);
+    cut.vertices[v] = leftPoint;
+    cut.vertices.push_back(rightPoint);
     for (int t : right)
       for (int& corner : cut.triangles[t])
         if (corner == v) corner = copy;
@@ -155,44 +178,32 @@ SurgeryOutcome CutAlongLoop(const RepairMesh& mesh, const std::vector<int>& loop
     touchedTriangles.insert(touchedTriangles.end(), right.begin(), right.end());
   }
 
+  // One triangulation of the loop serves both caps, so that the two stand
+  // side by side rather than choosing different diagonals and crossing.
+  const std::vector<std::array<int, 3>> cap = LoopCap(mesh, loop);
+  if (cap.empty()) return Refused("a hole along the loop could not be closed");
+  const int firstCapTriangle = int(cut.triangles.size());
+  for (const auto& t : cap) {
+    // The left hole runs against the walk, the right one (the copies) along it.
+    cut.triangles.push_back({loop[t[2]], loop[t[1]], loop[t[0]]});
+    cut.triangles.push_back({pointCount + t[0], pointCount + t[1], pointCount + t[2]});
+  }
+
   Mesh sm;
   std::vector<Mesh::Vertex_index> vertices;
-  vertices.reserve(cut.points.size());
-  for (const auto& p : cut.points) vertices.push_back(sm.add_vertex(Point(p[0], p[1], p[2])));
+  vertices.reserve(cut.vertices.size());
+  for (const auto& p : cut.vertices) vertices.push_back(sm.add_vertex(Point(p[0], p[1], p[2])));
   for (const auto& t : cut.triangles)
     if (sm.add_face(vertices[t[0]], vertices[t[1]], vertices[t[2]]) == Mesh::null_face())
-      return Refused("the cut surface is not a manifold");
-
+      return Refused("a cap meets the surface along an edge");
   std::unordered_set<Mesh::Face_index> touched;
   for (int t : touchedTriangles) touched.insert(Mesh::Face_index(Mesh::size_type(t)));
-  // Left hole: the walk's first edge backwards; right hole: its copy forwards.
-  const int first = loop[0], second = loop[1];
-  const int firstCopy = pointCount, secondCopy = pointCount + 1;
-  const std::pair<Mesh::Vertex_index, Mesh::Vertex_index> rims[2] = {
-      {vertices[second], vertices[first]}, {vertices[firstCopy], vertices[secondCopy]}};
-  for (const auto& [from, to] : rims) {
-    const auto [h, found] = CGAL::halfedge(from, to, sm);
-    if (!found || !sm.is_border(h)) return Refused("the cut left no hole along the loop");
-    std::vector<Mesh::Face_index> patch;
-    PMP::triangulate_hole(sm, h, std::back_inserter(patch));
-    if (patch.empty()) return Refused("a hole along the loop could not be closed");
-    touched.insert(patch.begin(), patch.end());
-  }
+  for (int t = firstCapTriangle; t < int(cut.triangles.size()); ++t) touched.insert(Mesh::Face_index(Mesh::size_type(t)));
   if (TouchedFacesCross(sm, touched)) return Refused("a cap crosses the surface");
-
-  RepairMesh result;
-  result.points = std::move(cut.points);  // hole filling adds no vertex
-  result.triangles.reserve(sm.number_of_faces());
-  for (Mesh::Face_index f : sm.faces()) {
-    std::array<int, 3> t{};
-    int k = 0;
-    for (Mesh::Vertex_index v : CGAL::vertices_around_face(sm.halfedge(f), sm)) t[k++] = int(v);
-    result.triangles.push_back(t);
-  }
-  return {std::move(result), std::string()};
+  return {std::move(cut), std::string()};
 }
 
-SurgeryOutcome CutAndCap(const RepairMesh& mesh, const std::vector<int>& loop) {
+SurgeryOutcome CutAndCap(const MeshArrays& mesh, const std::vector<int>& loop) {
   SurgeryOutcome outcome;
   for (double pull : {0.5, 0.2, 0.05}) {
     outcome = CutAlongLoop(mesh, loop, pull);
@@ -201,10 +212,10 @@ SurgeryOutcome CutAndCap(const RepairMesh& mesh, const std::vector<int>& loop) {
   return outcome;
 }
 
-std::string RepairMeshText(const RepairMesh& mesh, const std::string& fileName) {
+std::string RepairMeshText(const MeshArrays& mesh, const std::string& fileName) {
   std::vector<Point> points;
-  points.reserve(mesh.points.size());
-  for (const auto& p : mesh.points) points.emplace_back(ShortestFloat(p[0]), ShortestFloat(p[1]), ShortestFloat(p[2]));
+  points.reserve(mesh.vertices.size());
+  for (const auto& p : mesh.vertices) points.emplace_back(ShortestFloat(p[0]), ShortestFloat(p[1]), ShortestFloat(p[2]));
   std::vector<std::array<std::size_t, 3>> faces;
   faces.reserve(mesh.triangles.size());
   for (const auto& t : mesh.triangles) faces.push_back({std::size_t(t[0]), std::size_t(t[1]), std::size_t(t[2])});

@@ -10,7 +10,7 @@ namespace loomik {
 
 /// A mesh cut open along a loop and capped on both sides, or why not.
 struct SurgeryOutcome {
-  std::optional<RepairMesh> mesh;  ///< the new surface, when the cut succeeded
+  std::optional<MeshArrays> mesh;  ///< the new surface, when the cut succeeded
   std::string refusal;             ///< why the loop was not cut, otherwise
 };
 
@@ -28,10 +28,10 @@ struct SurgeryOutcome {
 /// triangles running opposite ways; a hole CGAL's triangulation cannot
 /// close; and caps or pulled triangles that cross the surface or each
 /// other (CGAL's self-intersection test on them and the triangles around).
-SurgeryOutcome CutAlongLoop(const RepairMesh& mesh, const std::vector<int>& loop, double pull);
+SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop, double pull);
 
 /// CutAlongLoop with pulls 0.5, 0.2 and 0.05 in turn: the first that gives
 /// caps free of crossings, or the last refusal.
-SurgeryOutcome CutAndCap(const RepairMesh& mesh, const std::vector<int>& loop);
+SurgeryOutcome CutAndCap(const MeshArrays& mesh, const std::vector<int>& loop);
 
 }  // namespace loomik

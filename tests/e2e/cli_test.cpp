@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Reading input file <tetra.off>\nNOTHING IS COMPUTED : \n ---- MESH HAS GENUS 0!\n", ""},
         CliCase{"unusable_mesh", "-s 1 -I bad.off -O out", 5, "face vertex id 7 is outside 0 ... 2", ""},
         CliCase{"unwritable_prefix", "-s 1 -I " + kTorus + " -O no/such/dir", 4,
-                "can not open loops_no/such/dir.lop\n", ""},
+                "can not open no/such/loops_dir.lop\n", ""},
         CliCase{"stray_argument", "-s 1 -I tetra.off -O out tetra.off", 1, "",
                 "ERROR: too many positional options have been specified on the command line"},
         CliCase{"long_names", "--seed 1 --input=tetra.off --output out", 1, "MESH HAS GENUS 0!", ""},
@@ -173,10 +173,30 @@ TEST(CliRun, FailedSecondWriteLeavesNoFile) {
   const testing::CommandResult r = testing::RunCommand(std::string(LOOMIK_EXE) + " -s 1 -O out -I " + kTorus, dir);
   EXPECT_EQ(r.status, 4) << r.out << r.err;
   EXPECT_NE(r.out.find("can not write loops_out.list\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("loops_out.lop"), std::string::npos) << "a file named as written that is not: " << r.out;
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     if (entry.path().filename().string()[0] != '.') left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"loops_out.list"});
+}
+
+// A prefix with a folder names files in that folder; the folder must exist.
+TEST(CliRun, PrefixWithAFolder) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir / "out");
+  const std::string run = std::string(LOOMIK_EXE) + " -s 1 -I " + kTorus + " -O ";
+  const testing::CommandResult written = testing::RunCommand(run + "out/run1", dir);
+  ASSERT_EQ(written.status, 0) << written.out << written.err;
+  EXPECT_NE(written.out.find("written in files :  \nout/loops_run1.lop \nout/loops_run1.list\n"), std::string::npos)
+      << written.out;
+  EXPECT_FALSE(testing::ReadTextFile(dir / "out/loops_run1.lop").empty());
+  EXPECT_FALSE(testing::ReadTextFile(dir / "out/loops_run1.list").empty());
+
+  const testing::CommandResult missing = testing::RunCommand(run + "none/run1", dir);
+  EXPECT_EQ(missing.status, 4) << missing.out << missing.err;
+  EXPECT_NE(missing.out.find("can not open none/loops_run1.lop\n"), std::string::npos) << missing.out;
+  EXPECT_EQ(missing.out.find("written in files"), std::string::npos) << missing.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "none"));
 }
 
 }  // namespace

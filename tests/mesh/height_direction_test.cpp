@@ -12,9 +12,9 @@ namespace {
 
 /// The direction after `count` draws from the generator seeded with `seed`.
 Vector3 NthDraw(unsigned seed, int count) {
-  std::srand(seed);
+  SeededRandom random(seed);
   Vector3 d;
-  for (int i = 0; i < count; ++i) d = DrawRandomDirection();
+  for (int i = 0; i < count; ++i) d = DrawRandomDirection(random);
   return d;
 }
 
@@ -23,6 +23,16 @@ double AbsCosine(const _SimpleMesh& m, int a, int b, const Vector3& d) {
   Vector3 w = m.Difference(a, b);
   unitize(w);
   return std::fabs(w * d);
+}
+
+// Seeds keep drawing the directions they drew from the C library's rand(),
+// including 0 (taken as 1) and seeds above 2^31 (taken as negative words).
+TEST(SeededRandom, GivesTheSequenceOfRand) {
+  for (unsigned seed : {0u, 1u, 2u, 12345u, 2147483648u, 4000000000u}) {
+    SeededRandom random(seed);
+    std::srand(seed);
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(random.Next(), std::rand()) << "seed " << seed << ", draw " << i;
+  }
 }
 
 TEST(RandomUniqueDirection, NoEdgeOrDiagonalIsLevelOnAClosedMesh) {

@@ -123,7 +123,7 @@ TEST_F(WriterFixture, LoopSummaryGivesEdgeCountsAndLengths) {
 TEST_F(WriterFixture, UnwritableOutputStopsWithStatus4) {
   const std::string prefix = "no/such/dir";
   for (int which = 0; which < 2; ++which) {
-    const std::string name = "loops_" + prefix + (which == 0 ? ".lop" : ".list");
+    const std::string name = std::string("no/such/loops_dir") + (which == 0 ? ".lop" : ".list");
     testing::ExpectFatal(
         [&] {
           if (which == 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mesh/MeshFile.h"
 #include "repair/HandleSurgery.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
@@ -13,10 +14,10 @@ using testing::TempDir;
 
 constexpr int kRing = 32, kTube = 12;
 
-RepairMesh Torus() {
+MeshArrays Torus() {
   TempDir dir;
   testing::WriteTextFile(dir / "torus.off", testing::TorusOff(kRing, kTube));
-  return ReadRepairMesh(dir / "torus.off");
+  return ReadMeshFile(dir / "torus.off", 1.0f);
 }
 
 /// Vertex ids of the torus ring i (a meridian round the tube).
@@ -36,7 +37,7 @@ std::vector<int> Parallel(int j) {
 std::vector<int> Reversed(std::vector<int> loop) { return {loop.rbegin(), loop.rend()}; }
 
 TEST(Surgery, CutsTheTorusAlongAMeridianOrItsInnerCircleToASphere) {
-  const RepairMesh torus = Torus();
+  const MeshArrays torus = Torus();
   const double volume = SignedVolume(torus);
   ASSERT_GT(volume, 0);
   struct Case {
@@ -49,13 +50,13 @@ TEST(Surgery, CutsTheTorusAlongAMeridianOrItsInnerCircleToASphere) {
     SCOPED_TRACE(c.name);
     const SurgeryOutcome outcome = CutAndCap(torus, c.loop);
     ASSERT_TRUE(outcome.mesh) << outcome.refusal;
-    const RepairMesh& cut = *outcome.mesh;
+    const MeshArrays& cut = *outcome.mesh;
     EXPECT_EQ(SurfaceGenus(cut, "cut"), 0);
-    EXPECT_EQ(cut.points.size(), torus.points.size() + c.loop.size());
+    EXPECT_EQ(cut.vertices.size(), torus.vertices.size() + c.loop.size());
     // Untouched vertices keep their positions exactly.
-    for (std::size_t v = 0; v < torus.points.size(); ++v)
+    for (std::size_t v = 0; v < torus.vertices.size(); ++v)
       if (std::find(c.loop.begin(), c.loop.end(), int(v)) == c.loop.end()) {
-        ASSERT_EQ(cut.points[v], torus.points[v]);
+        ASSERT_EQ(cut.vertices[v], torus.vertices[v]);
       }
     const double after = SignedVolume(cut);
     EXPECT_GT(after, 0);  // the file's turn is kept
@@ -64,14 +65,14 @@ TEST(Surgery, CutsTheTorusAlongAMeridianOrItsInnerCircleToASphere) {
 }
 
 TEST(Surgery, RefusesLoopsItCannotCut) {
-  const RepairMesh torus = Torus();
+  const MeshArrays torus = Torus();
   struct Case {
     std::vector<int> loop;
     const char* refusal;
   };
   for (const Case& c : {Case{Parallel(0), "a cap crosses the surface"},  // the outer circle's cap cuts the tube
                         Case{{0, 1, kTube + 1, kTube, 0, kTube - 1, 2 * kTube - 1}, "the loop passes a vertex twice"},
-                        Case{{0, 1, int(torus.points.size())}, "the loop passes a vertex added to close a hole"},
+                        Case{{0, 1, int(torus.vertices.size())}, "the loop passes a vertex added to close a hole"},
                         Case{{0, 2 * kTube + 5, 7}, "the loop runs along the rim of a hole or off the mesh's edges"}}) {
     const SurgeryOutcome outcome = CutAndCap(torus, c.loop);
     EXPECT_FALSE(outcome.mesh);
