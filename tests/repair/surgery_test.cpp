@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "mesh/MeshFile.h"
+#include "repair/HandleRemoval.h"
 #include "repair/HandleSurgery.h"
 #include "support/MeshGenerators.h"
 #include "support/TestSupport.h"
@@ -78,6 +80,36 @@ TEST(Surgery, RefusesLoopsItCannotCut) {
     EXPECT_FALSE(outcome.mesh);
     EXPECT_EQ(outcome.refusal, c.refusal);
   }
+}
+
+TEST(Removal, FallsBackToTheNextLoopAndNamesTheLoopsLeft) {
+  const MeshArrays torus = Torus();
+  // The outer circle comes first (shortest) but its cap would cut the tube.
+  const FoundLoop outer{false, 0, Parallel(0), 1.0}, meridian{true, 0, Meridian(5), 2.0};
+  int searches = 0;
+  const LoopFinder finder = [&](const MeshArrays&) {
+    ++searches;
+    return FoundLoops{};
+  };
+  std::ostringstream console;
+  const RepairResult cut = RemoveHandles(torus, {1, {outer, meridian}}, RepairOptions{}, finder, console);
+  EXPECT_TRUE(cut.log.reached);
+  EXPECT_EQ(cut.log.genusAfter, 0);
+  ASSERT_EQ(cut.log.removed.size(), 1u);
+  EXPECT_TRUE(cut.log.removed[0].handle);
+  EXPECT_LT(cut.log.removed[0].volumeChange, 0);
+  EXPECT_EQ(searches, 0);  // genus 0 is reached: no loops to find
+  EXPECT_NE(console.str().find("Not cut along tunnel loop 0 (length 1): a cap crosses the surface\n"),
+            std::string::npos);
+
+  // Filling only: the outer circle is all there is, so the genus stays.
+  const RepairResult kept =
+      RemoveHandles(torus, {1, {outer, meridian}}, RepairOptions{0, std::nullopt, RepairSide::kFill}, finder, console);
+  EXPECT_FALSE(kept.log.reached);
+  EXPECT_EQ(kept.log.genusAfter, 1);
+  ASSERT_EQ(kept.log.kept.size(), 1u);
+  EXPECT_EQ(kept.log.kept[0].reason, "a cap crosses the surface");
+  EXPECT_EQ(kept.mesh.triangles, torus.triangles);
 }
 
 }  // namespace
