@@ -48,6 +48,22 @@ Attempt TryLoop(const MeshArrays& mesh, const FoundLoop& loop, int genus) {
   return {std::move(outcome.mesh), after, std::string()};
 }
 
+/// Marks the loop's vertices and every vertex sharing a triangle with one.
+void MarkAround(const MeshArrays& mesh, const std::vector<int>& loop, std::vector<char>& marked) {
+  std::vector<char> onLoop(mesh.vertices.size(), 0);
+  for (int v : loop) onLoop[std::size_t(v)] = 1;
+  for (const auto& t : mesh.triangles)
+    if (onLoop[std::size_t(t[0])] || onLoop[std::size_t(t[1])] || onLoop[std::size_t(t[2])])
+      for (int v : t)
+        if (std::size_t(v) < marked.size()) marked[std::size_t(v)] = 1;
+}
+
+/// Whether the loop passes a marked vertex (or one the marks do not cover).
+bool NearCut(const std::vector<int>& loop, const std::vector<char>& marked) {
+  return std::any_of(loop.begin(), loop.end(),
+                     [&](int v) { return v < 0 || std::size_t(v) >= marked.size() || marked[std::size_t(v)]; });
+}
+
 }  // namespace
 
 RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOptions& options,
@@ -59,16 +75,21 @@ RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOption
   result.log.volumeBefore = std::abs(SignedVolume(mesh));
   double volume = result.log.volumeBefore;
   while (genus > options.targetGenus) {
+    // Loops apart from those cut in this round are cut on the same search:
+    // their edges and the triangles around them are untouched. Whether
+    // each still lowers the genus is checked as for the first.
+    std::vector<char> nearCut(mesh.vertices.size(), 0);
     std::vector<KeptLoop> kept;
-    bool removed = false;
+    int removedInRound = 0;
     for (const FoundLoop& loop : Candidates(loops, options.side)) {
-      if (removed) break;
       if (options.maxLength && loop.length > *options.maxLength) {
         kept.push_back({loop.handle, loop.index, loop.length, "longer than the length limit"});
         continue;
       }
+      if (removedInRound > 0 && NearCut(loop.vertices, nearCut)) continue;  // found again in the next round
       Attempt attempt = TryLoop(mesh, loop, genus);
       if (!attempt.mesh) {
+        if (removedInRound > 0) continue;  // the surface changed; the next round tries again
         console << "Not cut along " << KindName(loop.handle) << " loop " << loop.index << " (length " << loop.length
                 << "): " << attempt.refusal << '\n';
         kept.push_back({loop.handle, loop.index, loop.length, attempt.refusal});
@@ -79,12 +100,14 @@ RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOption
       console << "Handle removed along " << KindName(loop.handle) << " loop " << loop.index << ": length "
               << loop.length << ", " << (loop.handle ? "material removed" : "material added") << ", genus "
               << genus << " -> " << attempt.genus << std::endl;
+      MarkAround(mesh, loop.vertices, nearCut);
       mesh = std::move(*attempt.mesh);
       genus = attempt.genus;
       volume = after;
-      removed = true;
+      ++removedInRound;
+      if (genus <= options.targetGenus) break;
     }
-    if (!removed) {
+    if (removedInRound == 0) {
       result.log.kept = std::move(kept);
       if (result.log.kept.empty()) result.log.stopReason = "no loop of the allowed kind is left";
       break;
@@ -94,7 +117,7 @@ RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOption
       loops = findLoops(mesh);
     } catch (const FatalError& error) {
       result.log.stopReason = "the loops of the repaired surface were not found: " +
-                          (error.lines().empty() ? std::string() : error.lines().front());
+                              (error.lines().empty() ? std::string() : error.lines().front());
       break;
     }
   }

@@ -44,7 +44,7 @@ struct RepairOptions {
 /// One handle removed.
 struct RemovedHandle {
   bool handle = true;   ///< cut along a handle loop (material removed), else along a tunnel loop (added)
-  int index = 0;        ///< the loop's index within its kind, among the loops of the surface it was cut on
+  int index = 0;        ///< the loop's index within its kind, among the loops found at the start of its round
   double length = 0;    ///< the loop's length
   double volumeChange = 0;  ///< enclosed volume after minus before
   int genusAfter = 0;
@@ -75,10 +75,12 @@ struct RepairResult {
   RepairLog log;
 };
 
-/// Removes handles one at a time: of the current loops that options allow,
-/// cuts along the shortest that CutAndCap accepts and that lowers the genus
-/// (computed on the new surface) by one, then finds the loops of the new
-/// surface; until the genus is at most the target or no loop can be cut.
+/// Removes handles in rounds: of the current loops that options allow, cuts
+/// along the shortest that CutAndCap accepts and that lowers the genus
+/// (computed on the new surface), then, shortest first, along every further
+/// such loop that shares no triangle with the loops cut in the round; then
+/// finds the loops of the new surface; until the genus is at most the
+/// target or no loop of a round can be cut.
 /// `loops` are those of `mesh` (found already). Prints one line per handle
 /// removed and per loop refused on console.
 RepairResult RemoveHandles(MeshArrays mesh, FoundLoops loops, const RepairOptions& options,
