@@ -291,11 +291,10 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   run.distinctDirection = attempt.distinctDirection;
 }
 
-/// The stages of a run, from the surface built from arrays to the shortened
-/// loops; run.genus stays 0 and nothing further is computed on a genus-0
-/// surface.
-void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console,
-               const AttemptHook& hook) {
+/// The surface of a run, built from arrays and seen from the solid;
+/// run.genus stays 0 and nothing further is computed on a genus-0 surface.
+void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
+  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
     run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.meshNormal, run.fileTriangles,
                                   run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
@@ -305,11 +304,14 @@ void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun&
     run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
     run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
   });
-  if (run.genus == 0) return;
+}
 
+/// The stages that depend on the height direction, from drawing the first
+/// one to the shortened loops, retried with further directions.
+void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostream& console,
+                        const AttemptHook& hook) {
   // One generator for the whole run, seeded once: attempt K draws the
   // directions that follow those of attempt K - 1, so a seed repeats the run.
-  run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   SeededRandom random(run.seed);
   const int attempts = std::max(1, int(options.attempts));
   LoopConfirmation confirmation;
@@ -339,7 +341,8 @@ void RunStages(const MeshArrays& arrays, const RunOptions& options, PipelineRun&
 
 LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::ostream& console) {
   PipelineRun run;
-  RunStages(mesh, options, run, console, {});
+  BuildSurface(mesh, options, run, console);
+  if (run.genus > 0) FindLoopsOnSurface(options, run, console, {});
   LoopsResult result;
   result.genus = run.genus;
   result.seed = run.seed;
@@ -349,18 +352,25 @@ LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::os
   ListLoops(run.v_basis_loops, run.mesh, result.tunnelLoops, result.tunnelLengths);
   result.stageTimes = std::move(run.stageTimes);
   result.tightening = run.tightening;
+  if (run.genus > 0) console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, 1.0f / fEnlargeFactor);
   return result;
 }
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
-  const auto start = std::chrono::steady_clock::now();
-  const MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
-  const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
-  RunStages(arrays, options, run, console, hook);
+  std::optional<MeshArrays> repairInput;  // the arrays as read, kept only for a repair
+  {
+    // The arrays go once the surface is built.
+    const auto start = std::chrono::steady_clock::now();
+    MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
+    const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
+    BuildSurface(arrays, options, run, console);
+    // Reading the file is part of the input stage.
+    run.stageTimes.front().seconds += reading.count();
+    if (!options.repairFile.empty()) repairInput = std::move(arrays);
+  }
   if (run.genus == 0) throw GenusZeroError();
-  // Reading the file is part of the input stage.
-  run.stageTimes.front().seconds += reading.count();
-  if (!options.repairFile.empty()) Timed(run, "repair", [&] { RepairSurface(arrays, options, run, console); });
+  FindLoopsOnSurface(options, run, console, hook);
+  if (repairInput) Timed(run, "repair", [&] { RepairSurface(*repairInput, options, run, console); });
   Timed(run, "output", [&] { WriteResults(options, run, console); });
   if (run.repair && !run.repair->log.reached) throw RepairNotReached(run.repair->log);
 }

@@ -98,7 +98,8 @@ LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::os
 using AttemptHook = std::function<void(int attempt)>;
 
 /// Runs the pipeline on one mesh, from reading the input file to writing
-/// the output files (the file reader, the stages of FindLoops, the writers); progress lines, timings and the loop summary go to console.
+/// the output files (the file reader, the stages of FindLoops, the
+/// writers); progress lines, timings and the loop summary go to console.
 /// The stages that depend on the height direction are run up to
 /// options.attempts times, each time with the next direction of one seeded
 /// generator, as long as they fail with a condition another direction may

@@ -10,6 +10,8 @@ packages=(
   libann-dev
   nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
+  pybind11-dev python3-dev python3-numpy python3-pytest
+  python3-distributed python3-tqdm
 )
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 

@@ -42,7 +42,9 @@ int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, _Simp
   return genus;
 }
 
-FatalError GenusZeroError() { return FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero); }
+FatalError GenusZeroError() {
+  return FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
+}
 
 int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
              std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,

@@ -32,16 +32,9 @@ int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, _Simp
 /// The error of a genus-0 surface (status 1: nothing to compute).
 FatalError GenusZeroError();
 
-/// Reads the mesh file (any format ReadMeshFile reads), then as
-/// SurfaceFromArrays: checks that it is an
-/// oriented surface, reports the genus ("Mesh has genus : g", the sum over
-/// the connected components, and one more line with the genus of each when
-/// there are several) on console and closes every hole with a cone. Vertices
-/// that no triangle uses keep their ids and count in no component. Fills the
-/// mesh, its normals, the oriented triangle list `tris`, the added vertices
-/// and the number of triangles read; returns the genus. Throws FatalError on
-/// unreadable input, a mesh that is not an oriented surface, an untraceable
-/// boundary, and a genus-0 surface (status 1: nothing to compute).
+/// Reads the mesh file (any format ReadMeshFile reads) and builds the
+/// surface from it as SurfaceFromArrays does; returns the genus. Throws
+/// FatalError as both do, and GenusZeroError's for a genus-0 surface.
 int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
              std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
              float fEnlargeFactor, std::ostream& console = NullConsole());

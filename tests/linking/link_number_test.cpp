@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/FatalError.h"
@@ -365,6 +366,35 @@ TEST(ANNSearch, SameChoiceAsQueryingEveryGridPoint) {
     EXPECT_EQ(std::make_pair(bx, by),
               LargestEmptyGridPointByScan(x, y, xRange, yRange, xSample, ySample));
   }
+}
+
+// ANN keeps the state of a search in globals: two threads searching at once
+// must each get what a search alone gets.
+TEST(ANNSearch, TwoThreadsAtOnceChooseAsSingleSearches) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::vector<double> x[2], y[2];
+  std::pair<double, double> single[2];
+  for (int k = 0; k < 2; ++k) {
+    for (int t = 0; t < 60 + 40 * k; ++t) {
+      x[k].push_back(uniform(rng) * 6.2831853);
+      y[k].push_back(uniform(rng) * 1.570796325);
+    }
+    ANNSearch::GetMaxDistancePoint(x[k], y[k], 6.2831853, 1.570796325, 64, 8, single[k].first, single[k].second);
+  }
+  int differing[2] = {0, 0};
+  auto search = [&](int k) {
+    for (int round = 0; round < 300; ++round) {
+      std::pair<double, double> found;
+      ANNSearch::GetMaxDistancePoint(x[k], y[k], 6.2831853, 1.570796325, 64, 8, found.first, found.second);
+      differing[k] += found != single[k];
+    }
+  };
+  std::thread other(search, 1);
+  search(0);
+  other.join();
+  EXPECT_EQ(differing[0], 0);
+  EXPECT_EQ(differing[1], 0);
 }
 
 TEST(LinkNumberGeometry, AzimuthOfEveryQuadrantAndAxis) {

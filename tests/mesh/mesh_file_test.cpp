@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <thread>
 
 #include "common/FatalError.h"
 #include "mesh/MeshFile.h"
@@ -167,6 +169,30 @@ INSTANTIATE_TEST_SUITE_P(Reader, Formats,
                                            FormatCase{"stl_binary", "m.Stl", StlBinary},
                                            FormatCase{"off_upper_case", "m.OFF", OffTwin}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// The readers silence std::cerr while they read; readers on two threads at
+// once leave it as they found it.
+TEST(PolygonSoupReaders, TwoThreadsAtOnceRestoreStandardError) {
+  testing::TempDir dir;
+  // Long enough that the threads spend most of their time in the readers.
+  std::string unused;
+  for (int v = 0; v < 2000; ++v) unused += "v 0.5 0.25 0.125\n";
+  testing::WriteTextFile(dir / "m.obj", unused + Obj());
+  testing::WriteTextFile(dir / "bad.obj", unused + "foo 1 2 3\n");  // CGAL reports this one on std::cerr
+  std::streambuf* const original = std::cerr.rdbuf();
+  auto read = [&](const std::string& name) {
+    for (int round = 0; round < 100; ++round) {
+      try {
+        ReadMeshFile(dir / name, 1.0f);
+      } catch (const FatalError&) {
+      }
+    }
+  };
+  std::thread other(read, "bad.obj");
+  read("m.obj");
+  other.join();
+  EXPECT_EQ(std::cerr.rdbuf(), original);
+}
 
 struct BadFormatCase {
   const char* name;
