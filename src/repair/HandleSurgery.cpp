@@ -117,11 +117,12 @@ bool TouchedFacesCross(const Mesh& sm, const std::unordered_set<Mesh::Face_index
 /// Triangles spanning the loop at its vertices' positions, as positions in
 /// the loop, turned along the walk (the triangle on the first edge runs from
 /// loop position 0 to 1); empty when CGAL finds none.
-std::vector<std::array<int, 3>> LoopCap(const MeshArrays& mesh, const std::vector<int>& loop) {
+std::vector<std::array<int, 3>> LoopCap(const MeshArrays& mesh, const std::vector<int>& loop, bool delaunay) {
   std::vector<Point> polyline;
   for (int v : loop) polyline.emplace_back(mesh.vertices[v][0], mesh.vertices[v][1], mesh.vertices[v][2]);
   std::vector<CGAL::Triple<int, int, int>> patch;
-  PMP::triangulate_hole_polyline(polyline, std::back_inserter(patch));
+  PMP::triangulate_hole_polyline(polyline, std::back_inserter(patch),
+                                 CGAL::parameters::use_delaunay_triangulation(delaunay));
   std::vector<std::array<int, 3>> cap;
   bool along = true;
   for (const auto& t : patch) {
@@ -139,7 +140,7 @@ std::vector<std::array<int, 3>> LoopCap(const MeshArrays& mesh, const std::vecto
 
 }  // namespace
 
-SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop, double pull) {
+SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop, double pull, bool delaunay) {
   const int n = int(loop.size());
   if (n < 3) return Refused("the loop has fewer than three edges");
   const int pointCount = int(mesh.vertices.size());
@@ -180,7 +181,7 @@ SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop
 
   // One triangulation of the loop serves both caps, so that the two stand
   // side by side rather than choosing different diagonals and crossing.
-  const std::vector<std::array<int, 3>> cap = LoopCap(mesh, loop);
+  const std::vector<std::array<int, 3>> cap = LoopCap(mesh, loop, delaunay);
   if (cap.empty()) return Refused("a hole along the loop could not be closed");
   const int firstCapTriangle = int(cut.triangles.size());
   for (const auto& t : cap) {
@@ -205,10 +206,11 @@ SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop
 
 SurgeryOutcome CutAndCap(const MeshArrays& mesh, const std::vector<int>& loop) {
   SurgeryOutcome outcome;
-  for (double pull : {0.5, 0.2, 0.05}) {
-    outcome = CutAlongLoop(mesh, loop, pull);
-    if (outcome.mesh) break;
-  }
+  for (bool delaunay : {true, false})
+    for (double pull : {0.5, 0.2, 0.05}) {
+      outcome = CutAlongLoop(mesh, loop, pull, delaunay);
+      if (outcome.mesh) return outcome;
+    }
   return outcome;
 }
 

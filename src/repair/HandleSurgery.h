@@ -20,7 +20,10 @@ struct SurgeryOutcome {
 /// triangles on the walk's left keep each vertex, those on its right get a
 /// copy (appended after the existing vertices); each copy is pulled into its
 /// own side by `pull` times the way to the mean centroid of its triangles
-/// there, so the caps stand apart. Every other vertex keeps its position,
+/// there, so the caps stand apart. Both caps are one triangulation of the
+/// loop (CGAL's least-area one, searched among the faces of the loop's 3D
+/// Delaunay triangulation when `delaunay`, else among all). Every other
+/// vertex keeps its position,
 /// every triangle its vertices (but for the split ones) and its turn; the
 /// caps turn as their neighbours do. Refused, with the reason: a loop
 /// passing a vertex twice, through a vertex the mesh does not have (such as
@@ -28,10 +31,11 @@ struct SurgeryOutcome {
 /// triangles running opposite ways; a hole CGAL's triangulation cannot
 /// close; and caps or pulled triangles that cross the surface or each
 /// other (CGAL's self-intersection test on them and the triangles around).
-SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop, double pull);
+SurgeryOutcome CutAlongLoop(const MeshArrays& mesh, const std::vector<int>& loop, double pull, bool delaunay);
 
-/// CutAlongLoop with pulls 0.5, 0.2 and 0.05 in turn: the first that gives
-/// caps free of crossings, or the last refusal.
+/// CutAlongLoop with pulls 0.5, 0.2 and 0.05 in turn, first with the
+/// Delaunay search and then with the full one: the first that gives caps
+/// free of crossings, or the last refusal.
 SurgeryOutcome CutAndCap(const MeshArrays& mesh, const std::vector<int>& loop);
 
 }  // namespace loomik
