@@ -1,10 +1,12 @@
 #include "CommandLine.h"
 
 #include <boost/program_options.hpp>
+#include <cmath>
 #include <iostream>
 #include <utility>
 
 #include "LicenseNotice.h"
+#include "repair/RepairMesh.h"
 
 namespace po = boost::program_options;
 
@@ -20,6 +22,17 @@ struct UnsignedValue {
 using SeedValue = UnsignedValue<0, 0xFFFFFFFFul>;
 using AttemptsValue = UnsignedValue<1, 0xFFFFFFFFul>;
 using ThreadCount = UnsignedValue<1, 64>;
+using GenusValue = UnsignedValue<0, 0x7FFFFFFFul>;
+
+/// A positive finite length: the value type of --repair-max-length.
+struct LengthValue {
+  double value = 0;
+};
+
+/// shorter, cut or fill: the value type of --repair-side.
+struct SideValue {
+  RepairSide value = RepairSide::kShorter;
+};
 
 // Found by the option parser through argument-dependent lookup.
 template <unsigned long Min, unsigned long Max>
@@ -32,6 +45,30 @@ void validate(boost::any& v, const std::vector<std::string>& values, UnsignedVal
   if (ok) parsed = std::stoul(text);
   if (!ok || parsed > Max || parsed < Min) throw po::invalid_option_value(text);
   v = UnsignedValue<Min, Max>{unsigned(parsed)};
+}
+
+void validate(boost::any& v, const std::vector<std::string>& values, LengthValue*, int) {
+  po::validators::check_first_occurrence(v);
+  const std::string& text = po::validators::get_single_string(values);
+  std::size_t used = 0;
+  double parsed = 0;
+  try {
+    parsed = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || !(parsed > 0) || !std::isfinite(parsed))
+    throw po::invalid_option_value(text);
+  v = LengthValue{parsed};
+}
+
+void validate(boost::any& v, const std::vector<std::string>& values, SideValue*, int) {
+  po::validators::check_first_occurrence(v);
+  const std::string& text = po::validators::get_single_string(values);
+  if (text == "shorter") v = SideValue{RepairSide::kShorter};
+  else if (text == "cut") v = SideValue{RepairSide::kCut};
+  else if (text == "fill") v = SideValue{RepairSide::kFill};
+  else throw po::invalid_option_value(text);
 }
 
 /// The parser names an option by its long name in its messages; they name
@@ -66,7 +103,15 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
         ("attempts,r", po::value<AttemptsValue>(),
          "Height directions tried at most when one fails (default: 10)")
         ("tight", po::bool_switch(&options.tight),
-         "Go on shortening each group of loops with candidates of its own homology subspace until none is shorter");
+         "Go on shortening each group of loops with candidates of its own homology subspace until none is shorter")
+        ("repair", po::value<std::string>(&options.repairFile),
+         "Also write the surface with small handles removed to this file (.off, .obj, .ply or .stl)")
+        ("repair-genus", po::value<GenusValue>(), "Genus to repair the surface down to (default: 0)")
+        ("repair-max-length", po::value<LengthValue>(),
+         "Cut along no loop longer than this, in file units (default: no limit)")
+        ("repair-side", po::value<SideValue>(),
+         "Loops to cut along: shorter (handle or tunnel, the shortest), cut (handle loops: material removed) or "
+         "fill (tunnel loops: material added) (default: shorter)");
 
     po::variables_map vm;
     // No positional arguments are declared, so a stray one is an error.
@@ -83,6 +128,18 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
     if (vm.count("seed")) options.seed = vm["seed"].as<SeedValue>().value;
     if (vm.count("threads")) options.threads = int(vm["threads"].as<ThreadCount>().value);
     if (vm.count("attempts")) options.attempts = vm["attempts"].as<AttemptsValue>().value;
+    if (vm.count("repair-genus")) options.repair.targetGenus = int(vm["repair-genus"].as<GenusValue>().value);
+    if (vm.count("repair-max-length")) options.repair.maxLength = vm["repair-max-length"].as<LengthValue>().value;
+    if (vm.count("repair-side")) options.repair.side = vm["repair-side"].as<SideValue>().value;
+    if (options.repairFile.empty() && (vm.count("repair-genus") || vm.count("repair-max-length") || vm.count("repair-side"))) {
+      std::cerr << "ERROR: --repair-genus, --repair-max-length and --repair-side need --repair" << std::endl;
+      return ParseOutcome::kRejected;
+    }
+    if (!options.repairFile.empty() && !WritableMeshExtension(options.repairFile)) {
+      std::cerr << "ERROR: the repaired mesh " << options.repairFile
+                << " needs the extension .off, .obj, .ply or .stl" << std::endl;
+      return ParseOutcome::kRejected;
+    }
     return ParseOutcome::kRun;
   } catch (const po::error& e) {
     std::cerr << "ERROR: " << ParserMessage(e, desc) << std::endl;

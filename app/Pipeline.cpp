@@ -19,6 +19,7 @@
 #include "output/LoopWalk.h"
 #include "output/LoopScene.h"
 #include "output/LoopsJson.h"
+#include "repair/RepairMesh.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
 #include "shortening/ShortCycles.h"
@@ -94,8 +95,9 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                                        ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
-    const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
-                           run.tightening};
+    RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
+                     run.tightening, std::nullopt};
+    if (run.repair) record.repair = run.repair->log;
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
                LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
   }
@@ -104,9 +106,73 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                LoopScenePly(run.mesh, run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                             run.v_basis_loops, run.h_basis_loops, ratio),
                files, console);
+  if (run.repair) StageNamed(options.repairFile, RepairMeshText(run.repair->mesh, options.repairFile), files, console);
   files.Commit();
   realConsole << "Handle and tunnel loops written in files :  \n" << console.str();
   realConsole << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+  if (run.repair) {
+    const RepairLog& log = run.repair->log;
+    realConsole << "Repaired mesh : genus " << log.genusBefore << " -> " << log.genusAfter << ", volume "
+            << log.volumeBefore << " -> " << log.volumeAfter << " (change " << log.volumeAfter - log.volumeBefore
+            << ")" << std::endl;
+  }
+}
+
+/// Loops as the repair reads them, handle loops first.
+FoundLoops FoundLoopsOf(int genus, const std::vector<std::vector<int>>& handleLoops,
+                        const std::vector<double>& handleLengths, const std::vector<std::vector<int>>& tunnelLoops,
+                        const std::vector<double>& tunnelLengths) {
+  FoundLoops found;
+  found.genus = genus;
+  for (std::size_t i = 0; i < handleLoops.size(); ++i)
+    found.loops.push_back({true, int(i), handleLoops[i], handleLengths[i]});
+  for (std::size_t i = 0; i < tunnelLoops.size(); ++i)
+    found.loops.push_back({false, int(i), tunnelLoops[i], tunnelLengths[i]});
+  return found;
+}
+
+/// Vertex ids and lengths of a group of loops, as LoopsResult gives them.
+void ListLoops(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, std::vector<std::vector<int>>& walks,
+               std::vector<double>& lengths) {
+  for (const EdgeLoop& loop : loops) {
+    walks.push_back(LoopTravelOrder(loop, mesh));
+    lengths.push_back(LoopLength(loop, mesh, 1.0f / fEnlargeFactor));
+  }
+}
+
+/// Removes handles from the input surface, starting from the run's loops;
+/// the loops of each repaired surface are found with the run's seed, their
+/// progress lines left out.
+void RepairSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
+  RunOptions again = options;
+  again.seed = run.seed;
+  const LoopFinder findLoops = [&again](const MeshArrays& mesh) {
+    const LoopsResult loops = FindLoops(mesh, again, NullConsole());
+    return FoundLoopsOf(loops.genus, loops.handleLoops, loops.handleLengths, loops.tunnelLoops, loops.tunnelLengths);
+  };
+  LoopsResult first;
+  ListLoops(run.h_basis_loops, run.mesh, first.handleLoops, first.handleLengths);
+  ListLoops(run.v_basis_loops, run.mesh, first.tunnelLoops, first.tunnelLengths);
+  run.repair = RemoveHandles(arrays,
+                             FoundLoopsOf(run.genus, first.handleLoops, first.handleLengths, first.tunnelLoops,
+                                          first.tunnelLengths),
+                             options.repair, findLoops, console);
+  run.repair->log.file = options.repairFile;
+}
+
+/// The error of a repair that stopped above the genus asked for: the genus
+/// reached, then every loop left with the reason it was not cut along.
+FatalError RepairNotReached(const RepairLog& log) {
+  std::vector<std::string> lines{"Genus " + std::to_string(log.targetGenus) +
+                                 " not reached: the repaired mesh has genus " + std::to_string(log.genusAfter)};
+  for (const KeptLoop& kept : log.kept) {
+    std::ostringstream line;
+    line << (kept.handle ? "handle" : "tunnel") << " loop " << kept.index << " (length " << kept.length
+         << ") not removed: " << kept.reason;
+    lines.push_back(line.str());
+  }
+  if (!log.stopReason.empty()) lines.push_back("Stopped: " + log.stopReason);
+  return FatalError(std::move(lines), kExitRepairIncomplete);
 }
 
 /// Total length of a group's loops in file units.
@@ -271,15 +337,6 @@ void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostrea
   }
 }
 
-/// Vertex ids and lengths of a group of loops, as LoopsResult gives them.
-void ListLoops(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, std::vector<std::vector<int>>& walks,
-               std::vector<double>& lengths) {
-  for (const EdgeLoop& loop : loops) {
-    walks.push_back(LoopTravelOrder(loop, mesh));
-    lengths.push_back(LoopLength(loop, mesh, 1.0f / fEnlargeFactor));
-  }
-}
-
 }  // namespace
 
 LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::ostream& console) {
@@ -300,18 +357,22 @@ LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::os
 }
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
+  std::optional<MeshArrays> repairInput;  // the arrays as read, kept only for a repair
   {
     // The arrays go once the surface is built.
     const auto start = std::chrono::steady_clock::now();
-    const MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
+    MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
     const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
     BuildSurface(arrays, options, run, console);
     // Reading the file is part of the input stage.
     run.stageTimes.front().seconds += reading.count();
+    if (!options.repairFile.empty()) repairInput = std::move(arrays);
   }
   if (run.genus == 0) throw GenusZeroError();
   FindLoopsOnSurface(options, run, console, hook);
+  if (repairInput) Timed(run, "repair", [&] { RepairSurface(*repairInput, options, run, console); });
   Timed(run, "output", [&] { WriteResults(options, run, console); });
+  if (run.repair && !run.repair->log.reached) throw RepairNotReached(run.repair->log);
 }
 
 }  // namespace loomik

@@ -16,6 +16,7 @@
 #include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
 #include "reeb/ReebGraph.h"
+#include "repair/HandleRemoval.h"
 
 namespace loomik {
 
@@ -64,6 +65,7 @@ struct PipelineRun {
   std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
   std::vector<StageTime> stageTimes;    ///< the stages run so far, in order (those of every attempt)
   std::optional<TighteningRecord> tightening;  ///< group totals before and after, when tightened
+  std::optional<RepairResult> repair;          ///< the repaired surface, when asked for
 };
 
 /// What a run finds, written to no file.
@@ -101,7 +103,10 @@ using AttemptHook = std::function<void(int attempt)>;
 /// The stages that depend on the height direction are run up to
 /// options.attempts times, each time with the next direction of one seeded
 /// generator, as long as they fail with a condition another direction may
-/// avoid. Throws FatalError when a stage cannot go on.
+/// avoid. With options.repairFile, also removes handles and writes the
+/// repaired surface with the other files; when it does not reach the genus
+/// asked for, throws FatalError (status 7) once every file is written.
+/// Throws FatalError when a stage cannot go on.
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console,
                  const AttemptHook& hook = {});
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "repair/HandleRemoval.h"
+
 namespace loomik {
 
 /// What the command line gives a run.
@@ -15,6 +17,8 @@ struct RunOptions {
   int threads = 1;               ///< shortest-path searches run at once; the loops do not depend on it
   unsigned attempts = 10;        ///< height directions tried at most
   bool tight = false;            ///< tighten each group to the shortest basis of its subspace found near its loops
+  std::string repairFile;        ///< write the surface with handles removed here ("" for none)
+  RepairOptions repair;          ///< which handles to remove, down to which genus
 };
 
 }  // namespace loomik

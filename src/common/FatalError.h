@@ -20,6 +20,7 @@ enum ExitStatus : int {
   kExitIo = 4,              ///< input cannot be opened or an output cannot be created
   kExitBadMesh = 5,         ///< input mesh unusable
   kExitInternal = 6,        ///< any other fatal inconsistency
+  kExitRepairIncomplete = 7,  ///< the repaired mesh, written, does not have the genus asked for
   kExitLinking = 8,         ///< inconsistency of the linking stage
   kExitShortening = 9,      ///< inconsistency of the shortening stage
   kExitGeometry = 9,        ///< a line intersection contradicts the mesh combinatorics

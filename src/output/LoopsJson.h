@@ -8,6 +8,7 @@
 #include "common/StageTime.h"
 #include "mesh/SimpleMesh.h"
 #include "mesh/Vector3.h"
+#include "repair/HandleRemoval.h"
 
 namespace loomik {
 
@@ -31,6 +32,7 @@ struct RunRecord {
   int genus = 0;                      ///< genus of the surface
   std::vector<StageTime> stageTimes;  ///< the stages that ran before the results were written
   std::optional<TighteningRecord> tightening;  ///< present when the loops were tightened
+  std::optional<RepairLog> repair;             ///< present when a repaired mesh was asked for
 };
 
 /// The run and its loops as a JSON document: "input", "seed",
@@ -38,7 +40,8 @@ struct RunRecord {
 /// loops; each with "kind", "index", "vertices" in travel order as
 /// LoopTravelOrder gives them, "edges" and "length" in file units, that is
 /// times ratio), when the loops were tightened "tightening" ("handle" and
-/// "tunnel", each with the totals "before" and "after") and "stage_seconds" (the stages in run order, each with
+/// "tunnel", each with the totals "before" and "after"), with a repair
+/// "repair" (see RepairJson) and "stage_seconds" (the stages in run order, each with
 /// "stage" and "seconds").
 /// Throws FatalError (status 6) when a loop is not one closed walk.
 std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,

@@ -79,7 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"truncated_file", "-s 1 -I half.off -O out", 5,
                 "at line 8: the file ends after 2 of the 4 face lines its header announces", ""},
         CliCase{"unknown_extension", "-s 1 -I torus.xyz -O out", 5,
-                "ERROR: invalid mesh in <torus.xyz>: unknown file extension \".xyz\"", ""}),
+                "ERROR: invalid mesh in <torus.xyz>: unknown file extension \".xyz\"", ""},
+        CliCase{"repair_side_unknown", "-I a.off -O out --repair r.off --repair-side both", 1, "",
+                "ERROR: the argument ('both') for option 'repair-side' is invalid"},
+        CliCase{"repair_length_not_positive", "-I a.off -O out --repair r.off --repair-max-length 0", 1, "",
+                "ERROR: the argument ('0') for option 'repair-max-length' is invalid"},
+        CliCase{"repair_option_without_repair", "-I a.off -O out --repair-genus 1", 1, "",
+                "ERROR: --repair-genus, --repair-max-length and --repair-side need --repair"},
+        CliCase{"repair_extension_unknown", "-I a.off -O out --repair r.xyz", 1, "",
+                "ERROR: the repaired mesh r.xyz needs the extension .off, .obj, .ply or .stl"}),
     [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
 
 TEST(CliRun, LicenseWithInputAndOutputPrintsThenRuns) {
