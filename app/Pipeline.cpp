@@ -65,10 +65,9 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
 bool ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   if (!run.extraVertices.empty())
-    return CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
-                                       run.extraVertices, ratio, console, threads);
-  return CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
-                                console, threads);
+    return CycleLocalOptimization_bdry(run.mesh, input, run.v_basis_loops, run.h_basis_loops, run.extraVertices, ratio,
+                                       console, threads);
+  return CycleLocalOptimization(run.mesh, input, run.v_basis_loops, run.h_basis_loops, ratio, console, threads);
 }
 
 /// Stages one more output file, its name on console as the others.
@@ -88,8 +87,8 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
                                       console);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
-                                       run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
-                                       ratio, files, console);
+                                       run.mesh.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize, ratio,
+                                       files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
     const RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
@@ -99,7 +98,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   }
   if (options.writePly)
     StageNamed(OutputFileName(options.OutputFileName, ".ply"),
-               LoopScenePly(run.mesh, run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+               LoopScenePly(run.mesh, run.mesh.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                             run.v_basis_loops, run.h_basis_loops, ratio),
                files, console);
   files.Commit();
@@ -107,7 +106,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
 }
 
 /// Total length of a group's loops in file units.
-double GroupLength(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, float ratio) {
+double GroupLength(const std::vector<EdgeLoop>& loops, const Surface& mesh, float ratio) {
   double total = 0;
   for (const EdgeLoop& loop : loops) total += LoopLength(loop, mesh, ratio);
   return total;
@@ -117,8 +116,7 @@ double GroupLength(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, 
 /// prints one line per group.
 void TightenRunLoops(PipelineRun& run, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
-  TightLoops tight = TightenLoops(run.mesh, run.OrientTriangles, run.extraVertices, ratio, run.h_basis_loops,
-                                  run.v_basis_loops);
+  TightLoops tight = TightenLoops(run.mesh, run.extraVertices, ratio, run.h_basis_loops, run.v_basis_loops);
   TighteningRecord record;
   record.handle = {GroupLength(run.h_basis_loops, run.mesh, ratio), GroupLength(tight.handles, run.mesh, ratio)};
   record.tunnel = {GroupLength(run.v_basis_loops, run.mesh, ratio), GroupLength(tight.tunnels, run.mesh, ratio)};
@@ -144,7 +142,7 @@ class LoopConfirmation {
   /// Records the classes of run's loops; true when an earlier attempt's
   /// loops span the same two subspaces.
   bool Confirms(const PipelineRun& run) {
-    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_, run.OrientTriangles);
+    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_);
     Spans spans{LoopClasses(run.h_basis_loops, edgeAnnotations_), LoopClasses(run.v_basis_loops, edgeAnnotations_)};
     for (const Spans& earlier : earlier_)
       if (SameSpan(earlier.handle, spans.handle) && SameSpan(earlier.tunnel, spans.tunnel)) return true;
@@ -175,17 +173,16 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   if (hook) hook(number);
 
   Timed(run, "saddle split", [&] {
-    SaddleSplit split = SplitDegenerateSaddles(run.mesh, run.OrientTriangles, attempt.distinctDirection,
-                                               attempt.heights);
+    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.distinctDirection, attempt.heights);
     if (split.addedVertices.empty()) return;
     attempt.split.emplace(run.mesh, split);
     attempt.heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
-    const std::vector<int> changes = LinkSignChanges(attempt.split->orientTriangles, attempt.heights);
+    const std::vector<int> changes = LinkSignChanges(attempt.split->mesh, attempt.heights);
     if (*std::max_element(changes.begin(), changes.end()) > 4)
       throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
     console << "Degenerate saddles split into simple ones : " << split.splitVertices << std::endl;
   });
-  const _SimpleMesh& surface = attempt.split ? attempt.split->mesh : run.mesh;
+  const Surface& surface = attempt.split ? attempt.split->mesh : run.mesh;
 
   trovReebGraph& reebGraph = attempt.reebGraph;
   reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
@@ -226,12 +223,11 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 
 void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& console, const AttemptHook& hook) {
   Timed(run, "input", [&] {
-    run.genus = LoadData(run.mesh, run.meshNormal, options.InputFileName, run.fileTriangles,
-                         run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    run.genus =
+        LoadData(run.mesh, options.InputFileName, run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
-    run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
-    run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
+    run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.InputFileName));
   });
 
   // One generator for the whole run, seeded once: attempt K draws the

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "linking/LinkNumberMatrix.h"
-#include "loops/LoopsOnMesh.h"
 #include "RunOptions.h"
 #include "common/StageTime.h"
-#include "mesh/SimpleMesh.h"
+#include "linking/LinkNumberMatrix.h"
+#include "loops/LoopsOnMesh.h"
+#include "mesh/Surface.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
@@ -43,16 +43,10 @@ struct DirectionAttempt {
 };
 
 /// Everything one run owns, created empty and filled stage by stage.
-/// The mesh points into meshNormal, so a run is neither copied nor moved.
 struct PipelineRun {
-  PipelineRun() = default;
-  PipelineRun(const PipelineRun&) = delete;
-  PipelineRun& operator=(const PipelineRun&) = delete;
-
-  _SimpleMesh mesh;
-  std::vector<Vector3> meshNormal;   ///< one unit normal per triangle of OrientTriangles
-  std::vector<int> fileTriangles;    ///< three vertex ids per triangle, as the file has them (holes closed alike)
-  std::vector<int> OrientTriangles;  ///< the same pointing away from the solid, each from its smallest id, for the stages
+  /// The input surface, holes closed; its oriented triangles point away from
+  /// the solid, each from its smallest id.
+  Surface mesh;
   std::set<int> extraVertices;       ///< vertices added by hole closing
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
   int genus = 0;                     ///< genus of the surface, summed over its components

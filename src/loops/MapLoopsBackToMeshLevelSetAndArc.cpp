@@ -21,8 +21,8 @@ bool IsEdgePoint(const PointType& type) { return type.second == 1; }
 /// One step of a walk beside a polyline that crosses edge pe and then edge
 /// ce, the walk standing on w, an end of pe: nothing when w is an end of ce
 /// too, else a step to the end of ce that pe does not have.
-void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const _SimpleMesh& mesh, int pe, int ce,
-                        int& w, EdgeWalk& walk) {
+void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const Surface& mesh, int pe, int ce, int& w,
+                        EdgeWalk& walk) {
   const _SimpleMeshEdge& crossed = mesh.vecEdge[ce];
   if (HasEnd(crossed, w)) return;
   const int x = OtherEnd(crossed, OtherEnd(mesh.vecEdge[pe], w));

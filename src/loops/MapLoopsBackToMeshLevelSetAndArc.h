@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -31,7 +31,7 @@ struct ArcWalkState {
 /// The walking steps, on one mesh.
 class MapLoopsBackToMeshLevelSetAndArc {
  public:
-  explicit MapLoopsBackToMeshLevelSetAndArc(const _SimpleMesh& mesh) : mesh_(mesh) {}
+  explicit MapLoopsBackToMeshLevelSetAndArc(const Surface& mesh) : mesh_(mesh) {}
 
   /// In the triangle next to edge eid_y that holds src_x, the edge other
   /// than eid_y that has dist_y as an end.
@@ -72,7 +72,7 @@ class MapLoopsBackToMeshLevelSetAndArc {
   /// The arc walk on point types listed in walking order.
   void WalkAlongArc(int init, ArcWalkState& state, const std::vector<PointType>& types, EdgeWalk& walk) const;
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
 };
 
 }  // namespace loomik

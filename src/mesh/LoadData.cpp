@@ -18,13 +18,11 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
   return 1 - floorHalf;
 }
 
-int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
-             std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
+int LoadData(Surface& mesh, const std::string& mesh_file_name, std::set<int>& extraVertices, int& orgTriangleSize,
              float fEnlargeFactor, std::ostream& console) {
-  LoadMeshFile(mesh, meshNormal, mesh_file_name, tris, fEnlargeFactor, console);
-  mesh.SetMeshNormalPtr(&meshNormal);
+  LoadMeshFile(mesh, mesh_file_name, fEnlargeFactor, console);
   orgTriangleSize = int(mesh.vecTriangle.size());
-  CheckOrientedSurface(mesh, tris, mesh_file_name);
+  CheckOrientedSurface(mesh, mesh_file_name);
 
   std::vector<BoundaryLoop> meshBoundaries;
   const bool hasBoundary = CheckBoundaries(mesh, meshBoundaries);
@@ -32,7 +30,7 @@ int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::str
   const int genus = std::accumulate(genera.begin(), genera.end(), 0);
   if (genus == 0) throw FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
 
-  if (hasBoundary) CloseHoles(mesh, meshBoundaries, meshNormal, tris, extraVertices);
+  if (hasBoundary) CloseHoles(mesh, meshBoundaries, extraVertices);
   console << "Mesh has genus : " << genus << std::endl;
   if (genera.size() > 1) {
     console << "Genus of each of the " << genera.size() << " components :";

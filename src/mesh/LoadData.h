@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Console.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -18,12 +18,11 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops);
 /// the connected components, and one more line with the genus of each when
 /// there are several) on console and closes every hole with a cone. Vertices
 /// that no triangle uses keep their ids and count in no component. Fills the
-/// mesh, its normals, the oriented triangle list `tris`, the added vertices
-/// and the number of triangles read; returns the genus. Throws FatalError on
+/// surface (in the file's orientation), the added vertices and the number of
+/// triangles read; returns the genus. Throws FatalError on
 /// unreadable input, a mesh that is not an oriented surface, an untraceable
 /// boundary, and a genus-0 surface (status 1: nothing to compute).
-int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
-             std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
+int LoadData(Surface& mesh, const std::string& mesh_file_name, std::set<int>& extraVertices, int& orgTriangleSize,
              float fEnlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -24,9 +24,8 @@ std::string LowerCaseExtension(const std::string& fileName) {
 }
 
 /// Hands a polygon soup to the builder, refusing the first unusable polygon.
-void BuildFromSoup(const PolygonSoup& soup, const std::string& fileName, _SimpleMesh& mesh,
-                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor) {
-  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+void BuildFromSoup(const PolygonSoup& soup, const std::string& fileName, Surface& mesh, float fEnlargeFactor) {
+  MeshBuilder builder(mesh, fEnlargeFactor);
   builder.Reserve(soup.points.size(), soup.polygons.size());
   for (std::size_t v = 0; v < soup.points.size(); ++v) {
     const std::array<float, 3>& p = soup.points[v];
@@ -60,11 +59,10 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size) {
   return in;
 }
 
-void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
-                  std::vector<int>& OrientTriangles, float fEnlargeFactor, std::ostream& console) {
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
   const std::string extension = LowerCaseExtension(fileName);
   if (extension == ".off") {
-    mesh.LoadMeshInOFFformat(meshNormal, fileName, OrientTriangles, fEnlargeFactor, console);
+    mesh.LoadMeshInOFFformat(fileName, fEnlargeFactor, console);
     return;
   }
   console << "Reading input file <" << fileName << ">" << std::endl;
@@ -76,7 +74,7 @@ void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std
   PolygonSoup soup;
   if (!ReadPolygonSoup(in, *format, soup))
     Refuse(fileName, "the " + extension.substr(1) + " reader cannot read the file");
-  BuildFromSoup(soup, fileName, mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+  BuildFromSoup(soup, fileName, mesh, fEnlargeFactor);
 }
 
 }  // namespace loomik

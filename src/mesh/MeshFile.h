@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Console.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -21,8 +21,7 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size);
 /// mesh model (see MeshBuilder). Prints "Reading input file <name>" first.
 /// Throws FatalError: status 4 when the file cannot be opened, status 5 for
 /// an unknown extension or a file its reader rejects.
-void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
-                  std::vector<int>& OrientTriangles, float fEnlargeFactor,
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
                   std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -293,22 +293,19 @@ class OffParser {
 
 }  // namespace
 
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, _SimpleMesh& mesh,
-                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor,
-                   std::ostream& console) {
-  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
+                   float fEnlargeFactor, std::ostream& console) {
+  MeshBuilder builder(mesh, fEnlargeFactor);
   OffParser(in, fileName, sizeHint, builder, console).Run();
   if (builder.TriangleCount() == 0) BadMesh(fileName, 0, "no triangle was read");
   builder.Finish();
 }
 
-void _SimpleMesh::LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,
-                                      std::vector<int>& OrientTriangles, float fEnlargeFactor,
-                                      std::ostream& console) {
+void Surface::LoadMeshInOFFformat(const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
   console << "Reading input file <" << fileName << ">" << std::endl;
   std::size_t size = 0;
   std::ifstream in = OpenMeshFile(fileName, size);
-  ReadOffStream(in, fileName, size, *this, meshNormal, OrientTriangles, fEnlargeFactor, console);
+  ReadOffStream(in, fileName, size, *this, fEnlargeFactor, console);
 }
 
 }  // namespace loomik

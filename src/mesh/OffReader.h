@@ -6,18 +6,17 @@
 #include <vector>
 
 #include "common/Console.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
-/// Reads OFF text from `in` into the empty mesh (see
-/// _SimpleMesh::LoadMeshInOFFformat for what is filled). `fileName` names the
+/// Reads OFF text from `in` into the empty surface (see
+/// Surface::LoadMeshInOFFformat for what is filled). `fileName` names the
 /// input in messages; `sizeHint`, the size of the input in bytes when known
 /// (0 otherwise), bounds what the header's counts may reserve. Reading stops
 /// at the first NUL byte, at the first line that cannot be used (FatalError,
 /// status 5) and after the last announced face.
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, _SimpleMesh& mesh,
-                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor,
-                   std::ostream& console = NullConsole());
+void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
+                   float fEnlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

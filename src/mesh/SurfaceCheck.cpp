@@ -28,7 +28,7 @@ bool RunsFromTo(const std::vector<int>& orient, int t, int a, int b) {
 }
 
 /// The edge of triangle t other than e that has vertex v as an end.
-int OtherEdgeAt(const _SimpleMesh& mesh, int t, int e, int v) {
+int OtherEdgeAt(const Surface& mesh, int t, int e, int v) {
   const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
   for (int candidate : {tri.e01, tri.e12, tri.e02}) {
     const _SimpleMeshEdge& c = mesh.vecEdge[candidate];
@@ -39,7 +39,7 @@ int OtherEdgeAt(const _SimpleMesh& mesh, int t, int e, int v) {
 
 /// Number of triangles met walking around vertex v from one of its edges
 /// (a boundary edge when there is one) across the edges at v.
-int TrianglesInFirstFan(const _SimpleMesh& mesh, int v, int trianglesAtV) {
+int TrianglesInFirstFan(const Surface& mesh, int v, int trianglesAtV) {
   const std::vector<int>& edges = mesh.vecVertex[v].adjEdges;
   int start = edges.front();
   for (int e : edges)
@@ -62,8 +62,8 @@ int TrianglesInFirstFan(const _SimpleMesh& mesh, int v, int trianglesAtV) {
 
 }  // namespace
 
-void CheckOrientedSurface(const _SimpleMesh& mesh, const std::vector<int>& OrientTriangles,
-                          const std::string& fileName) {
+void CheckOrientedSurface(const Surface& mesh, const std::string& fileName) {
+  const std::vector<int>& OrientTriangles = mesh.fileTriangles;
   for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t) {
     const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
     if (tri.v0 == tri.v1 || tri.v1 == tri.v2)

@@ -9,7 +9,7 @@
 namespace loomik {
 
 std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,
-                      const std::vector<EdgeLoop>& h_basis_loops, const _SimpleMesh& mesh, float ratio) {
+                      const std::vector<EdgeLoop>& h_basis_loops, const Surface& mesh, float ratio) {
   // Keys stay in the order written, so the file reads top-down like the run.
   using Json = nlohmann::ordered_json;
   Json loops = Json::array();

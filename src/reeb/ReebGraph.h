@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Console.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 #include "reeb/HeightOrder.h"
 #include "reeb/IndexList.h"
@@ -21,7 +21,7 @@ namespace loomik {
 /// ComputeReebGraph; later stages read and extend the graph.
 class trovReebGraph {
  public:
-  const _SimpleMesh* meshData = nullptr;                       ///< the closed input mesh (not owned)
+  const Surface* meshData = nullptr;                           ///< the closed input mesh (not owned)
   const std::vector<double>* MeshVertexScalarValue = nullptr;  ///< h(v) per vertex (not owned)
   int nMeshEdgeNum = 0;                                        ///< number of mesh edges
 
@@ -58,7 +58,7 @@ class trovReebGraph {
 
   /// Points the graph to the mesh and to one height per mesh vertex. Both must
   /// outlive the graph's use.
-  void AssignData(const _SimpleMesh* mesh, const std::vector<double>* heights) {
+  void AssignData(const Surface* mesh, const std::vector<double>* heights) {
     meshData = mesh;
     MeshVertexScalarValue = heights;
   }

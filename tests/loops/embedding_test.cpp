@@ -21,7 +21,7 @@ void ReadOctahedron(testing::MeshData& data) {
 TEST(VerifyingEmbeddedPath, EveryEdgeJoinsItsTwoVertices) {
   testing::MeshData data;
   ReadOctahedron(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   auto edge = [&](int a, int b) { return mesh.EdgeIndex(a, b).first; };
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   struct Case {
@@ -44,7 +44,7 @@ TEST(VerifyingEmbeddedPath, EveryEdgeJoinsItsTwoVertices) {
 TEST(ComputeLevelCycle, VertexOnTheLevelSetEndsTheRun) {
   testing::MeshData data;
   ReadOctahedron(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   const int e12 = mesh.EdgeIndex(1, 2).first, e23 = mesh.EdgeIndex(2, 3).first;
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   testing::ExpectFatal([&] { walker.ComputeLevelCycle({{e12, 1}, {3, 0}, {e23, 1}, {e12, 1}}); },
@@ -57,7 +57,7 @@ TEST(ComputeLevelCycle, VertexOnTheLevelSetEndsTheRun) {
 TEST(TurnTowardsNextArc, GoesOnceRoundTheVertexAtMost) {
   testing::MeshData data;
   ReadOctahedron(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   ArcWalkState state;
   state.current_active_vertex = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/MeshNavigation.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "support/MeshFixtures.h"
 
 namespace loomik {
@@ -16,7 +16,7 @@ class TwoTriangles : public ::testing::Test {
     testing::ReadOffText("OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n", data, 1.0f);
   }
   testing::MeshData data;
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
 };
 
 TEST_F(TwoTriangles, Queries) {

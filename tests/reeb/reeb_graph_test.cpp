@@ -82,7 +82,7 @@ std::vector<std::pair<int, int>> SortedArcEnds(const trovReebGraph& g) {
 TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   MeshData data;
   GetParam().load(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   const int V = int(mesh.vecVertex.size()), E = int(mesh.vecEdge.size()), F = int(mesh.vecTriangle.size());
   const testing::ClosedSurface& surface = GetParam();
   ASSERT_EQ(V - E + F, 2 * surface.components - 2 * surface.genus + surface.unusedVertices)

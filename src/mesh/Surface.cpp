@@ -1,17 +1,17 @@
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 #include "mesh/MeshNavigation.h"
 
 namespace loomik {
 
-int _SimpleMesh::TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const {
+int Surface::TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const {
   const _SimpleMeshEdge& e = vecEdge[e0];
   const _SimpleMeshTriangle& t = vecTriangle[e.AdjTri[0]];
   if (HasCorner(t, opp_v)) return e.AdjTri[0];
   return e.AdjTri[1];
 }
 
-int _SimpleMesh::OppositeVertex(int t, int e) const {
+int Surface::OppositeVertex(int t, int e) const {
   const _SimpleMeshTriangle& tri = vecTriangle[t];
   const _SimpleMeshEdge& edge = vecEdge[e];
   if (tri.v0 != edge.v0 && tri.v0 != edge.v1) return tri.v0;
@@ -19,13 +19,12 @@ int _SimpleMesh::OppositeVertex(int t, int e) const {
   return tri.v2;
 }
 
-bool _SimpleMesh::EdgeOnTriangle(int eid, int fid) const {
+bool Surface::EdgeOnTriangle(int eid, int fid) const {
   const _SimpleMeshTriangle& t = vecTriangle[fid];
   return eid == t.e01 || eid == t.e02 || eid == t.e12;
 }
 
-void _SimpleMesh::EdgeConnectingTwoVertices(int /*src_x*/, int dist_y, int eid_y,
-                                            int nTriangleIdx, int& outEdge) const {
+void Surface::EdgeConnectingTwoVertices(int /*src_x*/, int dist_y, int eid_y, int nTriangleIdx, int& outEdge) const {
   const _SimpleMeshTriangle& t = vecTriangle[nTriangleIdx];
   const int k = (eid_y == t.e01) ? t.e02 : t.e01;
   const _SimpleMeshEdge& ek = vecEdge[k];
@@ -35,7 +34,7 @@ void _SimpleMesh::EdgeConnectingTwoVertices(int /*src_x*/, int dist_y, int eid_y
     outEdge = t.e01 + t.e02 + t.e12 - eid_y - k;
 }
 
-std::pair<int, bool> _SimpleMesh::EdgeIndex(int src, int dst) const {
+std::pair<int, bool> Surface::EdgeIndex(int src, int dst) const {
   for (int id : vecVertex[src].adjEdges) {
     const _SimpleMeshEdge& e = vecEdge[id];
     if (HasEnd(e, dst)) return {id, true};
