@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
+#include <type_traits>
+#include <utility>
 
 #include "common/FatalError.h"
 #include "common/ProcessTimer.h"
@@ -24,6 +26,13 @@
 #include "shortening/Tightening.h"
 
 namespace loomik {
+
+// A run and an attempt are movable values: the split surface the Reeb graph
+// points to lives on the heap, and the graph owns its heights.
+static_assert(std::is_nothrow_move_constructible_v<PipelineRun> && std::is_nothrow_move_assignable_v<PipelineRun>);
+static_assert(std::is_nothrow_move_constructible_v<DirectionAttempt> &&
+              std::is_nothrow_move_assignable_v<DirectionAttempt>);
+
 namespace {
 
 /// Number of input vertices: hole closing appends its vertices after them.
@@ -166,18 +175,19 @@ bool Retryable(const FatalError& error) { return error.status() != kExitIo && er
 /// shortened loops, on the attempt's own state.
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
                 std::ostream& console, const AttemptHook& hook) {
+  std::vector<double> heights;  // of every vertex of the surface along the direction
   Timed(run, "height direction", [&] {
     attempt.distinctDirection = NextUniqueDirection(run.mesh);
-    attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
+    heights = VertexHeights(run.mesh, attempt.distinctDirection);
   });
   if (hook) hook(number);
 
   Timed(run, "saddle split", [&] {
-    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.distinctDirection, attempt.heights);
+    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.distinctDirection, heights);
     if (split.addedVertices.empty()) return;
-    attempt.split.emplace(run.mesh, split);
-    attempt.heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
-    const std::vector<int> changes = LinkSignChanges(attempt.split->mesh, attempt.heights);
+    attempt.split = std::make_unique<const SplitSurface>(run.mesh, split);
+    heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
+    const std::vector<int> changes = LinkSignChanges(attempt.split->mesh, heights);
     if (*std::max_element(changes.begin(), changes.end()) > 4)
       throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
     console << "Degenerate saddles split into simple ones : " << split.splitVertices << std::endl;
@@ -187,7 +197,7 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   trovReebGraph& reebGraph = attempt.reebGraph;
   reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
   reebGraph.SetHeightDirection(attempt.distinctDirection);
-  reebGraph.AssignData(&surface, &attempt.heights);
+  reebGraph.AssignData(&surface, std::move(heights));
   reebGraph.scalarDir = 1;
   reebGraph.SetConsole(console);
   console << std::endl;

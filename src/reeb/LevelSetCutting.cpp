@@ -245,8 +245,8 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
 }
 
 double trovReebGraph::LevelClearOfVertices(double L) {
-  if (sortedVertexHeights.size() != MeshVertexScalarValue->size()) {
-    sortedVertexHeights = *MeshVertexScalarValue;
+  if (sortedVertexHeights.size() != MeshVertexScalarValue.size()) {
+    sortedVertexHeights = MeshVertexScalarValue;
     std::sort(sortedVertexHeights.begin(), sortedVertexHeights.end());
   }
   const auto at = std::lower_bound(sortedVertexHeights.begin(), sortedVertexHeights.end(), L);

@@ -22,14 +22,13 @@ const Surface& CheckedMesh(const trovReebGraph& graph) {
 /// The graph's heights, after checking that there is one per mesh vertex.
 const double* CheckedHeights(const trovReebGraph& graph) {
   const Surface& mesh = CheckedMesh(graph);
-  if (graph.MeshVertexScalarValue == nullptr) BadInputs("no heights assigned");
-  if (graph.MeshVertexScalarValue->size() != mesh.vecVertex.size())
-    BadInputs(std::to_string(graph.MeshVertexScalarValue->size()) + " heights for " +
+  if (graph.MeshVertexScalarValue.size() != mesh.vecVertex.size())
+    BadInputs(std::to_string(graph.MeshVertexScalarValue.size()) + " heights for " +
               std::to_string(mesh.vecVertex.size()) + " vertices");
   if (graph.nMeshEdgeNum != int(mesh.vecEdge.size()))
     BadInputs("room for " + std::to_string(graph.nMeshEdgeNum) + " edges, the mesh has " +
               std::to_string(mesh.vecEdge.size()));
-  return graph.MeshVertexScalarValue->data();
+  return graph.MeshVertexScalarValue.data();
 }
 
 /// A triangle with a repeated vertex has an edge from a vertex to itself; its
@@ -59,7 +58,7 @@ ReebGraphBuilder::ReebGraphBuilder(trovReebGraph& graph, Mode mode)
       mesh_(CheckedMesh(graph)),
       height_(CheckedHeights(graph)),
       mode_(mode),
-      interiors_(*graph.MeshVertexScalarValue) {
+      interiors_(graph.MeshVertexScalarValue) {
   RejectRepeatedVertices(mesh_);
   AddedTriangle.assign(mesh_.vecTriangle.size(), false);
   pVecAuxMeshEdge.assign(mesh_.vecEdge.size(), auxMeshEdge{});

@@ -28,7 +28,7 @@ using testing::MeshData;
 /// A graph set up on a mesh and heights as the driver sets it up.
 void Prepare(trovReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
   g.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
-  g.AssignData(&data.mesh, &heights);
+  g.AssignData(&data.mesh, heights);
 }
 
 std::vector<std::pair<int, int>> ArcEnds(const trovReebGraph& g) {
@@ -280,9 +280,9 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
   const std::vector<double> heights = {0, 1, 2, 3}, tooFew = {0, 1, 2};
   const std::vector<std::pair<const char*, std::function<void(trovReebGraph&)>>> cases = {
       {"no mesh", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6); }},
-      {"no heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, nullptr); }},
-      {"too few heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, &tooFew); }},
-      {"edge count", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, &heights); }},
+      {"no heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, {}); }},
+      {"too few heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, tooFew); }},
+      {"edge count", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, heights); }},
   };
   for (const auto& [name, setUp] : cases) {
     SCOPED_TRACE(name);

@@ -207,7 +207,7 @@ TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
   mesh.vecVertex.resize(4);
   const std::vector<double> heights{3.0, 1.0, 2.0, 2.0};
   trovReebGraph g;
-  g.AssignData(&mesh, &heights);
+  g.AssignData(&mesh, heights);
   EXPECT_EQ(g.LevelClearOfVertices(1.5), 1.5);
   EXPECT_EQ(g.LevelClearOfVertices(2.0), 2.5);
   EXPECT_EQ(g.LevelClearOfVertices(1.0), 1.5);
@@ -280,7 +280,7 @@ TEST(ComputingCycle_max_tree, LoopWithoutUpForkingBaseStopsWithStatus2) {
   mesh.vecVertex.resize(2);
   const std::vector<double> heights{0.0, 1.0};
   trovReebGraph g;
-  g.AssignData(&mesh, &heights);
+  g.AssignData(&mesh, heights);
   g.pVecReebNode.resize(2);
   for (int n = 0; n < 2; ++n) g.pVecReebNode[n].nVertexId = n;
   for (int a = 0; a < 2; ++a) {
