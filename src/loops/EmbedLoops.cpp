@@ -6,6 +6,7 @@
 
 #include "common/FatalError.h"
 #include "loops/MapLoopsBackToMeshLevelSetAndArc.h"
+#include "mesh/MeshNavigation.h"
 
 namespace loomik {
 namespace {
@@ -30,7 +31,7 @@ ArcWalkState InitialSide(const Surface& mesh, const MapLoopsBackToMeshLevelSetAn
     state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
   } else {
     const int e = base == arc.nCriticalNode0 ? T[T.size() - 2].first : T[1].first;
-    state.nTriangleIdForOrientation = mesh.TriangleAdjacentToOneEdgesOneVertex(e, base);
+    state.nTriangleIdForOrientation = TriangleWithVertex(mesh, e, base);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.vecEdge[e].v0, e);
   }
   return state;

@@ -4,11 +4,12 @@
 
 namespace loomik {
 
-int Surface::TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const {
-  const _SimpleMeshEdge& e = vecEdge[e0];
-  const _SimpleMeshTriangle& t = vecTriangle[e.AdjTri[0]];
-  if (HasCorner(t, opp_v)) return e.AdjTri[0];
-  return e.AdjTri[1];
+void Surface::Orient(std::vector<int> triangles) {
+  orientTriangles = std::move(triangles);
+  normals.clear();
+  normals.reserve(orientTriangles.size() / 3);
+  for (std::size_t c = 0; c + 2 < orientTriangles.size(); c += 3)
+    normals.push_back(TriangleNormal(*this, orientTriangles[c], orientTriangles[c + 1], orientTriangles[c + 2]));
 }
 
 int Surface::OppositeVertex(int t, int e) const {
@@ -22,16 +23,6 @@ int Surface::OppositeVertex(int t, int e) const {
 bool Surface::EdgeOnTriangle(int eid, int fid) const {
   const _SimpleMeshTriangle& t = vecTriangle[fid];
   return eid == t.e01 || eid == t.e02 || eid == t.e12;
-}
-
-void Surface::EdgeConnectingTwoVertices(int /*src_x*/, int dist_y, int eid_y, int nTriangleIdx, int& outEdge) const {
-  const _SimpleMeshTriangle& t = vecTriangle[nTriangleIdx];
-  const int k = (eid_y == t.e01) ? t.e02 : t.e01;
-  const _SimpleMeshEdge& ek = vecEdge[k];
-  if (HasEnd(ek, dist_y))
-    outEdge = k;
-  else
-    outEdge = t.e01 + t.e02 + t.e12 - eid_y - k;
 }
 
 std::pair<int, bool> Surface::EdgeIndex(int src, int dst) const {

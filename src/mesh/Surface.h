@@ -90,21 +90,12 @@ class Surface {
     return Vector3(p.x - q.x, p.y - q.y, p.z - q.z);
   }
 
-  /// The triangle on edge e0 that has vertex opp_v: AdjTri[0] when it holds
-  /// the vertex, else AdjTri[1] unchecked (-1 on a boundary edge).
-  int TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const;
-
   /// The vertex of triangle t that is not an end of edge e (the first such
   /// corner in v0, v1, v2 order).
   int OppositeVertex(int t, int e) const;
 
   /// True when eid is one of the three edges of triangle fid.
   bool EdgeOnTriangle(int eid, int fid) const;
-
-  /// Of the two edges of triangle nTriangleIdx other than eid_y, the one that
-  /// has dist_y as an end (the third edge when the first candidate does not).
-  /// src_x is not consulted.
-  void EdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y, int nTriangleIdx, int& outEdge) const;
 
   /// The first edge in adjEdges of src that ends at dst, as (id, true);
   /// (0, false) when the two vertices share no edge.
@@ -128,14 +119,6 @@ inline Vector3 TriangleNormal(const Surface& mesh, int a, int b, int c) {
   Vector3 normal = mesh.Difference(c, b) ^ mesh.Difference(a, b);
   unitize(normal);
   return normal;
-}
-
-inline void Surface::Orient(std::vector<int> triangles) {
-  orientTriangles = std::move(triangles);
-  normals.clear();
-  normals.reserve(orientTriangles.size() / 3);
-  for (std::size_t c = 0; c + 2 < orientTriangles.size(); c += 3)
-    normals.push_back(TriangleNormal(*this, orientTriangles[c], orientTriangles[c + 1], orientTriangles[c + 2]));
 }
 
 }  // namespace loomik

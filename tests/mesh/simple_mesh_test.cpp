@@ -21,22 +21,9 @@ class TwoTriangles : public ::testing::Test {
 
 TEST_F(TwoTriangles, Queries) {
   ASSERT_EQ(mesh.vecEdge.size(), 5u);
-  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(1, 0), 0);
-  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(1, 3), 1);
-  // Boundary edge whose only triangle lacks the vertex: AdjTri[1] = -1.
-  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(0, 3), -1);
-
   EXPECT_TRUE(mesh.EdgeOnTriangle(1, 0));
   EXPECT_TRUE(mesh.EdgeOnTriangle(1, 1));
   EXPECT_FALSE(mesh.EdgeOnTriangle(0, 1));
-
-  int out = -1;
-  mesh.EdgeConnectingTwoVertices(1, 0, 1, 0, out);  // in triangle 0, other than (1,2), ends at 0
-  EXPECT_EQ(out, 0);
-  mesh.EdgeConnectingTwoVertices(1, 2, 0, 0, out);  // other than (0,1), ends at 2: first candidate (0,2)
-  EXPECT_EQ(out, 2);
-  mesh.EdgeConnectingTwoVertices(0, 3, 1, 1, out);  // triangle 1, other than (1,2), ends at 3: (1,3)
-  EXPECT_EQ(out, 4);
 
   EXPECT_EQ(mesh.EdgeIndex(2, 3), std::make_pair(3, true));
   EXPECT_EQ(mesh.EdgeIndex(3, 2), std::make_pair(3, true));
