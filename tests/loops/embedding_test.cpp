@@ -40,6 +40,19 @@ TEST(VerifyingEmbeddedPath, EveryEdgeJoinsItsTwoVertices) {
   for (const Case& c : cases) EXPECT_EQ(walker.VerifyingEmbeddedPath(c.vertices, c.edges), c.valid) << c.name;
 }
 
+// A step beside a crossed edge goes from the corner facing it to one of its
+// ends; a vertex with no triangle on the edge has no such step.
+TEST(FindEdgeConnectingTwoVertices, StepsFromTheFacingCornerOnly) {
+  testing::MeshData data;
+  ReadOctahedron(data);
+  const Surface& mesh = data.mesh;
+  auto edge = [&](int a, int b) { return mesh.EdgeIndex(a, b).first; };
+  const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
+  EXPECT_EQ(walker.FindEdgeConnectingTwoVertices(0, 1, edge(1, 2)), edge(0, 1));
+  EXPECT_EQ(walker.FindEdgeConnectingTwoVertices(5, 2, edge(1, 2)), edge(5, 2));
+  testing::ExpectFatalStatus([&] { walker.FindEdgeConnectingTwoVertices(3, 1, edge(1, 2)); }, kExitInternal);
+}
+
 // A level set through a mesh vertex has no edge walk beside it.
 TEST(ComputeLevelCycle, VertexOnTheLevelSetEndsTheRun) {
   testing::MeshData data;
