@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/MeshBuilder.h"
+#include "mesh/SurfaceViews.h"
 #include "reeb/HeightOrder.h"
 
 namespace loomik {
@@ -19,13 +20,6 @@ constexpr int kSimpleSaddleChanges = 4;
 /// offsets below a hundredth of it, the linking stage gave loops on the
 /// wrong side of the surface on coarse CAD models.
 constexpr double kOffsetPerEdgeLength = 0.1;
-
-/// Per vertex, the triangles that use it.
-std::vector<std::vector<int>> TrianglesAtVertices(const std::vector<int>& tris, std::size_t nVertices) {
-  std::vector<std::vector<int>> at(nVertices);
-  for (std::size_t c = 0; c < tris.size(); ++c) at[tris[c]].push_back(int(c / 3));
-  return at;
-}
 
 /// The link of vertex v: its neighbours in the cyclic order of its
 /// triangles, and for each neighbour link[i] the triangle (v, link[i], link[i+1]).
@@ -90,13 +84,12 @@ double MeanEdgeLength(const Surface& mesh) {
 /// Works on the growing triangle list, vertex positions and heights.
 class Splitter {
  public:
-  Splitter(const Surface& mesh, const std::vector<int>& tris, const Vector3& direction,
-           const std::vector<double>& heights)
+  Splitter(const Surface& mesh, const Vector3& direction, const std::vector<double>& heights)
       : mesh_(mesh),
         direction_(direction),
-        tris_(tris),
+        tris_(mesh.orientTriangles),
         heights_(heights),
-        at_(TrianglesAtVertices(tris, mesh.vecVertex.size())),
+        at_(TrianglesAtVertices(mesh)),
         step_(kOffsetPerEdgeLength * MeanEdgeLength(mesh)) {}
 
   /// Splits v until every vertex it became has at most 4 changes; returns
@@ -206,7 +199,7 @@ std::vector<int> LinkSignChanges(const Surface& surface, const std::vector<doubl
 SaddleSplit SplitDegenerateSaddles(const Surface& mesh, const Vector3& direction, const std::vector<double>& heights) {
   const std::vector<int> changes = LinkSignChanges(mesh, heights);
   if (std::none_of(changes.begin(), changes.end(), [](int c) { return c > kSimpleSaddleChanges; })) return {};
-  Splitter splitter(mesh, mesh.orientTriangles, direction, heights);
+  Splitter splitter(mesh, direction, heights);
   int splitVertices = 0;
   for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
     if (changes[v] > kSimpleSaddleChanges) splitVertices += splitter.Split(int(v));
