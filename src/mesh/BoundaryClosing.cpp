@@ -82,9 +82,9 @@ bool CheckBoundaries(const Surface& inMesh, std::vector<BoundaryLoop>& boundries
 }
 
 void FindEdgeOrientation(const Surface& inMesh, int fid, std::pair<int, int>& EdgeOrientation) {
-  const std::vector<int>& OrientTriangles = inMesh.fileTriangles;
-  const int T[4] = {OrientTriangles[3 * std::size_t(fid)], OrientTriangles[3 * std::size_t(fid) + 1],
-                    OrientTriangles[3 * std::size_t(fid) + 2], OrientTriangles[3 * std::size_t(fid)]};
+  const std::vector<int>& tris = inMesh.fileTriangles;
+  const int T[4] = {tris[3 * std::size_t(fid)], tris[3 * std::size_t(fid) + 1],
+                    tris[3 * std::size_t(fid) + 2], tris[3 * std::size_t(fid)]};
   for (int i = 0; i < 3; ++i) {
     if (EdgeOrientation == std::make_pair(T[i], T[i + 1]) || EdgeOrientation == std::make_pair(T[i + 1], T[i]))
       EdgeOrientation = {T[i + 1], T[i]};
