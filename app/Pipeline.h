@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "RunOptions.h"
-#include "common/StageTime.h"
 #include "linking/LinkNumberMatrix.h"
 #include "loops/LoopsOnMesh.h"
+#include "RunOptions.h"
+#include "common/StageTime.h"
 #include "mesh/Surface.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "output/LoopsJson.h"
