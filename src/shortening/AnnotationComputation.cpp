@@ -12,7 +12,7 @@
 namespace loomik {
 
 void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecEdgeAnno, std::ostream& console) {
-  HalfedgeBuildResult built = BuildHalfedgeSurface(inMesh.vecVertex.size(), inMesh.orientTriangles);
+  HalfedgeBuildResult built = BuildHalfedgeSurface(inMesh);
   if (built.degenerateTriangle >= 0)
     throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(built.degenerateTriangle) +
                       " repeats a vertex"},
