@@ -5,6 +5,8 @@
 #include <ctime>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "common/FatalError.h"
 #include "common/ProcessTimer.h"
@@ -26,6 +28,13 @@
 #include "shortening/Tightening.h"
 
 namespace loomik {
+
+// A run and an attempt are movable values: the split surface the Reeb graph
+// points to lives on the heap, and the graph owns its heights.
+static_assert(std::is_nothrow_move_constructible_v<PipelineRun> && std::is_nothrow_move_assignable_v<PipelineRun>);
+static_assert(std::is_nothrow_move_constructible_v<DirectionAttempt> &&
+              std::is_nothrow_move_assignable_v<DirectionAttempt>);
+
 namespace {
 
 /// Number of input vertices: hole closing appends its vertices after them.
@@ -67,10 +76,9 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
 bool ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
   if (!run.extraVertices.empty())
-    return CycleLocalOptimization_bdry(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops,
-                                       run.extraVertices, ratio, console, threads);
-  return CycleLocalOptimization(run.mesh, input, run.OrientTriangles, run.v_basis_loops, run.h_basis_loops, ratio,
-                                console, threads);
+    return CycleLocalOptimization_bdry(run.mesh, input, run.v_basis_loops, run.h_basis_loops, run.extraVertices, ratio,
+                                       console, threads);
+  return CycleLocalOptimization(run.mesh, input, run.v_basis_loops, run.h_basis_loops, ratio, console, threads);
 }
 
 /// Stages one more output file, its name on console as the others.
@@ -91,8 +99,8 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
                                       console);
   files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
-                                       run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
-                                       ratio, files, console);
+                                       run.mesh.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize, ratio,
+                                       files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
     RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
@@ -103,7 +111,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   }
   if (options.writePly)
     StageNamed(OutputFileName(options.OutputFileName, ".ply"),
-               LoopScenePly(run.mesh, run.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
+               LoopScenePly(run.mesh, run.mesh.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
                             run.v_basis_loops, run.h_basis_loops, ratio),
                files, console);
   if (run.repair) StageNamed(options.repairFile, RepairMeshText(run.repair->mesh, options.repairFile), files, console);
@@ -132,7 +140,7 @@ FoundLoops FoundLoopsOf(int genus, const std::vector<std::vector<int>>& handleLo
 }
 
 /// Vertex ids and lengths of a group of loops, as LoopsResult gives them.
-void ListLoops(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, std::vector<std::vector<int>>& walks,
+void ListLoops(const std::vector<EdgeLoop>& loops, const Surface& mesh, std::vector<std::vector<int>>& walks,
                std::vector<double>& lengths) {
   for (const EdgeLoop& loop : loops) {
     walks.push_back(LoopTravelOrder(loop, mesh));
@@ -176,7 +184,7 @@ FatalError RepairNotReached(const RepairLog& log) {
 }
 
 /// Total length of a group's loops in file units.
-double GroupLength(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, float ratio) {
+double GroupLength(const std::vector<EdgeLoop>& loops, const Surface& mesh, float ratio) {
   double total = 0;
   for (const EdgeLoop& loop : loops) total += LoopLength(loop, mesh, ratio);
   return total;
@@ -186,8 +194,7 @@ double GroupLength(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh, 
 /// prints one line per group.
 void TightenRunLoops(PipelineRun& run, std::ostream& console) {
   const float ratio = 1.0f / fEnlargeFactor;
-  TightLoops tight = TightenLoops(run.mesh, run.OrientTriangles, run.extraVertices, ratio, run.h_basis_loops,
-                                  run.v_basis_loops);
+  TightLoops tight = TightenLoops(run.mesh, run.extraVertices, ratio, run.h_basis_loops, run.v_basis_loops);
   TighteningRecord record;
   record.handle = {GroupLength(run.h_basis_loops, run.mesh, ratio), GroupLength(tight.handles, run.mesh, ratio)};
   record.tunnel = {GroupLength(run.v_basis_loops, run.mesh, ratio), GroupLength(tight.tunnels, run.mesh, ratio)};
@@ -213,7 +220,7 @@ class LoopConfirmation {
   /// Records the classes of run's loops; true when an earlier attempt's
   /// loops span the same two subspaces.
   bool Confirms(const PipelineRun& run) {
-    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_, run.OrientTriangles);
+    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_);
     Spans spans{LoopClasses(run.h_basis_loops, edgeAnnotations_), LoopClasses(run.v_basis_loops, edgeAnnotations_)};
     for (const Spans& earlier : earlier_)
       if (SameSpan(earlier.handle, spans.handle) && SameSpan(earlier.tunnel, spans.tunnel)) return true;
@@ -237,29 +244,29 @@ bool Retryable(const FatalError& error) { return error.status() != kExitIo && er
 /// shortened loops, on the attempt's own state.
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
                 SeededRandom& random, std::ostream& console, const AttemptHook& hook) {
+  std::vector<double> heights;  // of every vertex of the surface along the direction
   Timed(run, "height direction", [&] {
     attempt.distinctDirection = NextUniqueDirection(run.mesh, random);
-    attempt.heights = VertexHeights(run.mesh, attempt.distinctDirection);
+    heights = VertexHeights(run.mesh, attempt.distinctDirection);
   });
   if (hook) hook(number);
 
   Timed(run, "saddle split", [&] {
-    SaddleSplit split = SplitDegenerateSaddles(run.mesh, run.OrientTriangles, attempt.distinctDirection,
-                                               attempt.heights);
+    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.distinctDirection, heights);
     if (split.addedVertices.empty()) return;
-    attempt.split.emplace(run.mesh, split);
-    attempt.heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
-    const std::vector<int> changes = LinkSignChanges(attempt.split->orientTriangles, attempt.heights);
+    attempt.split = std::make_unique<const SplitSurface>(run.mesh, split);
+    heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
+    const std::vector<int> changes = LinkSignChanges(attempt.split->mesh, heights);
     if (*std::max_element(changes.begin(), changes.end()) > 4)
       throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
     console << "Degenerate saddles split into simple ones : " << split.splitVertices << std::endl;
   });
-  const _SimpleMesh& surface = attempt.split ? attempt.split->mesh : run.mesh;
+  const Surface& surface = attempt.split ? attempt.split->mesh : run.mesh;
 
   trovReebGraph& reebGraph = attempt.reebGraph;
   reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
   reebGraph.SetHeightDirection(attempt.distinctDirection);
-  reebGraph.AssignData(&surface, &attempt.heights);
+  reebGraph.AssignData(&surface, std::move(heights));
   reebGraph.scalarDir = 1;
   reebGraph.SetConsole(console);
   console << std::endl;
@@ -296,13 +303,12 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
-    run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.meshNormal, run.fileTriangles,
-                                  run.extraVertices, run.nOrgTriangleSize, fEnlargeFactor, console);
+    run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.extraVertices, run.nOrgTriangleSize,
+                                  fEnlargeFactor, console);
     if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
-    run.OrientTriangles = TrianglesAwayFromSolid(run.mesh, run.fileTriangles, options.InputFileName);
-    run.meshNormal = TriangleNormals(run.mesh, run.OrientTriangles);
+    run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.InputFileName));
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,7 +12,7 @@
 #include "RunOptions.h"
 #include "common/StageTime.h"
 #include "mesh/MeshArrays.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "output/FilesOutputForOptimalCycles.h"
 #include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
@@ -27,17 +28,13 @@ inline constexpr float fEnlargeFactor = 10000.0f;
 /// direction-dependent stages work on (the input mesh, or a copy with its
 /// degenerate saddles split), the Reeb graph, the loops and their linking.
 /// Created afresh for every attempt, so nothing of a failed one survives.
-/// The graph points into the split surface, so an attempt is neither copied
-/// nor moved.
+/// The graph points to the surface it was built on: the run's, or the split
+/// one, which the attempt holds on the heap so that moving the attempt leaves
+/// it in place.
 struct DirectionAttempt {
-  DirectionAttempt() = default;
-  DirectionAttempt(const DirectionAttempt&) = delete;
-  DirectionAttempt& operator=(const DirectionAttempt&) = delete;
-
-  Vector3 distinctDirection;         ///< unit height direction
-  std::optional<SplitSurface> split;  ///< present when a vertex had to be split
-  std::vector<double> heights;       ///< height of every vertex of the surface along distinctDirection
-  trovReebGraph reebGraph;           ///< the Reeb graph and its loop basis
+  Vector3 distinctDirection;                  ///< unit height direction
+  std::unique_ptr<const SplitSurface> split;  ///< present when a vertex had to be split
+  trovReebGraph reebGraph;                    ///< the Reeb graph, its vertex heights and its loop basis
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
   EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along the surface's edges
   LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
@@ -45,16 +42,10 @@ struct DirectionAttempt {
 };
 
 /// Everything one run owns, created empty and filled stage by stage.
-/// The mesh points into meshNormal, so a run is neither copied nor moved.
 struct PipelineRun {
-  PipelineRun() = default;
-  PipelineRun(const PipelineRun&) = delete;
-  PipelineRun& operator=(const PipelineRun&) = delete;
-
-  _SimpleMesh mesh;
-  std::vector<Vector3> meshNormal;   ///< one unit normal per triangle of OrientTriangles
-  std::vector<int> fileTriangles;    ///< three vertex ids per triangle, as the file has them (holes closed alike)
-  std::vector<int> OrientTriangles;  ///< the same pointing away from the solid, each from its smallest id, for the stages
+  /// The input surface, holes closed; its oriented triangles point away from
+  /// the solid, each from its smallest id.
+  Surface mesh;
   std::set<int> extraVertices;       ///< vertices added by hole closing
   int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
   int genus = 0;                     ///< genus of the surface, summed over its components

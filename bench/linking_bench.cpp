@@ -42,7 +42,7 @@ const Input& LoadPlate(int genus, int cells) {
     trovReebGraph& graph = input->graph;
     graph.ReserveSpaceForEdges(int(input->data.mesh.vecEdge.size()));
     graph.SetHeightDirection(d);
-    graph.AssignData(&input->data.mesh, &input->heights);
+    graph.AssignData(&input->data.mesh, input->heights);
     graph.ComputeReebGraph();
     graph.ComputingCycle_max_tree();
     input->paths = compute_path_on_mesh_for_each_simplified_arc(graph);

@@ -8,8 +8,8 @@
 
 #include "BenchSupport.h"
 #include "mesh/LoadData.h"
-#include "mesh/SimpleMesh.h"
 #include "mesh/SolidSide.h"
+#include "mesh/Surface.h"
 #include "support/MeshGenerators.h"
 
 namespace loomik {
@@ -24,10 +24,8 @@ std::string TorusFile(const benchmark::State& state) {
 void BM_ReadOff(benchmark::State& state) {
   const std::string path = TorusFile(state);
   for (auto _ : state) {
-    _SimpleMesh mesh;
-    std::vector<Vector3> normals;
-    std::vector<int> orient;
-    mesh.LoadMeshInOFFformat(normals, path, orient, 10000.0f);
+    Surface mesh;
+    mesh.LoadMeshInOFFformat(path, 10000.0f);
     benchmark::DoNotOptimize(mesh.vecEdge.data());
     state.counters["triangles"] = double(mesh.vecTriangle.size());
   }
@@ -39,12 +37,10 @@ BENCHMARK(BM_ReadOff)->Args({1000, 500})->Args({250, 200})->Unit(benchmark::kMil
 void BM_LoadData(benchmark::State& state) {
   const std::string path = TorusFile(state);
   for (auto _ : state) {
-    _SimpleMesh mesh;
-    std::vector<Vector3> normals;
-    std::vector<int> orient;
+    Surface mesh;
     std::set<int> extra;
     int orgTriangles = 0;
-    benchmark::DoNotOptimize(LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f));
+    benchmark::DoNotOptimize(LoadData(mesh, path, extra, orgTriangles, 10000.0f));
   }
 }
 BENCHMARK(BM_LoadData)->Args({1000, 500})->Unit(benchmark::kMillisecond);
@@ -61,15 +57,13 @@ void BM_SolidSide(benchmark::State& state) {
   const std::string path = bench::MeshFile(
       name, cavity ? testing::SideBySideOff({torus, testing::ReversedOff(testing::BoxOff(0.1, 0.1, 0.1))}, 1.0)
                    : torus);
-  _SimpleMesh mesh;
-  std::vector<Vector3> normals;
-  std::vector<int> orient;
+  Surface mesh;
   std::set<int> extra;
   int orgTriangles = 0;
-  LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f);
+  LoadData(mesh, path, extra, orgTriangles, 10000.0f);
   for (auto _ : state) {
-    const std::vector<int> away = TrianglesAwayFromSolid(mesh, orient, path);
-    benchmark::DoNotOptimize(TriangleNormals(mesh, away).data());
+    mesh.Orient(TrianglesAwayFromSolid(mesh, path));
+    benchmark::DoNotOptimize(mesh.normals.data());
   }
 }
 BENCHMARK(BM_SolidSide)->Args({1000, 500, 0})->Args({1000, 500, 1})->Unit(benchmark::kMillisecond);

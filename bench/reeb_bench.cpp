@@ -46,7 +46,7 @@ void RunConstruction(benchmark::State& state, const Input& input) {
   for (auto _ : state) {
     trovReebGraph graph;
     graph.ReserveSpaceForEdges(int(input.data.mesh.vecEdge.size()));
-    graph.AssignData(&input.data.mesh, &input.heights);
+    graph.AssignData(&input.data.mesh, input.heights);
     graph.ComputeReebGraph();
     arcs = graph.pListReebArc.size();
     benchmark::DoNotOptimize(graph.pListReebArc.data());
@@ -77,7 +77,7 @@ void BM_ReebGraphTorusKeepingAllNodes(benchmark::State& state) {
   for (auto _ : state) {
     trovReebGraph graph;
     graph.ReserveSpaceForEdges(int(input.data.mesh.vecEdge.size()));
-    graph.AssignData(&input.data.mesh, &input.heights);
+    graph.AssignData(&input.data.mesh, input.heights);
     ReebGraphBuilder builder(graph, ReebGraphBuilder::Mode::kKeepAllNodes);
     for (int t = 0; t < triangles; ++t) builder.AddTriangle(t);
     builder.Finish();

@@ -96,7 +96,7 @@ void BM_ComputeAnnotation(benchmark::State& state) {
   const testing::MeshData& data = Torus().data;
   for (auto _ : state) {
     std::vector<Annotation_Type> annotations;
-    ComputeAnnotation(data.mesh, annotations, data.orient);
+    ComputeAnnotation(data.mesh, annotations);
     benchmark::DoNotOptimize(annotations.data());
   }
   ReportSize(state);

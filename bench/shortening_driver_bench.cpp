@@ -61,7 +61,7 @@ void BM_Annotation(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   for (auto _ : state) {
     std::vector<Annotation_Type> annotations;
-    ComputeAnnotation(c.data.mesh, annotations, c.data.orient);
+    ComputeAnnotation(c.data.mesh, annotations);
     benchmark::DoNotOptimize(annotations.data());
   }
   ReportSize(state, c);
@@ -73,7 +73,7 @@ BENCHMARK(BM_Annotation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 void BM_OnePass(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   edge_annotation_computing annotations;
-  ComputeAnnotation(c.data.mesh, annotations.edge_annotations, c.data.orient);
+  ComputeAnnotation(c.data.mesh, annotations.edge_annotations);
   annotations.vec_size = 2;
   _simpGraph_vec graph;
   std::vector<float> weights;
@@ -101,7 +101,7 @@ void BM_CycleLocalOptimization(benchmark::State& state) {
   for (auto _ : state) {
     std::stringstream console;
     std::vector<EdgeLoop> tunnels, handles;
-    CycleLocalOptimization(c.data.mesh, c.input, c.data.orient, tunnels, handles, kScale, console);
+    CycleLocalOptimization(c.data.mesh, c.input, tunnels, handles, kScale, console);
     // The line after the header holds one mark per group and pass.
     std::string line;
     while (std::getline(console, line) && line.rfind("Time for shortening", 0) != 0) {

@@ -15,14 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace loomik;
   for (const char* name : {"m.off", "m.obj", "m.ply", "m.stl"}) {
     const std::string path = fuzz::WriteInput(data, size, name);
-    _SimpleMesh mesh;
-    std::vector<Vector3> normals;
-    std::vector<int> orient;
+    Surface mesh;
     std::set<int> extra;
     int orgTriangles = 0;
     try {
-      LoadData(mesh, normals, path, orient, extra, orgTriangles, 10000.0f);
-      TrianglesAwayFromSolid(mesh, orient, path);
+      LoadData(mesh, path, extra, orgTriangles, 10000.0f);
+      TrianglesAwayFromSolid(mesh, path);
     } catch (const FatalError&) {
     }
   }

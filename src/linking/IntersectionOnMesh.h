@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {
@@ -24,7 +24,7 @@ class IntersectionOnMeshComputation {
   using PointType = loomik::PointType;
 
   PointType pt_A_type{0, 0}, pt_B_type{0, 0}, pt_C_type{0, 0}, pt_D_type{0, 0};
-  const _SimpleMesh* inMeshPtr = nullptr;  ///< the mesh (not owned)
+  const Surface* inMeshPtr = nullptr;      ///< the mesh (not owned)
   const Vector3* A_ptr = nullptr;          ///< the four points (not owned)
   const Vector3* B_ptr = nullptr;
   const Vector3* C_ptr = nullptr;
@@ -38,7 +38,7 @@ class IntersectionOnMeshComputation {
   int CD_is_intersection = 0;  ///< 0 inside CD, 1 it is C, 2 it is D
 
   /// Sets the mesh the point types refer to.
-  void InitMeshPtr(const _SimpleMesh* in) { inMeshPtr = in; }
+  void InitMeshPtr(const Surface* in) { inMeshPtr = in; }
 
   /// Forgets the last result (the point and its type keep their values).
   void Clear() {

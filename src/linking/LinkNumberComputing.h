@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {

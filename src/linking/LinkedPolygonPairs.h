@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "loops/LoopsOnMesh.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik {

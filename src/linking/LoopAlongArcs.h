@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraphElements.h"
 
 namespace loomik {

@@ -46,7 +46,7 @@ int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
 
 }  // namespace
 
-NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const _SimpleMesh& mesh, const Vector3& heightDirection,
+NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                                              const std::vector<SimplifiedReebGraphArc>& arcs,
                                                              const std::vector<_Polygon>& arcOnMesh,
                                                              std::ostream& console)
@@ -111,7 +111,7 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   else if (where.second == 1)
     pointNormal = WalkEdgeForNormal(mesh_, where.first);
   else
-    pointNormal = (*mesh_.meshNormalPtr)[where.first];
+    pointNormal = mesh_.normals[where.first];
 
   if (intersect_computing.CD_is_intersection != 0) {
     i += intersect_computing.CD_is_intersection - 1;

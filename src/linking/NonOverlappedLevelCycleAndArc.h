@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 #include "reeb/ReebGraphElements.h"
 
@@ -34,7 +34,7 @@ class NonOverlappedLevelCycleAndArc {
   /// The mesh (with its triangle normals), the height direction, the
   /// simplified arcs and one path per arc (arcOnMesh); warnings go to
   /// console. All but the direction are referenced, not copied.
-  NonOverlappedLevelCycleAndArc(const _SimpleMesh& mesh, const Vector3& heightDirection,
+  NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                 const std::vector<SimplifiedReebGraphArc>& arcs, const std::vector<_Polygon>& arcOnMesh,
                                 std::ostream& console);
 
@@ -110,7 +110,7 @@ class NonOverlappedLevelCycleAndArc {
   /// away from the level arc: on the arc that meets the level arc at x.
   Vector3 NeighbourAcrossArcEnd(int levelArcPosition, int x) const;
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
   const Vector3 heightDirection_;
   const std::vector<SimplifiedReebGraphArc>& arcs_;
   const std::vector<_Polygon>& arcOnMesh_;

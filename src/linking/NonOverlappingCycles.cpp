@@ -6,7 +6,7 @@
 
 namespace loomik {
 
-NonOverlappingCycles::NonOverlappingCycles(const _SimpleMesh& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
+NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
                                            const ArcPathsOnMesh& paths)
     : mesh_(mesh),
       arcs_(arcs),

@@ -4,7 +4,7 @@
 
 #include "linking/VertexDetour.h"
 #include "loops/LoopsOnMesh.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraphElements.h"
 
 namespace loomik {
@@ -33,7 +33,7 @@ class NonOverlappingCycles {
   /// The mesh (with its triangle normals), the simplified arcs, and the paths
   /// of the arcs: the separated plain paths serve as self paths, the
   /// separated offset paths as obj paths. All are referenced, not copied.
-  NonOverlappingCycles(const _SimpleMesh& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
+  NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
                        const ArcPathsOnMesh& paths);
 
   _Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon_1
@@ -73,7 +73,7 @@ class NonOverlappingCycles {
   /// loop on mesh passes s between its positions q - 1 and q.
   void AppendDetour(double dir, int t, int s, int q);
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
   const std::vector<SimplifiedReebGraphArc>& arcs_;
   const std::vector<_Polygon>& selfPaths_;
   const std::vector<_Polygon>& objPaths_;

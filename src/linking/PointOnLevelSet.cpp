@@ -6,7 +6,7 @@ namespace loomik {
 
 Vector3 FindPointOnLevelSetIntersectingArc(const trovReebGraph& graph, const std::vector<PointType>& ptType,
                                            const _Polygon& ptsOnPath, double levelSetValue) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const std::vector<Vector3>& P = ptsOnPath.vecPoints;
   const int n = int(P.size());
   const double L = levelSetValue;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 #include "reeb/ReebGraph.h"
 

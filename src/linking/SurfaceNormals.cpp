@@ -4,7 +4,7 @@
 
 namespace loomik {
 
-Vector3 WalkTrianglesAroundVertex(const _SimpleMesh& mesh, int vid) {
+Vector3 WalkTrianglesAroundVertex(const Surface& mesh, int vid) {
   std::set<int> triangles;
   for (const int e : mesh.vecVertex[vid].adjEdges) {
     const _SimpleMeshEdge& edge = mesh.vecEdge[e];
@@ -12,17 +12,17 @@ Vector3 WalkTrianglesAroundVertex(const _SimpleMesh& mesh, int vid) {
     if (edge.AdjTriNum == 2) triangles.insert(edge.AdjTri[1]);
   }
   Vector3 sum;
-  for (const int t : triangles) sum += (*mesh.meshNormalPtr)[t];
+  for (const int t : triangles) sum += mesh.normals[t];
   // A zero sum (normals cancelling out) stays zero: the point is then not
   // moved, rather than moved to NaN.
   unitize(sum);
   return sum;
 }
 
-Vector3 WalkEdgeForNormal(const _SimpleMesh& mesh, int eid) {
+Vector3 WalkEdgeForNormal(const Surface& mesh, int eid) {
   const _SimpleMeshEdge& edge = mesh.vecEdge[eid];
-  Vector3 normal = (*mesh.meshNormalPtr)[edge.AdjTri[0]];
-  if (edge.AdjTriNum == 2) normal += (*mesh.meshNormalPtr)[edge.AdjTri[1]];
+  Vector3 normal = mesh.normals[edge.AdjTri[0]];
+  if (edge.AdjTriNum == 2) normal += mesh.normals[edge.AdjTri[1]];
   unitize(normal);
   return normal;
 }

@@ -5,7 +5,7 @@
 // have no linking number; the linking stage lifts one of them off the
 // surface where they would meet, never by more than kMaxLift.
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {
@@ -18,11 +18,11 @@ inline Vector3 Mid(const Vector3& p, double t, const Vector3& q) { return p + t 
 
 /// Unit sum of the normals of the triangles around vertex vid (each counted
 /// once, in increasing triangle order).
-Vector3 WalkTrianglesAroundVertex(const _SimpleMesh& mesh, int vid);
+Vector3 WalkTrianglesAroundVertex(const Surface& mesh, int vid);
 
 /// Unit sum of the normals of the triangles on edge eid (the second one only
 /// when the edge has exactly two).
-Vector3 WalkEdgeForNormal(const _SimpleMesh& mesh, int eid);
+Vector3 WalkEdgeForNormal(const Surface& mesh, int eid);
 
 /// curPt moved along normal to the side dir (+1 or -1): by half of scale, or
 /// by kMaxLift once scale exceeds it.
@@ -34,12 +34,12 @@ inline Vector3 Lifted(const Vector3& p, double d, double dir, const Vector3& nor
 }
 
 /// p lifted by d over triangle t (along its normal).
-inline Vector3 LiftedOverTriangle(const _SimpleMesh& mesh, const Vector3& p, double d, double dir, int t) {
-  return Lifted(p, d, dir, (*mesh.meshNormalPtr)[t]);
+inline Vector3 LiftedOverTriangle(const Surface& mesh, const Vector3& p, double d, double dir, int t) {
+  return Lifted(p, d, dir, mesh.normals[t]);
 }
 
 /// p lifted by d over edge e (along the edge normal).
-inline Vector3 LiftedOverEdge(const _SimpleMesh& mesh, const Vector3& p, double d, double dir, int e) {
+inline Vector3 LiftedOverEdge(const Surface& mesh, const Vector3& p, double d, double dir, int e) {
   return Lifted(p, d, dir, WalkEdgeForNormal(mesh, e));
 }
 

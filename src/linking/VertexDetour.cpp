@@ -27,7 +27,7 @@ bool ObjTouches(const _SimpleMeshEdge& edge, int e, const PathNeighbour& obj) {
 
 }  // namespace
 
-VertexDetour::VertexDetour(const _SimpleMesh& mesh, const std::vector<_Polygon>& selfPaths,
+VertexDetour::VertexDetour(const Surface& mesh, const std::vector<_Polygon>& selfPaths,
                            const std::vector<_Polygon>& objPaths, const EdgeIntersections& edgeIntersectArcs)
     : mesh_(mesh), selfPaths_(selfPaths), objPaths_(objPaths), edgeIntersectArcs_(edgeIntersectArcs) {}
 

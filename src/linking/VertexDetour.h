@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {
@@ -52,7 +52,7 @@ class VertexDetour {
   /// The mesh (with its triangle normals), the plain ("self") and offset
   /// ("obj") paths of all arcs, and which path points lie inside each edge.
   /// All are referenced, not copied.
-  VertexDetour(const _SimpleMesh& mesh, const std::vector<_Polygon>& selfPaths, const std::vector<_Polygon>& objPaths,
+  VertexDetour(const Surface& mesh, const std::vector<_Polygon>& selfPaths, const std::vector<_Polygon>& objPaths,
                const EdgeIntersections& edgeIntersectArcs);
 
   /// The detour around critNode when both self neighbours lie inside edges;
@@ -113,7 +113,7 @@ class VertexDetour {
   /// The edge joining v and its neighbour w; throws when there is none.
   int SpokeTo(int v, int w) const;
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
   const std::vector<_Polygon>& selfPaths_;
   const std::vector<_Polygon>& objPaths_;
   const EdgeIntersections& edgeIntersectArcs_;

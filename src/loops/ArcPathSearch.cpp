@@ -15,7 +15,7 @@ namespace {
 /// high; returns the point types of the route.
 std::vector<PointType> SearchFromStartEdges(const trovReebGraph& graph, const SimplifiedReebGraphArc& arc,
                                             bool special, std::deque<int> queue) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const int low = arc.nCriticalNode0, high = arc.nCriticalNode1, label = arc.edgeLabel;
   if (queue.empty()) throw FatalError({" Q is empty , can not continue"}, kExitInternal);
 
@@ -68,7 +68,7 @@ std::vector<PointType> SearchFromStartEdges(const trovReebGraph& graph, const Si
 }  // namespace
 
 ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const SimplifiedReebGraphArc& simplified = graph.pVecSimplifiedArc[arc];
   const int low = simplified.nCriticalNode0, high = simplified.nCriticalNode1;
 
@@ -94,7 +94,7 @@ ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc) {
 
 std::vector<PointType> construct_path_on_mesh_for_reeb_arc_by_crossing_mesh_edges(
     const trovReebGraph& graph, const SimplifiedReebGraphArc& inSimplifiedArc, bool special) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const std::vector<int>& map = graph.vecVertexMappingToSimplifiedReebArc;
   const int low = inSimplifiedArc.nCriticalNode0, high = inSimplifiedArc.nCriticalNode1;
   const int label = inSimplifiedArc.edgeLabel;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik {

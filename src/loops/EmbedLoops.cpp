@@ -6,6 +6,7 @@
 
 #include "common/FatalError.h"
 #include "loops/MapLoopsBackToMeshLevelSetAndArc.h"
+#include "mesh/MeshNavigation.h"
 
 namespace loomik {
 namespace {
@@ -19,7 +20,7 @@ const std::vector<PointType>& PathTypes(const ArcPathsOnMesh& paths, int arc) {
 
 /// The side the walk of a vertical loop starts on: the triangle at the base
 /// next to the first arc's path, and an edge of it through the base.
-ArcWalkState InitialSide(const _SimpleMesh& mesh, const MapLoopsBackToMeshLevelSetAndArc& walker, int base,
+ArcWalkState InitialSide(const Surface& mesh, const MapLoopsBackToMeshLevelSetAndArc& walker, int base,
                          const SimplifiedReebGraphArc& arc, const std::vector<PointType>& T) {
   ArcWalkState state;
   state.current_active_vertex = base;
@@ -30,7 +31,7 @@ ArcWalkState InitialSide(const _SimpleMesh& mesh, const MapLoopsBackToMeshLevelS
     state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
   } else {
     const int e = base == arc.nCriticalNode0 ? T[T.size() - 2].first : T[1].first;
-    state.nTriangleIdForOrientation = mesh.TriangleAdjacentToOneEdgesOneVertex(e, base);
+    state.nTriangleIdForOrientation = TriangleWithVertex(mesh, e, base);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.vecEdge[e].v0, e);
   }
   return state;
@@ -38,7 +39,7 @@ ArcWalkState InitialSide(const _SimpleMesh& mesh, const MapLoopsBackToMeshLevelS
 
 EdgeWalk EmbedVerticalLoop(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
                            const MapLoopsBackToMeshLevelSetAndArc& walker, const trovReebPath& loop) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const std::vector<int>& N = loop.nodeIndexSet;
   const std::vector<int>& A = loop.simpArcIndexSet;
   EdgeWalk walk;

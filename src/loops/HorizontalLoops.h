@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "loops/LoopsOnMesh.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik {

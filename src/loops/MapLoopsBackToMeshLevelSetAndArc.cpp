@@ -21,8 +21,8 @@ bool IsEdgePoint(const PointType& type) { return type.second == 1; }
 /// One step of a walk beside a polyline that crosses edge pe and then edge
 /// ce, the walk standing on w, an end of pe: nothing when w is an end of ce
 /// too, else a step to the end of ce that pe does not have.
-void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const _SimpleMesh& mesh, int pe, int ce,
-                        int& w, EdgeWalk& walk) {
+void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const Surface& mesh, int pe, int ce, int& w,
+                        EdgeWalk& walk) {
   const _SimpleMeshEdge& crossed = mesh.vecEdge[ce];
   if (HasEnd(crossed, w)) return;
   const int x = OtherEnd(crossed, OtherEnd(mesh.vecEdge[pe], w));
@@ -34,9 +34,11 @@ void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const _S
 }  // namespace
 
 int MapLoopsBackToMeshLevelSetAndArc::FindEdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y) const {
-  int edge = -1;
-  mesh_.EdgeConnectingTwoVertices(src_x, dist_y, eid_y, mesh_.TriangleAdjacentToOneEdgesOneVertex(eid_y, src_x),
-                                  edge);
+  const int t = TriangleWithVertex(mesh_, eid_y, src_x);
+  const int edge = t < 0 ? -1 : TriangleEdge(mesh_, t, src_x, dist_y);
+  if (edge < 0)
+    throw FatalError({"ERROR: a loop walk steps between two vertices that share no triangle on its edge"},
+                     kExitInternal);
   return edge;
 }
 
@@ -94,7 +96,7 @@ void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& stat
   const int closing = FindEdgeConnectingTwoVertices(end, w, lastCrossed);
   walk.vertices.push_back(end);
   walk.edges.push_back(closing);
-  state.nTriangleIdForOrientation = mesh_.TriangleAdjacentToOneEdgesOneVertex(lastCrossed, end);
+  state.nTriangleIdForOrientation = TriangleWithVertex(mesh_, lastCrossed, end);
   state.refEdge = closing;
   w = end;
 }

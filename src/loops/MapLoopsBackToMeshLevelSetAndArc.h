@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -31,10 +31,11 @@ struct ArcWalkState {
 /// The walking steps, on one mesh.
 class MapLoopsBackToMeshLevelSetAndArc {
  public:
-  explicit MapLoopsBackToMeshLevelSetAndArc(const _SimpleMesh& mesh) : mesh_(mesh) {}
+  explicit MapLoopsBackToMeshLevelSetAndArc(const Surface& mesh) : mesh_(mesh) {}
 
-  /// In the triangle next to edge eid_y that holds src_x, the edge other
-  /// than eid_y that has dist_y as an end.
+  /// The edge from src_x to dist_y in the triangle on edge eid_y that has
+  /// src_x as a corner (src_x faces eid_y there, dist_y is an end of it).
+  /// Throws FatalError (status 6) when there is no such triangle or edge.
   int FindEdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y) const;
 
   /// The closed walk beside a closed level-set polygon given by its point
@@ -72,7 +73,7 @@ class MapLoopsBackToMeshLevelSetAndArc {
   /// The arc walk on point types listed in walking order.
   void WalkAlongArc(int init, ArcWalkState& state, const std::vector<PointType>& types, EdgeWalk& walk) const;
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
 };
 
 }  // namespace loomik

@@ -8,7 +8,7 @@ namespace loomik {
 
 RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& graph, int lowVertexOnMesh,
                                                            int highVertexOnMesh, int eid, int dirVertrex) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const _SimpleMeshEdge& edge = mesh.vecEdge[eid];
   const double h0 = graph.Height(edge.v0), h1 = graph.Height(edge.v1);
   const double lo = std::max(std::min(h0, h1), graph.Height(lowVertexOnMesh));
@@ -30,7 +30,7 @@ RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& g
 PathAndOffset ComputeParallelPath_pair_for_path_crossing_mesh_edges(
     const trovReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
     int highIndexOnMesh) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const std::vector<PointType>& types = inPathVertexIndexOnMesh;
   const std::size_t n = types.size();
   PathAndOffset out;

@@ -12,7 +12,7 @@
 namespace loomik {
 
 ArcPathsOnMesh compute_path_on_mesh_for_each_simplified_arc(const trovReebGraph& graph) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const std::size_t arcs = graph.pVecSimplifiedArc.size(), loops = graph.initVerticalLoops.size();
   ArcPathsOnMesh paths;
   paths.pathArcOnMesh.resize(arcs);

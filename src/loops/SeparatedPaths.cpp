@@ -6,7 +6,7 @@
 
 namespace loomik {
 
-void SeparatePathsAlongSharedEdges(const _SimpleMesh& mesh, ArcPathsOnMesh& paths) {
+void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths) {
   paths.sepPathArcOnMesh = paths.pathArcOnMesh;
   paths.sepOffsetPathArcOnMesh = paths.offsetPathArcOnMesh;
   for (std::size_t e = 0; e < paths.edgeIntersectArcs.size(); ++e) {

@@ -6,12 +6,12 @@
 // points from v0 sits at r / (2m + 1) of the way to v1.
 
 #include "loops/LoopsOnMesh.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
 /// Fills sepPathArcOnMesh and sepOffsetPathArcOnMesh of `paths` from its
 /// paths, offset paths and edgeIntersectArcs.
-void SeparatePathsAlongSharedEdges(const _SimpleMesh& mesh, ArcPathsOnMesh& paths);
+void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths);
 
 }  // namespace loomik

@@ -13,7 +13,7 @@ bool IsBoundaryEdge(const _SimpleMeshEdge& e) { return e.AdjTriNum == 1; }
 /// Returns the spoke joining boundary vertex v to the cone apex m, creating it
 /// for the first triangle that needs it; the spoke's triangle count grows by
 /// one either way.
-int Spoke(_SimpleMesh& mesh, std::map<int, int>& edge_mapping, int v, int m, int triangle) {
+int Spoke(Surface& mesh, std::map<int, int>& edge_mapping, int v, int m, int triangle) {
   const auto found = edge_mapping.find(v);
   if (found != edge_mapping.end()) {
     _SimpleMeshEdge& spoke = mesh.vecEdge[found->second];
@@ -37,7 +37,7 @@ int Spoke(_SimpleMesh& mesh, std::map<int, int>& edge_mapping, int v, int m, int
 
 }  // namespace
 
-bool CheckBoundaries(const _SimpleMesh& inMesh, std::vector<BoundaryLoop>& boundries) {
+bool CheckBoundaries(const Surface& inMesh, std::vector<BoundaryLoop>& boundries) {
   const int edgeCount = int(inMesh.vecEdge.size());
   std::vector<bool> edge_flag(inMesh.vecEdge.size(), false);
   bool found = false;
@@ -81,19 +81,17 @@ bool CheckBoundaries(const _SimpleMesh& inMesh, std::vector<BoundaryLoop>& bound
   return found;
 }
 
-void FindEdgeOrientation(const _SimpleMesh& /*inMesh*/, int fid, const std::vector<int>& OrientTriangles,
-                         std::pair<int, int>& EdgeOrientation) {
-  const int T[4] = {OrientTriangles[3 * std::size_t(fid)], OrientTriangles[3 * std::size_t(fid) + 1],
-                    OrientTriangles[3 * std::size_t(fid) + 2], OrientTriangles[3 * std::size_t(fid)]};
+void FindEdgeOrientation(const Surface& inMesh, int fid, std::pair<int, int>& EdgeOrientation) {
+  const std::vector<int>& tris = inMesh.fileTriangles;
+  const int T[4] = {tris[3 * std::size_t(fid)], tris[3 * std::size_t(fid) + 1],
+                    tris[3 * std::size_t(fid) + 2], tris[3 * std::size_t(fid)]};
   for (int i = 0; i < 3; ++i) {
     if (EdgeOrientation == std::make_pair(T[i], T[i + 1]) || EdgeOrientation == std::make_pair(T[i + 1], T[i]))
       EdgeOrientation = {T[i + 1], T[i]};
   }
 }
 
-void CloseHoles(_SimpleMesh& inMesh, const std::vector<BoundaryLoop>& meshBoundaries,
-                std::vector<Vector3>& inMeshNormal, std::vector<int>& OrientTriangles,
-                std::set<int>& extraVertices) {
+void CloseHoles(Surface& inMesh, const std::vector<BoundaryLoop>& meshBoundaries, std::set<int>& extraVertices) {
   for (const BoundaryLoop& loop : meshBoundaries) {
     // Centroid of the loop's vertices, summed in double in walking order.
     Vector3 centroid;
@@ -116,10 +114,10 @@ void CloseHoles(_SimpleMesh& inMesh, const std::vector<BoundaryLoop>& meshBounda
     for (const auto& [e, t] : loop) {
       const int T = int(inMesh.vecTriangle.size());
       std::pair<int, int> O(inMesh.vecEdge[e].v0, inMesh.vecEdge[e].v1);
-      FindEdgeOrientation(inMesh, t, OrientTriangles, O);
-      OrientTriangles.insert(OrientTriangles.end(), {O.first, O.second, m});
-
-      inMeshNormal.push_back(TriangleNormal(inMesh, O.first, O.second, m));
+      FindEdgeOrientation(inMesh, t, O);
+      inMesh.fileTriangles.insert(inMesh.fileTriangles.end(), {O.first, O.second, m});
+      inMesh.orientTriangles.insert(inMesh.orientTriangles.end(), {O.first, O.second, m});
+      inMesh.normals.push_back(TriangleNormal(inMesh, O.first, O.second, m));
 
       _SimpleMeshEdge& boundary = inMesh.vecEdge[e];
       ++boundary.AdjTriNum;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -16,20 +16,17 @@ using BoundaryLoop = std::vector<std::pair<int, int>>;
 /// takes an edge twice, so every boundary edge lands in exactly one loop.
 /// Returns true when at least one loop was found. Throws FatalError (status 5)
 /// when a walk cannot be continued.
-bool CheckBoundaries(const _SimpleMesh& inMesh, std::vector<BoundaryLoop>& boundries);
+bool CheckBoundaries(const Surface& inMesh, std::vector<BoundaryLoop>& boundries);
 
 /// Closes every boundary loop with a cone: one added vertex at the loop's
 /// centroid and one triangle per boundary edge, oriented consistently with
-/// the triangle across that edge. Extends the mesh, the normals and the
-/// oriented triangle list, and records each added vertex in extraVertices.
-void CloseHoles(_SimpleMesh& inMesh, const std::vector<BoundaryLoop>& meshBoundaries,
-                std::vector<Vector3>& inMeshNormal, std::vector<int>& OrientTriangles,
-                std::set<int>& extraVertices);
+/// the triangle across that edge. Extends the surface (both triangle lists
+/// and the normals), and records each added vertex in extraVertices.
+void CloseHoles(Surface& inMesh, const std::vector<BoundaryLoop>& meshBoundaries, std::set<int>& extraVertices);
 
 /// Turns EdgeOrientation (a vertex pair of an edge of triangle fid) into the
 /// direction in which a new triangle must run along that edge to agree with
-/// the orientation of triangle fid, i.e. against the direction fid runs it.
-void FindEdgeOrientation(const _SimpleMesh& inMesh, int fid, const std::vector<int>& OrientTriangles,
-                         std::pair<int, int>& EdgeOrientation);
+/// the file's orientation of triangle fid, i.e. against the direction fid runs it.
+void FindEdgeOrientation(const Surface& inMesh, int fid, std::pair<int, int>& EdgeOrientation);
 
 }  // namespace loomik

@@ -19,8 +19,7 @@ using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 Kernel::Point_3 PointOf(const _SimpleMeshVertex& v) { return Kernel::Point_3(v.x, v.y, v.z); }
 
 /// The closed surface of one component, from its triangles.
-SurfaceMesh ComponentSurface(const _SimpleMesh& mesh, const std::vector<int>& tris,
-                             const std::vector<int>& triangles) {
+SurfaceMesh ComponentSurface(const Surface& mesh, const std::vector<int>& tris, const std::vector<int>& triangles) {
   SurfaceMesh surface;
   // A closed surface of F triangles has 3F/2 edges and, near enough, F/2 vertices.
   surface.reserve(triangles.size() / 2 + 3, 3 * triangles.size() / 2, triangles.size());
@@ -43,9 +42,8 @@ SurfaceMesh ComponentSurface(const _SimpleMesh& mesh, const std::vector<int>& tr
 
 }  // namespace
 
-std::vector<bool> Encloses(const _SimpleMesh& mesh, const std::vector<int>& tris,
-                           const std::vector<int>& componentOfVertex, const std::vector<int>& componentOfTriangle,
-                           const std::vector<std::pair<int, int>>& pairs) {
+std::vector<bool> Encloses(const Surface& mesh, const std::vector<int>& tris, const std::vector<int>& componentOfVertex,
+                           const std::vector<int>& componentOfTriangle, const std::vector<std::pair<int, int>>& pairs) {
   // The triangles of every enclosing candidate and the vertices of every
   // component tested, gathered in one pass each.
   std::map<int, std::vector<int>> trianglesOf, verticesOf;

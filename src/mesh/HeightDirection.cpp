@@ -10,7 +10,7 @@ constexpr double kTolerance = 1e-7;
 constexpr double kMaxDraws = 2000.0;
 
 /// Unit direction of P(a) - P(b), flipped into the upper half space.
-Vector3 UpwardDirection(const _SimpleMesh& mesh, int a, int b) {
+Vector3 UpwardDirection(const Surface& mesh, int a, int b) {
   Vector3 d = mesh.Difference(a, b);
   if (d[2] < 0) d = -d;
   unitize(d);
@@ -19,7 +19,7 @@ Vector3 UpwardDirection(const _SimpleMesh& mesh, int a, int b) {
 
 /// Edge directions, then the diagonal across every edge with two triangles
 /// ((0, 0, 0) for the others).
-std::vector<Vector3> EdgeAndDiagonalDirections(const _SimpleMesh& mesh) {
+std::vector<Vector3> EdgeAndDiagonalDirections(const Surface& mesh) {
   const std::size_t E = mesh.vecEdge.size();
   std::vector<Vector3> vecEdgeDirections(2 * E);
   for (std::size_t i = 0; i < E; ++i) {
@@ -52,12 +52,12 @@ Vector3 DrawRandomDirection(SeededRandom& random) {
   return d;
 }
 
-void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed) {
+void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed) {
   SeededRandom random(seed);
   uniDirection = NextUniqueDirection(mesh, random);
 }
 
-Vector3 NextUniqueDirection(const _SimpleMesh& mesh, SeededRandom& random) {
+Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random) {
   const std::vector<Vector3> directions = EdgeAndDiagonalDirections(mesh);
   // A zero entry (an edge without two triangles, or of zero length) is
   // perpendicular to every direction: no draw can pass, so the draws need no
@@ -74,7 +74,7 @@ Vector3 NextUniqueDirection(const _SimpleMesh& mesh, SeededRandom& random) {
   }
 }
 
-std::vector<double> VertexHeights(const _SimpleMesh& mesh, const Vector3& direction) {
+std::vector<double> VertexHeights(const Surface& mesh, const Vector3& direction) {
   std::vector<double> heights(mesh.vecVertex.size());
   for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = HeightOf(mesh.vecVertex[i], direction);
   return heights;

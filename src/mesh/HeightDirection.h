@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/SeededRandom.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -12,11 +12,11 @@ namespace loomik {
 /// to any mesh edge or to the diagonal across any edge, so that neighbouring
 /// vertices get distinct heights. Makes at most 2001 draws; the last one is
 /// the result whether or not it passed.
-void RandomUniqueDirection(const _SimpleMesh& mesh, Vector3& uniDirection, unsigned seed);
+void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed);
 
 /// The same draws, continuing from the generator's current state: a run seeds
 /// once and draws a further direction for every attempt.
-Vector3 NextUniqueDirection(const _SimpleMesh& mesh, SeededRandom& random);
+Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random);
 
 /// One random unit direction with z >= 0 from `random`, as
 /// RandomUniqueDirection draws them.
@@ -28,6 +28,6 @@ inline double HeightOf(const _SimpleMeshVertex& v, const Vector3& direction) {
 }
 
 /// Height of every vertex along `direction`, as HeightOf.
-std::vector<double> VertexHeights(const _SimpleMesh& mesh, const Vector3& direction);
+std::vector<double> VertexHeights(const Surface& mesh, const Vector3& direction);
 
 }  // namespace loomik

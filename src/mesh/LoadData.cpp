@@ -18,13 +18,12 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
   return 1 - floorHalf;
 }
 
-int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, _SimpleMesh& mesh,
-                      std::vector<Vector3>& meshNormal, std::vector<int>& tris, std::set<int>& extraVertices,
-                      int& orgTriangleSize, float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(arrays, source, fEnlargeFactor, mesh, meshNormal, tris);
-  mesh.SetMeshNormalPtr(&meshNormal);
+int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, Surface& mesh,
+                      std::set<int>& extraVertices, int& orgTriangleSize, float fEnlargeFactor,
+                      std::ostream& console) {
+  BuildMesh(arrays, source, fEnlargeFactor, mesh);
   orgTriangleSize = int(mesh.vecTriangle.size());
-  CheckOrientedSurface(mesh, tris, source);
+  CheckOrientedSurface(mesh, source);
 
   std::vector<BoundaryLoop> meshBoundaries;
   const bool hasBoundary = CheckBoundaries(mesh, meshBoundaries);
@@ -32,7 +31,7 @@ int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, _Simp
   const int genus = std::accumulate(genera.begin(), genera.end(), 0);
   if (genus == 0) return 0;
 
-  if (hasBoundary) CloseHoles(mesh, meshBoundaries, meshNormal, tris, extraVertices);
+  if (hasBoundary) CloseHoles(mesh, meshBoundaries, extraVertices);
   console << "Mesh has genus : " << genus << std::endl;
   if (genera.size() > 1) {
     console << "Genus of each of the " << genera.size() << " components :";
@@ -46,12 +45,11 @@ FatalError GenusZeroError() {
   return FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
 }
 
-int LoadData(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& mesh_file_name,
-             std::vector<int>& tris, std::set<int>& extraVertices, int& orgTriangleSize,
+int LoadData(Surface& mesh, const std::string& mesh_file_name, std::set<int>& extraVertices, int& orgTriangleSize,
              float fEnlargeFactor, std::ostream& console) {
   const MeshArrays arrays = ReadMeshFile(mesh_file_name, fEnlargeFactor, console);
-  const int genus = SurfaceFromArrays(arrays, mesh_file_name, mesh, meshNormal, tris, extraVertices,
-                                      orgTriangleSize, fEnlargeFactor, console);
+  const int genus =
+      SurfaceFromArrays(arrays, mesh_file_name, mesh, extraVertices, orgTriangleSize, fEnlargeFactor, console);
   if (genus == 0) throw GenusZeroError();
   return genus;
 }

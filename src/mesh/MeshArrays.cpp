@@ -44,9 +44,8 @@ void MeshArraysBuilder::AddPolygon(const long* ids, std::size_t n) {
   for (std::size_t i = 1; i + 1 < n; ++i) arrays_.triangles.push_back({int(ids[0]), int(ids[i]), int(ids[i + 1])});
 }
 
-void BuildMesh(const MeshArrays& arrays, const std::string& source, float fEnlargeFactor, _SimpleMesh& mesh,
-               std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles) {
-  MeshBuilder builder(mesh, meshNormal, OrientTriangles, fEnlargeFactor);
+void BuildMesh(const MeshArrays& arrays, const std::string& source, float fEnlargeFactor, Surface& mesh) {
+  MeshBuilder builder(mesh, fEnlargeFactor);
   builder.Reserve(arrays.vertices.size(), arrays.triangles.size());
   for (std::size_t v = 0; v < arrays.vertices.size(); ++v) {
     const std::array<double, 3>& p = arrays.vertices[v];

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -65,7 +65,6 @@ class MeshArraysBuilder {
 /// them in messages. Throws RefuseMesh's error for a position that is not a
 /// finite float once scaled ("a coordinate of vertex 7 is not a finite
 /// number"), an unusable triangle ("triangle 3: ...") and no triangle at all.
-void BuildMesh(const MeshArrays& arrays, const std::string& source, float fEnlargeFactor, _SimpleMesh& mesh,
-               std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles);
+void BuildMesh(const MeshArrays& arrays, const std::string& source, float fEnlargeFactor, Surface& mesh);
 
 }  // namespace loomik

@@ -6,17 +6,16 @@
 
 namespace loomik {
 
-MeshBuilder::MeshBuilder(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles,
-                         float fEnlargeFactor)
-    : mesh_(mesh), normals_(meshNormal), orient_(OrientTriangles), factor_(fEnlargeFactor) {}
+MeshBuilder::MeshBuilder(Surface& mesh, float fEnlargeFactor) : mesh_(mesh), factor_(fEnlargeFactor) {}
 
 void MeshBuilder::Reserve(std::size_t vertices, std::size_t triangles) {
   mesh_.vecVertex.reserve(mesh_.vecVertex.size() + vertices);
   mesh_.vecTriangle.reserve(mesh_.vecTriangle.size() + triangles);
   mesh_.vecEdge.reserve(mesh_.vecEdge.size() + 3 * triangles / 2);
   edgeMapping_.Reserve(mesh_.vecEdge.size() + 3 * triangles / 2);
-  normals_.reserve(normals_.size() + triangles);
-  orient_.reserve(orient_.size() + 3 * triangles);
+  mesh_.normals.reserve(mesh_.normals.size() + triangles);
+  mesh_.fileTriangles.reserve(mesh_.fileTriangles.size() + 3 * triangles);
+  mesh_.orientTriangles.reserve(mesh_.orientTriangles.size() + 3 * triangles);
 }
 
 bool MeshBuilder::AddVertex(float x, float y, float z) {
@@ -39,11 +38,9 @@ void MeshBuilder::AddPolygon(const long* ids, std::size_t n) {
 
 void MeshBuilder::AddTriangle(int a, int b, int c) {
   const int t = int(mesh_.vecTriangle.size());
-  orient_.push_back(a);
-  orient_.push_back(b);
-  orient_.push_back(c);
-
-  normals_.push_back(TriangleNormal(mesh_, a, b, c));
+  mesh_.fileTriangles.insert(mesh_.fileTriangles.end(), {a, b, c});
+  mesh_.orientTriangles.insert(mesh_.orientTriangles.end(), {a, b, c});
+  mesh_.normals.push_back(TriangleNormal(mesh_, a, b, c));
 
   _SimpleMeshTriangle tri;
   tri.v0 = a;

@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "mesh/EdgeTable.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
 /// Builds the mesh model from vertices and polygons as a reader meets them,
 /// whatever the file format: scaled float positions, triangles (a polygon of
 /// n > 3 corners becomes the fan (v0, vi, vi+1)), edges in order of first
-/// appearance, the oriented triangle list and one unit normal per triangle.
+/// appearance, the triangles as given (the file's and the oriented list
+/// alike) and one unit normal per triangle.
 /// The reader checks each polygon with PolygonProblem before adding it and
 /// reports the problem with its own notion of where the polygon stands.
 class MeshBuilder {
  public:
-  MeshBuilder(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles,
-              float fEnlargeFactor);
+  MeshBuilder(Surface& mesh, float fEnlargeFactor);
 
   /// Makes room for the announced numbers of vertices and triangles.
   void Reserve(std::size_t vertices, std::size_t triangles);
@@ -45,9 +45,7 @@ class MeshBuilder {
  private:
   void AddTriangle(int a, int b, int c);
 
-  _SimpleMesh& mesh_;
-  std::vector<Vector3>& normals_;
-  std::vector<int>& orient_;
+  Surface& mesh_;
   const float factor_;
   EdgeTable edgeMapping_;
 };

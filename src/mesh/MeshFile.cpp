@@ -72,10 +72,8 @@ MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::
   return ArraysFromSoup(soup, fileName, fEnlargeFactor);
 }
 
-void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
-                  std::vector<int>& OrientTriangles, float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh, meshNormal,
-            OrientTriangles);
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
+  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
 }
 
 }  // namespace loomik

@@ -7,7 +7,7 @@
 
 #include "common/Console.h"
 #include "mesh/MeshArrays.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -24,10 +24,9 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size);
 /// an unknown extension or a file its reader rejects.
 MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
 
-/// ReadMeshFile, then the mesh model built from the arrays into the empty
-/// mesh (see MeshBuilder).
-void LoadMeshFile(_SimpleMesh& mesh, std::vector<Vector3>& meshNormal, const std::string& fileName,
-                  std::vector<int>& OrientTriangles, float fEnlargeFactor,
+/// ReadMeshFile, then the surface built from the arrays into the empty one
+/// (see MeshBuilder).
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
                   std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -6,7 +6,7 @@
 // one meaning of "across" and "shared" holds everywhere. A query that finds
 // nothing returns -1; callers on a closed manifold mesh never see it.
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -25,13 +25,13 @@ inline int SharedVertex(const _SimpleMeshEdge& a, const _SimpleMeshEdge& b) {
 inline bool HasCorner(const _SimpleMeshTriangle& t, int v) { return t.v0 == v || t.v1 == v || t.v2 == v; }
 
 /// The triangle on the other side of edge e from triangle t (-1 on a boundary).
-inline int TriangleAcross(const _SimpleMesh& mesh, int e, int t) {
+inline int TriangleAcross(const Surface& mesh, int e, int t) {
   const _SimpleMeshEdge& edge = mesh.vecEdge[e];
   return edge.AdjTri[0] == t ? edge.AdjTri[1] : edge.AdjTri[0];
 }
 
 /// The edge of triangle t that joins its corners a and b; -1 when there is none.
-inline int TriangleEdge(const _SimpleMesh& mesh, int t, int a, int b) {
+inline int TriangleEdge(const Surface& mesh, int t, int a, int b) {
   const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
   for (int e : {tri.e01, tri.e12, tri.e02}) {
     const _SimpleMeshEdge& edge = mesh.vecEdge[e];
@@ -41,14 +41,14 @@ inline int TriangleEdge(const _SimpleMesh& mesh, int t, int a, int b) {
 }
 
 /// The triangle on edge e that has v as a corner; -1 when neither has.
-inline int TriangleWithVertex(const _SimpleMesh& mesh, int e, int v) {
+inline int TriangleWithVertex(const Surface& mesh, int e, int v) {
   for (const int t : mesh.vecEdge[e].AdjTri)
     if (t >= 0 && HasCorner(mesh.vecTriangle[t], v)) return t;
   return -1;
 }
 
 /// The triangle on edge e that also has edge other; -1 when neither has.
-inline int TriangleWithEdge(const _SimpleMesh& mesh, int e, int other) {
+inline int TriangleWithEdge(const Surface& mesh, int e, int other) {
   for (const int t : mesh.vecEdge[e].AdjTri)
     if (t >= 0 && mesh.EdgeOnTriangle(other, t)) return t;
   return -1;

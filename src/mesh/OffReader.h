@@ -7,7 +7,7 @@
 
 #include "common/Console.h"
 #include "mesh/MeshArrays.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -20,10 +20,9 @@ namespace loomik {
 MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
                          std::ostream& console = NullConsole());
 
-/// ReadOffArrays, then the mesh model built from the arrays into the empty
-/// mesh (see _SimpleMesh::LoadMeshInOFFformat for what is filled).
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, _SimpleMesh& mesh,
-                   std::vector<Vector3>& meshNormal, std::vector<int>& OrientTriangles, float fEnlargeFactor,
-                   std::ostream& console = NullConsole());
+/// ReadOffArrays, then the surface built from the arrays into the empty one
+/// (see Surface::LoadMeshInOFFformat for what is filled).
+void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
+                   float fEnlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -40,7 +40,7 @@ struct ComponentShape {
 /// Shapes of the components, from triangles that start at their smallest id:
 /// the volume of a reversed triangle is then the exact negative, so reversing
 /// a component negates its volume exactly.
-std::vector<ComponentShape> ComponentShapes(const _SimpleMesh& mesh, const std::vector<int>& tris,
+std::vector<ComponentShape> ComponentShapes(const Surface& mesh, const std::vector<int>& tris,
                                             const SurfaceComponents& components,
                                             const std::vector<int>& componentOfTriangle) {
   std::vector<ComponentShape> shapes(std::size_t(std::max(components.count, 0)));
@@ -69,8 +69,8 @@ std::vector<ComponentShape> ComponentShapes(const _SimpleMesh& mesh, const std::
 /// Per component, the number of other components that enclose it. Only a
 /// component whose bounding box holds another's can enclose it, so only such
 /// pairs are tested.
-std::vector<int> EnclosingCounts(const _SimpleMesh& mesh, const std::vector<int>& tris,
-                                 const SurfaceComponents& components, const std::vector<int>& componentOfTriangle,
+std::vector<int> EnclosingCounts(const Surface& mesh, const std::vector<int>& tris, const SurfaceComponents& components,
+                                 const std::vector<int>& componentOfTriangle,
                                  const std::vector<ComponentShape>& shapes) {
   auto boxInside = [](const ComponentShape& a, const ComponentShape& b) {
     for (int i = 0; i < 3; ++i)
@@ -91,9 +91,8 @@ std::vector<int> EnclosingCounts(const _SimpleMesh& mesh, const std::vector<int>
 
 }  // namespace
 
-std::vector<int> TrianglesAwayFromSolid(const _SimpleMesh& mesh, const std::vector<int>& tris,
-                                        const std::string& fileName) {
-  std::vector<int> result = StartingAtSmallestId(tris);
+std::vector<int> TrianglesAwayFromSolid(const Surface& mesh, const std::string& fileName) {
+  std::vector<int> result = StartingAtSmallestId(mesh.fileTriangles);
   const SurfaceComponents components = FindSurfaceComponents(mesh);
   std::vector<int> componentOfTriangle(result.size() / 3);
   for (std::size_t t = 0; t < componentOfTriangle.size(); ++t)
@@ -118,14 +117,6 @@ std::vector<int> TrianglesAwayFromSolid(const _SimpleMesh& mesh, const std::vect
     if (pointsOut != (enclosing[c] % 2 == 0)) std::swap(result[3 * t + 1], result[3 * t + 2]);
   }
   return result;
-}
-
-std::vector<Vector3> TriangleNormals(const _SimpleMesh& mesh, const std::vector<int>& tris) {
-  std::vector<Vector3> normals;
-  normals.reserve(tris.size() / 3);
-  for (std::size_t c = 0; c + 2 < tris.size(); c += 3)
-    normals.push_back(TriangleNormal(mesh, tris[c], tris[c + 1], tris[c + 2]));
-  return normals;
 }
 
 }  // namespace loomik

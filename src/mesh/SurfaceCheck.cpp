@@ -28,7 +28,7 @@ bool RunsFromTo(const std::vector<int>& orient, int t, int a, int b) {
 }
 
 /// The edge of triangle t other than e that has vertex v as an end.
-int OtherEdgeAt(const _SimpleMesh& mesh, int t, int e, int v) {
+int OtherEdgeAt(const Surface& mesh, int t, int e, int v) {
   const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
   for (int candidate : {tri.e01, tri.e12, tri.e02}) {
     const _SimpleMeshEdge& c = mesh.vecEdge[candidate];
@@ -39,7 +39,7 @@ int OtherEdgeAt(const _SimpleMesh& mesh, int t, int e, int v) {
 
 /// Number of triangles met walking around vertex v from one of its edges
 /// (a boundary edge when there is one) across the edges at v.
-int TrianglesInFirstFan(const _SimpleMesh& mesh, int v, int trianglesAtV) {
+int TrianglesInFirstFan(const Surface& mesh, int v, int trianglesAtV) {
   const std::vector<int>& edges = mesh.vecVertex[v].adjEdges;
   int start = edges.front();
   for (int e : edges)
@@ -62,12 +62,12 @@ int TrianglesInFirstFan(const _SimpleMesh& mesh, int v, int trianglesAtV) {
 
 }  // namespace
 
-void CheckOrientedSurface(const _SimpleMesh& mesh, const std::vector<int>& OrientTriangles,
-                          const std::string& fileName) {
+void CheckOrientedSurface(const Surface& mesh, const std::string& fileName) {
+  const std::vector<int>& tris = mesh.fileTriangles;
   for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t) {
     const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
     if (tri.v0 == tri.v1 || tri.v1 == tri.v2)
-      Refuse(fileName, "triangle " + TriangleName(OrientTriangles, int(t)) + " repeats vertex " +
+      Refuse(fileName, "triangle " + TriangleName(tris, int(t)) + " repeats vertex " +
                            std::to_string(tri.v1) + "; a triangle needs three distinct vertices");
   }
 
@@ -75,10 +75,10 @@ void CheckOrientedSurface(const _SimpleMesh& mesh, const std::vector<int>& Orien
     if (e.AdjTriNum > 2)
       Refuse(fileName, EdgeName(e) + " lies in " + std::to_string(e.AdjTriNum) +
                            " triangles; an edge may lie in at most two (non-manifold edge)");
-    if (e.AdjTriNum == 2 && RunsFromTo(OrientTriangles, e.AdjTri[0], e.v0, e.v1) ==
-                                RunsFromTo(OrientTriangles, e.AdjTri[1], e.v0, e.v1))
-      Refuse(fileName, "the triangles " + TriangleName(OrientTriangles, e.AdjTri[0]) + " and " +
-                           TriangleName(OrientTriangles, e.AdjTri[1]) + " run along " + EdgeName(e) +
+    if (e.AdjTriNum == 2 && RunsFromTo(tris, e.AdjTri[0], e.v0, e.v1) ==
+                                RunsFromTo(tris, e.AdjTri[1], e.v0, e.v1))
+      Refuse(fileName, "the triangles " + TriangleName(tris, e.AdjTri[0]) + " and " +
+                           TriangleName(tris, e.AdjTri[1]) + " run along " + EdgeName(e) +
                            " in the same direction; neighbouring faces must be oriented consistently "
                            "(an inconsistently oriented or non-orientable surface)");
   }

@@ -18,7 +18,7 @@ int Root(std::vector<int>& parent, int v) {
 
 }  // namespace
 
-SurfaceComponents FindSurfaceComponents(const _SimpleMesh& mesh) {
+SurfaceComponents FindSurfaceComponents(const Surface& mesh) {
   const int n = int(mesh.vecVertex.size());
   std::vector<int> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
@@ -37,7 +37,7 @@ SurfaceComponents FindSurfaceComponents(const _SimpleMesh& mesh) {
   return components;
 }
 
-std::vector<int> ComponentGenera(const _SimpleMesh& mesh, const SurfaceComponents& components,
+std::vector<int> ComponentGenera(const Surface& mesh, const SurfaceComponents& components,
                                  const std::vector<BoundaryLoop>& meshBoundaries) {
   const std::vector<int>& of = components.componentOfVertex;
   std::vector<int> chi(components.count, 0), loops(components.count, 0);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "mesh/BoundaryClosing.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -15,12 +15,12 @@ struct SurfaceComponents {
 };
 
 /// Labels the components, joining the two ends of every edge.
-SurfaceComponents FindSurfaceComponents(const _SimpleMesh& mesh);
+SurfaceComponents FindSurfaceComponents(const Surface& mesh);
 
 /// Genus of each component of an oriented surface, each counted as closed
 /// after its holes are closed: from its own vertices, edges, triangles and
 /// boundary loops (each loop lies in one component).
-std::vector<int> ComponentGenera(const _SimpleMesh& mesh, const SurfaceComponents& components,
+std::vector<int> ComponentGenera(const Surface& mesh, const SurfaceComponents& components,
                                  const std::vector<BoundaryLoop>& meshBoundaries);
 
 }  // namespace loomik

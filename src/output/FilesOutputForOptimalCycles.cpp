@@ -104,7 +104,7 @@ void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
   const std::string fileName = OutputFileName(out_file_prefix, ".list");
   console << fileName << std::endl;
 
-  const _SimpleMesh& mesh = *inMeshPtr;
+  const Surface& mesh = *inMeshPtr;
   const std::size_t tot_genus = v_basis_loops.size();
   bool full_mesh_flag = false;
   std::string text = "LIST\n{\n";

@@ -7,7 +7,7 @@
 
 #include "common/Console.h"
 #include "common/EdgeLoop.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "output/StagedFiles.h"
 
 namespace loomik {
@@ -19,7 +19,7 @@ class FilesOutputForOptimalCycles {
   FilesOutputForOptimalCycles() { Null_all(); }
 
   /// Stores the (non-owning) handle to the mesh whose edge ids the loops use.
-  void InitMeshPtr(const _SimpleMesh* inPtr) { inMeshPtr = inPtr; }
+  void InitMeshPtr(const Surface* inPtr) { inMeshPtr = inPtr; }
   /// Drops the mesh handle.
   void Null_all() { inMeshPtr = nullptr; }
 
@@ -60,7 +60,7 @@ class FilesOutputForOptimalCycles {
   /// edges are taken by increasing id, v0 before v1.
   void OrderCycles(const EdgeLoop& edge_set, std::map<int, int>& vertex_ordering) const;
 
-  const _SimpleMesh* inMeshPtr = nullptr;
+  const Surface* inMeshPtr = nullptr;
 };
 
 }  // namespace loomik

@@ -24,7 +24,7 @@ struct Scene {
 double Length(const Vector3& v) { return std::sqrt(v * v); }
 
 /// Mean length of the edges between input vertices, in file units.
-double MeanEdgeLength(const _SimpleMesh& mesh, int inputVertexCount, float ratio) {
+double MeanEdgeLength(const Surface& mesh, int inputVertexCount, float ratio) {
   double sum = 0;
   int count = 0;
   for (const _SimpleMeshEdge& e : mesh.vecEdge) {
@@ -109,7 +109,7 @@ std::string BinaryPly(const Scene& scene) {
 
 }  // namespace
 
-std::string LoopScenePly(const _SimpleMesh& mesh, const std::vector<int>& orientedTriangles, int inputVertexCount,
+std::string LoopScenePly(const Surface& mesh, const std::vector<int>& orientedTriangles, int inputVertexCount,
                          int inputTriangleCount, const std::vector<EdgeLoop>& v_basis_loops,
                          const std::vector<EdgeLoop>& h_basis_loops, float ratio) {
   Scene scene;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/EdgeLoop.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -23,7 +23,7 @@ inline constexpr double kTubeRadiusFraction = 0.12;
 /// around the edge's v0 first), 2 kTubeSides side triangles and
 /// kTubeSides - 2 triangles closing each end, all facing outwards.
 /// Coordinates times ratio, which gives file units.
-std::string LoopScenePly(const _SimpleMesh& mesh, const std::vector<int>& orientedTriangles, int inputVertexCount,
+std::string LoopScenePly(const Surface& mesh, const std::vector<int>& orientedTriangles, int inputVertexCount,
                          int inputTriangleCount, const std::vector<EdgeLoop>& v_basis_loops,
                          const std::vector<EdgeLoop>& h_basis_loops, float ratio);
 

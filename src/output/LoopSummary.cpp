@@ -5,14 +5,14 @@
 
 namespace loomik {
 
-double LoopLength(const EdgeLoop& loop, const _SimpleMesh& mesh, float ratio) {
+double LoopLength(const EdgeLoop& loop, const Surface& mesh, float ratio) {
   double length = 0;
   for (int e : loop) length += norm(mesh.Position(mesh.vecEdge[e].v0) - mesh.Position(mesh.vecEdge[e].v1));
   return length * ratio;
 }
 
 std::string LoopSummary(const std::vector<EdgeLoop>& v_basis_loops, const std::vector<EdgeLoop>& h_basis_loops,
-                        const _SimpleMesh& mesh, float ratio) {
+                        const Surface& mesh, float ratio) {
   std::ostringstream text;
   auto appendLoops = [&](const char* kind, const std::vector<EdgeLoop>& loops) {
     for (std::size_t i = 0; i < loops.size(); ++i)

@@ -7,7 +7,7 @@
 
 namespace loomik {
 
-std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const Surface& mesh) {
   // The loop's edges at each of its vertices, by increasing id (the loop is
   // walked in id order).
   std::map<int, std::vector<int>> edgesAt;
@@ -51,7 +51,7 @@ FatalError NotOneClosedWalk(const char* kind, std::size_t index) {
 }
 
 void CheckClosedWalks(const std::vector<EdgeLoop>& handleLoops, const std::vector<EdgeLoop>& tunnelLoops,
-                      const _SimpleMesh& mesh) {
+                      const Surface& mesh) {
   for (const auto& [kind, loops] : {std::make_pair("handle", &handleLoops), std::make_pair("tunnel", &tunnelLoops)})
     for (std::size_t i = 0; i < loops->size(); ++i)
       if (LoopTravelOrder((*loops)[i], mesh).empty()) throw NotOneClosedWalk(kind, i);

@@ -5,7 +5,7 @@
 
 #include "common/EdgeLoop.h"
 #include "common/FatalError.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -17,7 +17,7 @@ namespace loomik {
 /// the loop passes twice appears twice. Empty when the edges are not one
 /// closed walk: no edge, a vertex on an odd number of them, or pieces that do
 /// not meet.
-std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const _SimpleMesh& mesh);
+std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const Surface& mesh);
 
 /// The error of a loop whose edges are not one closed walk: "ERROR: <kind>
 /// loop <index> is not one closed walk", status 6 (another height direction
@@ -27,6 +27,6 @@ FatalError NotOneClosedWalk(const char* kind, std::size_t index);
 /// Throws NotOneClosedWalk for the first loop, handle loops first, whose
 /// edges are not one closed walk.
 void CheckClosedWalks(const std::vector<EdgeLoop>& handleLoops, const std::vector<EdgeLoop>& tunnelLoops,
-                      const _SimpleMesh& mesh);
+                      const Surface& mesh);
 
 }  // namespace loomik

@@ -48,7 +48,7 @@ Json RepairJson(const RepairLog& log) {
 }  // namespace
 
 std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,
-                      const std::vector<EdgeLoop>& h_basis_loops, const _SimpleMesh& mesh, float ratio) {
+                      const std::vector<EdgeLoop>& h_basis_loops, const Surface& mesh, float ratio) {
   // Keys stay in the order written, so the file reads top-down like the run.
   Json loops = Json::array();
   auto addLoops = [&](const char* kind, const std::vector<EdgeLoop>& kindLoops) {

@@ -6,7 +6,7 @@
 
 #include "common/EdgeLoop.h"
 #include "common/StageTime.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 #include "repair/HandleRemoval.h"
 
@@ -45,6 +45,6 @@ struct RunRecord {
 /// "stage" and "seconds").
 /// Throws FatalError (status 6) when a loop is not one closed walk.
 std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,
-                      const std::vector<EdgeLoop>& h_basis_loops, const _SimpleMesh& mesh, float ratio);
+                      const std::vector<EdgeLoop>& h_basis_loops, const Surface& mesh, float ratio);
 
 }  // namespace loomik

@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/MeshBuilder.h"
+#include "mesh/SurfaceViews.h"
 #include "reeb/HeightOrder.h"
 
 namespace loomik {
@@ -19,13 +20,6 @@ constexpr int kSimpleSaddleChanges = 4;
 /// offsets below a hundredth of it, the linking stage gave loops on the
 /// wrong side of the surface on coarse CAD models.
 constexpr double kOffsetPerEdgeLength = 0.1;
-
-/// Per vertex, the triangles that use it.
-std::vector<std::vector<int>> TrianglesAtVertices(const std::vector<int>& tris, std::size_t nVertices) {
-  std::vector<std::vector<int>> at(nVertices);
-  for (std::size_t c = 0; c < tris.size(); ++c) at[tris[c]].push_back(int(c / 3));
-  return at;
-}
 
 /// The link of vertex v: its neighbours in the cyclic order of its
 /// triangles, and for each neighbour link[i] the triangle (v, link[i], link[i+1]).
@@ -81,7 +75,7 @@ FatalError CannotSplit() {
   return FatalError({"ERROR: a degenerate saddle cannot be split for this height direction"}, kExitInternal);
 }
 
-double MeanEdgeLength(const _SimpleMesh& mesh) {
+double MeanEdgeLength(const Surface& mesh) {
   double sum = 0;
   for (const _SimpleMeshEdge& e : mesh.vecEdge) sum += std::sqrt(norm2(mesh.Difference(e.v0, e.v1)));
   return mesh.vecEdge.empty() ? 0 : sum / double(mesh.vecEdge.size());
@@ -90,13 +84,12 @@ double MeanEdgeLength(const _SimpleMesh& mesh) {
 /// Works on the growing triangle list, vertex positions and heights.
 class Splitter {
  public:
-  Splitter(const _SimpleMesh& mesh, const std::vector<int>& tris, const Vector3& direction,
-           const std::vector<double>& heights)
+  Splitter(const Surface& mesh, const Vector3& direction, const std::vector<double>& heights)
       : mesh_(mesh),
         direction_(direction),
-        tris_(tris),
+        tris_(mesh.orientTriangles),
         heights_(heights),
-        at_(TrianglesAtVertices(tris, mesh.vecVertex.size())),
+        at_(TrianglesAtVertices(mesh)),
         step_(kOffsetPerEdgeLength * MeanEdgeLength(mesh)) {}
 
   /// Splits v until every vertex it became has at most 4 changes; returns
@@ -177,7 +170,7 @@ class Splitter {
     }
   }
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
   const Vector3 direction_;
   std::vector<int> tris_;
   std::vector<double> heights_;
@@ -189,7 +182,8 @@ class Splitter {
 
 }  // namespace
 
-std::vector<int> LinkSignChanges(const std::vector<int>& orientTriangles, const std::vector<double>& heights) {
+std::vector<int> LinkSignChanges(const Surface& surface, const std::vector<double>& heights) {
+  const std::vector<int>& orientTriangles = surface.orientTriangles;
   // Triangle (v, a, b) is the link edge from a to b of v: a change where a
   // and b lie on different sides of v.
   std::vector<int> changes(heights.size(), 0);
@@ -202,19 +196,18 @@ std::vector<int> LinkSignChanges(const std::vector<int>& orientTriangles, const 
   return changes;
 }
 
-SaddleSplit SplitDegenerateSaddles(const _SimpleMesh& mesh, const std::vector<int>& orientTriangles,
-                                   const Vector3& direction, const std::vector<double>& heights) {
-  const std::vector<int> changes = LinkSignChanges(orientTriangles, heights);
+SaddleSplit SplitDegenerateSaddles(const Surface& mesh, const Vector3& direction, const std::vector<double>& heights) {
+  const std::vector<int> changes = LinkSignChanges(mesh, heights);
   if (std::none_of(changes.begin(), changes.end(), [](int c) { return c > kSimpleSaddleChanges; })) return {};
-  Splitter splitter(mesh, orientTriangles, direction, heights);
+  Splitter splitter(mesh, direction, heights);
   int splitVertices = 0;
   for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
     if (changes[v] > kSimpleSaddleChanges) splitVertices += splitter.Split(int(v));
   return splitter.Result(splitVertices);
 }
 
-SplitSurface::SplitSurface(const _SimpleMesh& input, const SaddleSplit& split) {
-  MeshBuilder builder(mesh, normals, orientTriangles, 1.0f);
+SplitSurface::SplitSurface(const Surface& input, const SaddleSplit& split) {
+  MeshBuilder builder(mesh, 1.0f);
   builder.Reserve(input.vecVertex.size() + split.addedVertices.size(), split.orientTriangles.size() / 3);
   for (const _SimpleMeshVertex& v : input.vecVertex) builder.AddVertex(v.x, v.y, v.z);
   for (const _SimpleMeshVertex& v : split.addedVertices) builder.AddVertex(v.x, v.y, v.z);
@@ -223,13 +216,12 @@ SplitSurface::SplitSurface(const _SimpleMesh& input, const SaddleSplit& split) {
     builder.AddPolygon(ids, 3);
   }
   builder.Finish();
-  mesh.SetMeshNormalPtr(&normals);
   origin.resize(input.vecVertex.size());
   std::iota(origin.begin(), origin.end(), 0);
   origin.insert(origin.end(), split.addedOrigin.begin(), split.addedOrigin.end());
 }
 
-std::vector<int> SplitSurface::WalkOnInput(const std::vector<int>& walk, const _SimpleMesh& input) const {
+std::vector<int> SplitSurface::WalkOnInput(const std::vector<int>& walk, const Surface& input) const {
   std::vector<int> mapped;
   mapped.reserve(walk.size());
   for (const int e : walk) {

@@ -14,15 +14,15 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 
 namespace loomik {
 
 /// Per vertex, how often the neighbours change between below and above it
-/// going once round its link; `orientTriangles` holds three vertex ids per
-/// triangle of a closed oriented surface. Vertices on no triangle get 0.
-std::vector<int> LinkSignChanges(const std::vector<int>& orientTriangles, const std::vector<double>& heights);
+/// going once round its link, on a closed surface along its oriented
+/// triangles. Vertices on no triangle get 0.
+std::vector<int> LinkSignChanges(const Surface& surface, const std::vector<double>& heights);
 
 /// The mesh with its degenerate saddles split: the input vertices keep their
 /// ids and positions, every added vertex is appended with the id of the input
@@ -43,27 +43,23 @@ struct SaddleSplit {
 /// while that is more than 4. The result is empty when there was nothing to
 /// split. Throws FatalError (status 6) when the heights of the added vertices
 /// do not let the splits go on.
-SaddleSplit SplitDegenerateSaddles(const _SimpleMesh& mesh, const std::vector<int>& orientTriangles,
-                                   const Vector3& direction, const std::vector<double>& heights);
+SaddleSplit SplitDegenerateSaddles(const Surface& mesh, const Vector3& direction, const std::vector<double>& heights);
 
-/// The mesh model of a split surface, built from scratch; the mesh points to
-/// the normals it owns, so the surface stays where it is built.
+/// A split surface, built from scratch (its triangles as the split left them
+/// serve as both its file and its oriented ones), and where its vertices
+/// come from.
 class SplitSurface {
  public:
-  SplitSurface(const _SimpleMesh& input, const SaddleSplit& split);
-  SplitSurface(const SplitSurface&) = delete;
-  SplitSurface& operator=(const SplitSurface&) = delete;
+  SplitSurface(const Surface& input, const SaddleSplit& split);
 
-  _SimpleMesh mesh;
-  std::vector<Vector3> normals;
-  std::vector<int> orientTriangles;
+  Surface mesh;
   std::vector<int> origin;  ///< per vertex of mesh, the input vertex it stands for
 
   /// The closed walk `walk` (edge ids of mesh, in travel order) on the input
   /// mesh: every vertex replaced by its origin, the edges between two vertices
   /// of one origin dropped. Throws FatalError (status 6) when an edge has no
   /// input edge.
-  std::vector<int> WalkOnInput(const std::vector<int>& walk, const _SimpleMesh& input) const;
+  std::vector<int> WalkOnInput(const std::vector<int>& walk, const Surface& input) const;
 };
 
 }  // namespace loomik

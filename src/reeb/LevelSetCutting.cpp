@@ -15,7 +15,7 @@ namespace {
 
 /// Point where edge e meets height L, and its point type.
 Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& type) {
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const _SimpleMeshEdge& edge = mesh.vecEdge[e];
   const double ha = graph.Height(edge.v0), hb = graph.Height(edge.v1);
   const Vector3 pa = mesh.Position(edge.v0), pb = mesh.Position(edge.v1);
@@ -41,7 +41,7 @@ Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& ty
 
 bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
                                                           int inEdgeIdx, bool special) const {
-  const _SimpleMesh& mesh = *meshData;
+  const Surface& mesh = *meshData;
   const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
   const SimplifiedReebGraphArc& arc = pVecSimplifiedArc[target_arc_idx - 1];
   const int low = arc.nCriticalNode0, high = arc.nCriticalNode1;
@@ -99,7 +99,7 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
 void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<PointType>& retPair,
                                                        int edgeIndex, double L, int levelSetIndex, int targetArcIdx,
                                                        bool special_case) const {
-  const _SimpleMesh& mesh = *meshData;
+  const Surface& mesh = *meshData;
   auto crosses = [&](int e) {
     const double h0 = Height(mesh.vecEdge[e].v0), h1 = Height(mesh.vecEdge[e].v1);
     return (h0 < L && L < h1) || (h1 < L && L < h0);
@@ -180,7 +180,7 @@ void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeInde
 
 void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<PointType>& retPtType,
                                                     const SimplifiedReebGraphArc& inArc, double L) const {
-  const _SimpleMesh& mesh = *meshData;
+  const Surface& mesh = *meshData;
   const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
   const int node0 = inArc.nCriticalNode0, node1 = inArc.nCriticalNode1;
   const int low = pVecReebNode[node0].nVertexId;
@@ -245,8 +245,8 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
 }
 
 double trovReebGraph::LevelClearOfVertices(double L) {
-  if (sortedVertexHeights.size() != MeshVertexScalarValue->size()) {
-    sortedVertexHeights = *MeshVertexScalarValue;
+  if (sortedVertexHeights.size() != MeshVertexScalarValue.size()) {
+    sortedVertexHeights = MeshVertexScalarValue;
     std::sort(sortedVertexHeights.begin(), sortedVertexHeights.end());
   }
   const auto at = std::lower_bound(sortedVertexHeights.begin(), sortedVertexHeights.end(), L);

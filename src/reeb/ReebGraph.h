@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Console.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 #include "reeb/HeightOrder.h"
 #include "reeb/IndexList.h"
@@ -14,15 +14,16 @@
 namespace loomik {
 
 /// The Reeb graph of the height function on a closed mesh, and the owner of
-/// every result computed from it. It points to the mesh and to the heights,
-/// which the caller keeps alive; everything else it holds by value.
+/// every result computed from it. It points to the surface, which the caller
+/// keeps alive and in place; everything else, the heights included, it holds
+/// by value, so the graph can be moved.
 ///
 /// Use: ReserveSpaceForEdges, AssignData, SetHeightDirection, then
 /// ComputeReebGraph; later stages read and extend the graph.
 class trovReebGraph {
  public:
-  const _SimpleMesh* meshData = nullptr;                       ///< the closed input mesh (not owned)
-  const std::vector<double>* MeshVertexScalarValue = nullptr;  ///< h(v) per vertex (not owned)
+  const Surface* meshData = nullptr;          ///< the closed input mesh (not owned)
+  std::vector<double> MeshVertexScalarValue;  ///< h(v) per vertex
   int nMeshEdgeNum = 0;                                        ///< number of mesh edges
 
   /// One node per mesh vertex; node i stands for vertex i.
@@ -56,11 +57,11 @@ class trovReebGraph {
   /// Records the number of mesh edges the construction will give paths to.
   void ReserveSpaceForEdges(int n) { nMeshEdgeNum = n; }
 
-  /// Points the graph to the mesh and to one height per mesh vertex. Both must
-  /// outlive the graph's use.
-  void AssignData(const _SimpleMesh* mesh, const std::vector<double>* heights) {
+  /// Points the graph to the mesh, which must outlive the graph's use, and
+  /// takes one height per mesh vertex.
+  void AssignData(const Surface* mesh, std::vector<double> heights) {
     meshData = mesh;
-    MeshVertexScalarValue = heights;
+    MeshVertexScalarValue = std::move(heights);
   }
 
   /// Sends the console text of the graph's stages to out.
@@ -129,10 +130,10 @@ class trovReebGraph {
   double LevelClearOfVertices(double L);
 
   /// Height of vertex (or node) v.
-  double Height(int v) const { return (*MeshVertexScalarValue)[v]; }
+  double Height(int v) const { return MeshVertexScalarValue[v]; }
 
   /// Whether node u lies below node v in the height order.
-  bool IsBelow(int u, int v) const { return loomik::IsBelow(MeshVertexScalarValue->data(), u, v); }
+  bool IsBelow(int u, int v) const { return loomik::IsBelow(MeshVertexScalarValue.data(), u, v); }
 
   /// Arcs whose lower end is node n, in list order.
   IndexListRange<trovReebArc> UpArcs(int n) const {

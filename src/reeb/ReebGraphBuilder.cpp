@@ -14,27 +14,26 @@ namespace {
   throw FatalError({"ERROR: Reeb graph inputs: " + what}, kExitInternal);
 }
 
-const _SimpleMesh& CheckedMesh(const trovReebGraph& graph) {
+const Surface& CheckedMesh(const trovReebGraph& graph) {
   if (graph.meshData == nullptr) BadInputs("no mesh assigned");
   return *graph.meshData;
 }
 
 /// The graph's heights, after checking that there is one per mesh vertex.
 const double* CheckedHeights(const trovReebGraph& graph) {
-  const _SimpleMesh& mesh = CheckedMesh(graph);
-  if (graph.MeshVertexScalarValue == nullptr) BadInputs("no heights assigned");
-  if (graph.MeshVertexScalarValue->size() != mesh.vecVertex.size())
-    BadInputs(std::to_string(graph.MeshVertexScalarValue->size()) + " heights for " +
+  const Surface& mesh = CheckedMesh(graph);
+  if (graph.MeshVertexScalarValue.size() != mesh.vecVertex.size())
+    BadInputs(std::to_string(graph.MeshVertexScalarValue.size()) + " heights for " +
               std::to_string(mesh.vecVertex.size()) + " vertices");
   if (graph.nMeshEdgeNum != int(mesh.vecEdge.size()))
     BadInputs("room for " + std::to_string(graph.nMeshEdgeNum) + " edges, the mesh has " +
               std::to_string(mesh.vecEdge.size()));
-  return graph.MeshVertexScalarValue->data();
+  return graph.MeshVertexScalarValue.data();
 }
 
 /// A triangle with a repeated vertex has an edge from a vertex to itself; its
 /// path would be glued to itself without end.
-void RejectRepeatedVertices(const _SimpleMesh& mesh) {
+void RejectRepeatedVertices(const Surface& mesh) {
   for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t) {
     const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
     if (tri.v0 == tri.v1 || tri.v1 == tri.v2 || tri.v0 == tri.v2)
@@ -59,7 +58,7 @@ ReebGraphBuilder::ReebGraphBuilder(trovReebGraph& graph, Mode mode)
       mesh_(CheckedMesh(graph)),
       height_(CheckedHeights(graph)),
       mode_(mode),
-      interiors_(*graph.MeshVertexScalarValue) {
+      interiors_(graph.MeshVertexScalarValue) {
   RejectRepeatedVertices(mesh_);
   AddedTriangle.assign(mesh_.vecTriangle.size(), false);
   pVecAuxMeshEdge.assign(mesh_.vecEdge.size(), auxMeshEdge{});

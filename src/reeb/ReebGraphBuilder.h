@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/IndexList.h"
 #include "reeb/ReebGraph.h"
 #include "reeb/ReebGraphElements.h"
@@ -94,7 +94,7 @@ class ReebGraphBuilder {
   void FreePosition(int p);
 
   trovReebGraph& graph_;
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
   const double* height_;
   const Mode mode_;
 

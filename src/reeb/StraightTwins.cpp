@@ -29,7 +29,7 @@ std::vector<int> StraightTwinSideEdges(const trovReebGraph& graph, const Simplif
   if (straight > 2) throw cannotTellApart;
   if (straight < 2 || side < 0) return {};
 
-  const _SimpleMesh& mesh = *graph.meshData;
+  const Surface& mesh = *graph.meshData;
   const std::vector<int>& around = mesh.vecVertex[low].adjEdges;
   auto indexAtLow = [&](int e) {
     for (std::size_t i = 0; i < around.size(); ++i)

@@ -12,11 +12,9 @@
 namespace loomik {
 
 int SurfaceGenus(const MeshArrays& arrays, const std::string& name) {
-  _SimpleMesh mesh;
-  std::vector<Vector3> normals;
-  std::vector<int> tris;
-  BuildMesh(arrays, name, 1.0f, mesh, normals, tris);
-  CheckOrientedSurface(mesh, tris, name);
+  Surface mesh;
+  BuildMesh(arrays, name, 1.0f, mesh);
+  CheckOrientedSurface(mesh, name);
   std::vector<BoundaryLoop> boundaries;
   CheckBoundaries(mesh, boundaries);
   const std::vector<int> genera = ComponentGenera(mesh, FindSurfaceComponents(mesh), boundaries);

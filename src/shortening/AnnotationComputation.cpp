@@ -11,9 +11,8 @@
 
 namespace loomik {
 
-void ComputeAnnotation(const _SimpleMesh& inMesh, std::vector<Annotation_Type>& vecEdgeAnno,
-                       const std::vector<int>& tris, std::ostream& console) {
-  HalfedgeBuildResult built = BuildHalfedgeSurface(inMesh.vecVertex.size(), tris);
+void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecEdgeAnno, std::ostream& console) {
+  HalfedgeBuildResult built = BuildHalfedgeSurface(inMesh);
   if (built.degenerateTriangle >= 0)
     throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(built.degenerateTriangle) +
                       " repeats a vertex"},

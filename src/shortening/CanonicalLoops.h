@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "shortening/Annotation.h"
 #include "shortening/CandidatePool.h"
 #include "shortening/EdgeAnnotationComputing.h"
@@ -34,7 +34,7 @@ namespace loomik {
 class canonical_loops_computing {
  public:
   void SetGraphPtr(const _simpGraph_vec* graph) { _graphPtr = graph; }
-  void SetMeshPtr(const _SimpleMesh* mesh) {
+  void SetMeshPtr(const Surface* mesh) {
     _meshPtr = mesh;
     searches_.clear();
   }
@@ -66,7 +66,7 @@ class canonical_loops_computing {
                                                      const edge_annotation_computing& edge_annotations_proxy) const;
 
   const _simpGraph_vec* _graphPtr = nullptr;
-  const _SimpleMesh* _meshPtr = nullptr;
+  const Surface* _meshPtr = nullptr;
   std::vector<int> base_pt_index;
   std::vector<float> edge_weight_vec;
   int _genus = 0;

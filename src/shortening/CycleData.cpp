@@ -17,7 +17,7 @@ namespace {
 /// Throws unless the input holds g walks of each kind over edges of the mesh,
 /// a type per vertical loop, 2g rows over 2g columns, and critical pairs of
 /// mesh vertices.
-void CheckInput(const ShorteningInput& input, const _SimpleMesh& mesh) {
+void CheckInput(const ShorteningInput& input, const Surface& mesh) {
   const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
   if (input.vecHorizontalLoopEdgePathOnMesh_Edge.size() != g)
     Inconsistent("unequal numbers of vertical and horizontal loops");
@@ -59,7 +59,7 @@ float SumOfWeights(const std::vector<float>& sqEdgeLen, const Loops& basis) {
 
 }  // namespace
 
-CycleData LoadCycleData(const ShorteningInput& input, const _SimpleMesh& mesh) {
+CycleData LoadCycleData(const ShorteningInput& input, const Surface& mesh) {
   CheckInput(input, mesh);
   CycleData data;
   for (const auto& [first, second] : input.criticalPairing) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "shortening/Annotation.h"
 #include "shortening/CandidatePool.h"
 
@@ -21,7 +21,7 @@ struct GroupChoice {
 class edge_annotation_computing {
  public:
   /// Stores the (non-owning) mesh handle.
-  void SetMeshPtr(const _SimpleMesh* inPtr) { meshPtr = inPtr; }
+  void SetMeshPtr(const Surface* inPtr) { meshPtr = inPtr; }
 
   /// res = the sum of the annotations of the edges of `cycle` (an edge
   /// listed twice cancels); true when it is zero.
@@ -86,7 +86,7 @@ class edge_annotation_computing {
                                             const CandidatePool& pool, std::vector<EdgeLoop>& short_basis_loops,
                                             std::vector<int>& basis_non_tree_edges) const;
 
-  const _SimpleMesh* meshPtr = nullptr;           ///< not read by the operations
+  const Surface* meshPtr = nullptr;               ///< not read by the operations
   std::vector<Annotation_Type> edge_annotations;  ///< per mesh edge id
   int vec_size = 0;                               ///< annotation length
 };

@@ -147,7 +147,9 @@ class Builder {
 
 }  // namespace
 
-HalfedgeBuildResult BuildHalfedgeSurface(std::size_t vertexCount, const std::vector<int>& tris) {
+HalfedgeBuildResult BuildHalfedgeSurface(const Surface& mesh) {
+  const std::size_t vertexCount = mesh.vecVertex.size();
+  const std::vector<int>& tris = mesh.orientTriangles;
   HalfedgeBuildResult result;
   HalfedgeSurface& s = result.surface;
   s.next.reserve(tris.size() + 6);

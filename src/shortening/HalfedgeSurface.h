@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mesh/Surface.h"
+
 namespace loomik {
 
 struct HalfedgeSurface {
@@ -36,9 +38,9 @@ struct HalfedgeBuildResult {
   long degenerateTriangle = -1;  ///< the first triangle repeating a vertex, or -1
 };
 
-/// Links vertexCount vertices and the triangles (three vertex ids each, in
-/// order) into halfedges.
-HalfedgeBuildResult BuildHalfedgeSurface(std::size_t vertexCount, const std::vector<int>& tris);
+/// Links the vertices and the oriented triangles of the surface into
+/// halfedges.
+HalfedgeBuildResult BuildHalfedgeSurface(const Surface& mesh);
 
 /// Tree-cotree annotations of the edges of a surface: covers every boundary
 /// cycle with a hole face, grows the dual spanning forest (hole faces first,

@@ -5,7 +5,7 @@
 
 namespace loomik {
 
-EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const Surface& mesh) {
   std::map<int, std::vector<int>> edgesAt;  // vertex -> its edges in the loop
   for (int e : loop) {
     const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];

@@ -7,7 +7,7 @@ namespace loomik {
 namespace {
 
 /// Edge length from the float coordinates, in double, scaled and rounded to float.
-float ScaledEdgeLength(const _SimpleMesh& mesh, const _SimpleMeshEdge& e, float fScaleRatio) {
+float ScaledEdgeLength(const Surface& mesh, const _SimpleMeshEdge& e, float fScaleRatio) {
   const _SimpleMeshVertex& a = mesh.vecVertex[std::size_t(e.v0)];
   const _SimpleMeshVertex& b = mesh.vecVertex[std::size_t(e.v1)];
   const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y), dz = double(a.z) - double(b.z);
@@ -35,14 +35,14 @@ void _simpGraph_vec::AddEdge(int i, int j, int eid) {
   ++edge_size;
 }
 
-std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, float fScaleRatio) {
+std::vector<float> MeshEdgeWeights(const Surface& mesh, float fScaleRatio) {
   std::vector<float> sqEdgeLength(mesh.vecEdge.size(), 0.0f);
   for (std::size_t eid = 0; eid < mesh.vecEdge.size(); ++eid)
     sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.vecEdge[eid], fScaleRatio);
   return sqEdgeLength;
 }
 
-std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, const std::set<int>& extraVertices, float fScaleRatio) {
+std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio) {
   std::vector<float> sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
   std::vector<char> vertexFlag(mesh.vecVertex.size(), 0);
   for (int v : extraVertices)
@@ -60,7 +60,7 @@ std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, const std::set<int>&
   return sqEdgeLength;
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
+void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
                        float fScaleRatio) {
   meshGraph = _simpGraph_vec();
   meshGraph.InitNodes(int(mesh.vecVertex.size()));
@@ -73,7 +73,7 @@ void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::
   sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
+void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
                        const std::set<int>& extraVertices, float fScaleRatio) {
   AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, fScaleRatio);
   sqEdgeLength = MeshEdgeWeights(mesh, extraVertices, fScaleRatio);

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -30,24 +30,24 @@ struct _simpGraph_vec {
 
 /// One weight per mesh edge id: its Euclidean length (from the float
 /// coordinates, in double) times fScaleRatio, rounded to float.
-std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, float fScaleRatio);
+std::vector<float> MeshEdgeWeights(const Surface& mesh, float fScaleRatio);
 
 /// The same for a mesh whose holes were closed by the vertices in
 /// extraVertices: an edge touching one of them weighs as much as all edges
 /// together (summed in float in edge id order), so that shortest paths
 /// avoid the closing cones where they can.
-std::vector<float> MeshEdgeWeights(const _SimpleMesh& mesh, const std::set<int>& extraVertices, float fScaleRatio);
+std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio);
 
 /// Builds the graph of the mesh edges (every list ordered by edge id) and
 /// one weight per edge id: its Euclidean length times fScaleRatio. The graph
 /// and the weights are built from scratch.
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
+void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
                        float fScaleRatio);
 
 /// The same for a mesh whose holes were closed by the vertices in
 /// extraVertices: an edge touching one of them weighs as much as all edges
 /// together, so that shortest paths avoid the closing cones where they can.
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const _SimpleMesh& mesh, std::vector<float>& sqEdgeLength,
+void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
                        const std::set<int>& extraVertices, float fScaleRatio);
 
 }  // namespace loomik

@@ -40,7 +40,7 @@ SearchGraph::SearchGraph(int nodeCount, const std::vector<std::pair<int, int>>& 
   }
 }
 
-SearchGraph SearchGraph::FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights) {
+SearchGraph SearchGraph::FromMesh(const Surface& mesh, const std::vector<float>& weights) {
   std::vector<std::pair<int, int>> edges;
   edges.reserve(mesh.vecEdge.size());
   for (const _SimpleMeshEdge& e : mesh.vecEdge) edges.emplace_back(e.v0, e.v1);

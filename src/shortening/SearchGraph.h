@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "shortening/FibonacciHeap.h"
 
 namespace loomik {
@@ -20,7 +20,7 @@ class SearchGraph {
   SearchGraph(int nodeCount, const std::vector<std::pair<int, int>>& edges, const std::vector<float>& weights);
 
   /// The graph of a mesh's edges (v0, v1), weighted per edge id.
-  static SearchGraph FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights);
+  static SearchGraph FromMesh(const Surface& mesh, const std::vector<float>& weights);
 
   SearchGraph(SearchGraph&&) = default;
   SearchGraph& operator=(SearchGraph&&) = default;

@@ -45,7 +45,7 @@ int AnnotationLength(const std::vector<Annotation_Type>& annotations) {
 
 /// Appends to `base` the v0 end of every non-tree edge (skipping the -1 of
 /// an initial loop kept as it was) that has not been a base vertex yet.
-void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const _SimpleMesh& mesh, std::set<int>& base_pt_set,
+void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const Surface& mesh, std::set<int>& base_pt_set,
                         std::vector<int>& base) {
   for (int e : nonTreeEdges) {
     if (e < 0) continue;
@@ -88,7 +88,7 @@ GroupChoice ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGr
 /// could not replace (`pooled`, the choice from the pool, marks them with
 /// the non-tree edge -1). Throws FatalError (status 6) when even those do
 /// not span it.
-GroupLoops FillFromSubspace(LoopGroup& group, const _SimpleMesh& mesh, const std::vector<float>& weights,
+GroupLoops FillFromSubspace(LoopGroup& group, const Surface& mesh, const std::vector<float>& weights,
                             const std::vector<Annotation_Type>& edgeAnnotations, const std::vector<int>& searched,
                             const GroupLoops& pooled) {
   if (!group.subspace)
@@ -115,12 +115,12 @@ GroupLoops FillFromSubspace(LoopGroup& group, const _SimpleMesh& mesh, const std
 /// Both entry points: the closing vertices, when given, make the edges at
 /// them expensive and select the checks of a mesh whose holes were closed.
 /// True when the pool filled every group in every pass.
-bool ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, const std::vector<int>& OrientTriangles,
-                  std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                  const std::set<int>* extraVertices, float fScaleRatio, std::ostream& console, int threads) {
+bool ShortenLoops(const Surface& locMesh, const ShorteningInput& input, std::vector<EdgeLoop>& out_v_basis_loops,
+                  std::vector<EdgeLoop>& out_h_basis_loops, const std::set<int>* extraVertices, float fScaleRatio,
+                  std::ostream& console, int threads) {
   edge_annotation_computing edge_anno_proxy;
   edge_anno_proxy.SetMeshPtr(&locMesh);
-  ComputeAnnotation(locMesh, edge_anno_proxy.edge_annotations, OrientTriangles, console);
+  ComputeAnnotation(locMesh, edge_anno_proxy.edge_annotations, console);
   edge_anno_proxy.vec_size = AnnotationLength(edge_anno_proxy.edge_annotations);
   if (edge_anno_proxy.vec_size == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
 
@@ -232,20 +232,17 @@ bool ShortenLoops(const _SimpleMesh& locMesh, const ShorteningInput& input, cons
 
 }  // namespace
 
-bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
-                            const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
-                            std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio, std::ostream& console,
-                            int threads) {
-  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio,
-                      console, threads);
+bool CycleLocalOptimization(const Surface& locMesh, const ShorteningInput& input,
+                            std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
+                            float fScaleRatio, std::ostream& console, int threads) {
+  return ShortenLoops(locMesh, input, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console, threads);
 }
 
-bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
-                                 const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
-                                 std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
-                                 float fScaleRatio, std::ostream& console, int threads) {
-  return ShortenLoops(locMesh, input, OrientTriangles, out_v_basis_loops, out_h_basis_loops, &extraVertices,
-                      fScaleRatio, console, threads);
+bool CycleLocalOptimization_bdry(const Surface& locMesh, const ShorteningInput& input,
+                                 std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
+                                 std::set<int> extraVertices, float fScaleRatio, std::ostream& console, int threads) {
+  return ShortenLoops(locMesh, input, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio, console,
+                      threads);
 }
 
 }  // namespace loomik

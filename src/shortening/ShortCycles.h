@@ -13,15 +13,14 @@
 
 #include "common/Console.h"
 #include "common/EdgeLoop.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "shortening/Annotation.h"
 #include "shortening/ShorteningInput.h"
 
 namespace loomik {
 
 /// Shortens the loops of a closed mesh to which hole closing added nothing.
-/// `OrientTriangles` holds three vertex ids per triangle in the input
-/// orientation; edge weights are Euclidean lengths times fScaleRatio. Prints
+/// Edge weights are Euclidean lengths times fScaleRatio. Prints
 /// the annotation timing, "Time for shortening handle and tunnel loops : ",
 /// one "." per group and pass, and the processor time of the passes. A
 /// group the candidate pool cannot fill takes the shortest loops of its own
@@ -37,18 +36,17 @@ namespace loomik {
 /// completed from its own subspace, which happens mostly when the initial
 /// group spans a subspace few short loops lie in, as when the linking
 /// numbers were wrong: such loops are worth confirming.
-bool CycleLocalOptimization(const _SimpleMesh& locMesh, const ShorteningInput& input,
-                            const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
-                            std::vector<EdgeLoop>& out_h_basis_loops, float fScaleRatio,
-                            std::ostream& console = NullConsole(), int threads = 1);
+bool CycleLocalOptimization(const Surface& locMesh, const ShorteningInput& input,
+                            std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
+                            float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);
 
 /// The same on a mesh whose holes were closed by the vertices in
 /// extraVertices: edges at those vertices weigh as much as all edges
 /// together, so the loops keep off the closing cones where they can.
-bool CycleLocalOptimization_bdry(const _SimpleMesh& locMesh, const ShorteningInput& input,
-                                 const std::vector<int>& OrientTriangles, std::vector<EdgeLoop>& out_v_basis_loops,
-                                 std::vector<EdgeLoop>& out_h_basis_loops, std::set<int> extraVertices,
-                                 float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);
+bool CycleLocalOptimization_bdry(const Surface& locMesh, const ShorteningInput& input,
+                                 std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
+                                 std::set<int> extraVertices, float fScaleRatio, std::ostream& console = NullConsole(),
+                                 int threads = 1);
 
 /// The initial loops and the first base vertices.
 struct CycleData {
@@ -62,7 +60,7 @@ struct CycleData {
 /// of its two rows. A row entry (column, value) appends the walk of loop
 /// `column` |value| times (signs are dropped). Throws FatalError (status 6)
 /// when the input does not describe g loops of the mesh consistently.
-CycleData LoadCycleData(const ShorteningInput& input, const _SimpleMesh& mesh);
+CycleData LoadCycleData(const ShorteningInput& input, const Surface& mesh);
 
 /// Sum of sqEdgeLen over the edges of every loop of a group, in float, loop
 /// by loop: every occurrence counts in a walk, every edge once in a set.
@@ -73,6 +71,6 @@ float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoo
 /// only one edge of the loop reaches. A loop closed by a non-tree edge keeps
 /// the path its two tree paths share, from the base vertex to where they
 /// meet; without it the loop is the closed cycle it stands for.
-EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const _SimpleMesh& mesh);
+EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const Surface& mesh);
 
 }  // namespace loomik

@@ -25,7 +25,7 @@ ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pai
   touched_.reserve(std::size_t(nodeCount));
 }
 
-ShortestPathSearch ShortestPathSearch::FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights) {
+ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::vector<float>& weights) {
   std::vector<std::pair<int, int>> edges;
   edges.reserve(mesh.vecEdge.size());
   for (const _SimpleMeshEdge& e : mesh.vecEdge) edges.emplace_back(e.v0, e.v1);

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -29,7 +29,7 @@ class ShortestPathSearch {
   ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges, const std::vector<float>& weights);
 
   /// The search over a mesh's edges (v0, v1), weighted per edge id.
-  static ShortestPathSearch FromMesh(const _SimpleMesh& mesh, const std::vector<float>& weights);
+  static ShortestPathSearch FromMesh(const Surface& mesh, const std::vector<float>& weights);
 
   /// Grows the shortest-path tree from `source`, replacing the previous one.
   /// With a finite `radius` the search stops before finishing a node

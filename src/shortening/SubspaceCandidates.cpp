@@ -55,7 +55,7 @@ std::vector<Annotation_Type> Annihilator(std::vector<Annotation_Type> rows, std:
 
 }  // namespace
 
-SubspaceCandidates::SubspaceCandidates(const _SimpleMesh& mesh, const std::vector<float>& weights,
+SubspaceCandidates::SubspaceCandidates(const Surface& mesh, const std::vector<float>& weights,
                                        const std::vector<Annotation_Type>& edgeAnnotations,
                                        const std::vector<Annotation_Type>& groupClasses)
     : mesh_(mesh),

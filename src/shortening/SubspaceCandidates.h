@@ -14,7 +14,7 @@
 #include <set>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "shortening/Annotation.h"
 #include "shortening/ShortestPathSearch.h"
 #include "shortening/Z2Algebra.h"
@@ -32,7 +32,7 @@ class SubspaceCandidates {
   /// Candidates for the subspace spanned by `groupClasses` (independent
   /// annotations of one length), on the mesh with the given edge weights and
   /// edge annotations (one per edge id).
-  SubspaceCandidates(const _SimpleMesh& mesh, const std::vector<float>& weights,
+  SubspaceCandidates(const Surface& mesh, const std::vector<float>& weights,
                      const std::vector<Annotation_Type>& edgeAnnotations,
                      const std::vector<Annotation_Type>& groupClasses);
 
@@ -69,7 +69,7 @@ class SubspaceCandidates {
   /// every vector of the subspace's annihilator.
   bool InSubspace(const std::uint64_t* packedClass) const;
 
-  const _SimpleMesh& mesh_;
+  const Surface& mesh_;
   std::vector<float> weights_;
   std::size_t length_, words_, dimension_;
   std::vector<std::uint64_t> edgeBits_;     ///< edge annotations, words_ words per edge

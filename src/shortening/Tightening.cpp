@@ -14,7 +14,7 @@ namespace loomik {
 namespace {
 
 /// Every vertex of the loops, each once, in ascending order.
-std::vector<int> LoopVertices(const std::vector<EdgeLoop>& loops, const _SimpleMesh& mesh) {
+std::vector<int> LoopVertices(const std::vector<EdgeLoop>& loops, const Surface& mesh) {
   std::set<int> vertices;
   for (const EdgeLoop& loop : loops)
     for (int e : loop) {
@@ -25,7 +25,7 @@ std::vector<int> LoopVertices(const std::vector<EdgeLoop>& loops, const _SimpleM
 }
 
 /// The vertices one edge away from `vertices`, not among them.
-std::vector<int> Neighbours(const std::vector<int>& vertices, const _SimpleMesh& mesh) {
+std::vector<int> Neighbours(const std::vector<int>& vertices, const Surface& mesh) {
   const std::set<int> inside(vertices.begin(), vertices.end());
   std::set<int> around;
   for (int v : vertices)
@@ -40,8 +40,8 @@ std::vector<int> Neighbours(const std::vector<int>& vertices, const _SimpleMesh&
 /// Of the current loops and the candidates together, greedily by ascending
 /// length the independent ones; the current loops come first among equally
 /// long ones, so an unchanged group keeps its loops.
-std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, const GroupLoops& candidates,
-                                    const _SimpleMesh& mesh, const std::vector<float>& weights,
+std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, const GroupLoops& candidates, const Surface& mesh,
+                                    const std::vector<float>& weights,
                                     const std::vector<Annotation_Type>& edgeAnnotations) {
   const std::size_t dimension = current.size();
   for (const EdgeLoop& loop : candidates.loops) current.push_back(RemoveLoopStem(loop, mesh));
@@ -66,9 +66,8 @@ constexpr int kRings = 3;
 /// One group tightened: searches from the vertices of its loops, then from
 /// those up to kRings edges away, one ring at a time, taking the shortest
 /// basis each time; the rings start again around loops that got shorter.
-std::vector<EdgeLoop> TightenGroup(const _SimpleMesh& mesh, const std::vector<float>& weights,
-                                   const std::vector<Annotation_Type>& edgeAnnotations,
-                                   std::vector<EdgeLoop> loops) {
+std::vector<EdgeLoop> TightenGroup(const Surface& mesh, const std::vector<float>& weights,
+                                   const std::vector<Annotation_Type>& edgeAnnotations, std::vector<EdgeLoop> loops) {
   if (loops.empty()) return loops;
   SubspaceCandidates candidates(mesh, weights, edgeAnnotations, LoopClasses(loops, edgeAnnotations));
   float length = BasisWeight(weights, loops);
@@ -99,11 +98,10 @@ std::vector<EdgeLoop> TightenGroup(const _SimpleMesh& mesh, const std::vector<fl
 
 }  // namespace
 
-TightLoops TightenLoops(const _SimpleMesh& mesh, const std::vector<int>& OrientTriangles,
-                        const std::set<int>& extraVertices, float fScaleRatio, const std::vector<EdgeLoop>& handles,
-                        const std::vector<EdgeLoop>& tunnels) {
+TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio,
+                        const std::vector<EdgeLoop>& handles, const std::vector<EdgeLoop>& tunnels) {
   std::vector<Annotation_Type> edgeAnnotations;
-  ComputeAnnotation(mesh, edgeAnnotations, OrientTriangles);
+  ComputeAnnotation(mesh, edgeAnnotations);
   const std::vector<float> weights = extraVertices.empty() ? MeshEdgeWeights(mesh, fScaleRatio)
                                                            : MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
   return {TightenGroup(mesh, weights, edgeAnnotations, handles), TightenGroup(mesh, weights, edgeAnnotations, tunnels)};

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/EdgeLoop.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
@@ -23,14 +23,13 @@ struct TightLoops {
 };
 
 /// Tightens both groups of loops (single cycles without stems) on a closed
-/// mesh; `OrientTriangles` holds three vertex ids per triangle. Edges weigh
+/// surface. Edges weigh
 /// their Euclidean length times fScaleRatio, and edges at the vertices in
 /// extraVertices (added by hole closing) as much as all edges together, as
 /// in the shortening. The current loops compete as candidates, so no group
 /// gets longer; the new loops are single cycles. Searches repeat from the
 /// vertices of the loops chosen until a pass changes nothing.
-TightLoops TightenLoops(const _SimpleMesh& mesh, const std::vector<int>& OrientTriangles,
-                        const std::set<int>& extraVertices, float fScaleRatio, const std::vector<EdgeLoop>& handles,
-                        const std::vector<EdgeLoop>& tunnels);
+TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio,
+                        const std::vector<EdgeLoop>& handles, const std::vector<EdgeLoop>& tunnels);
 
 }  // namespace loomik

@@ -13,7 +13,7 @@ namespace {
 
 using testing::ClosedMesh;
 
-EdgeLoop Cycle(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
+EdgeLoop Cycle(const Surface& mesh, const std::vector<int>& vertices) {
   const EdgePath walk = testing::ClosedWalkEdges(mesh, vertices);
   return EdgeLoop(walk.begin(), walk.end());
 }
@@ -34,33 +34,33 @@ std::vector<int> Equator() {
 struct FilesCase {
   const char* name;
   /// The handle loop and the tunnel loop written.
-  std::function<std::pair<EdgeLoop, EdgeLoop>(const _SimpleMesh&)> loops;
+  std::function<std::pair<EdgeLoop, EdgeLoop>(const Surface&)> loops;
   const char* problem;  ///< part of the one problem reported; empty: none
 };
 void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
 
 const FilesCase kCases[] = {
     {"meridian_and_equator",
-     [](const _SimpleMesh& m) {
+     [](const Surface& m) {
        return std::pair{Cycle(m, Meridian(0)), Cycle(m, Equator())};
      },
      ""},
     {"loop_with_a_stem",
-     [](const _SimpleMesh& m) {
+     [](const Surface& m) {
        EdgeLoop handle = Cycle(m, Meridian(0));
        handle.insert(m.EdgeIndex(3, 11).first);
        return std::pair{handle, Cycle(m, Equator())};
      },
      "handle loop 0: vertex 3 is on 3 edges of the loop"},
     {"open_path",
-     [](const _SimpleMesh& m) {
+     [](const Surface& m) {
        EdgeLoop tunnel = Cycle(m, Equator());
        tunnel.erase(m.EdgeIndex(0, 8).first);
        return std::pair{Cycle(m, Meridian(0)), tunnel};
      },
      "tunnel loop 0: vertex 0 is on 1 edges of the loop"},
     {"two_cycles",
-     [](const _SimpleMesh& m) {
+     [](const Surface& m) {
        EdgeLoop handle = Cycle(m, Meridian(0));
        for (int i : {5, 9})
          for (int e : Cycle(m, Meridian(i))) handle.insert(e);
@@ -68,7 +68,7 @@ const FilesCase kCases[] = {
      },
      "handle loop 0: the loop is 8 of its 24 edges closed up, and more"},
     {"same_class_twice",
-     [](const _SimpleMesh& m) {
+     [](const Surface& m) {
        return std::pair{Cycle(m, Meridian(0)), Cycle(m, Meridian(9))};
      },
      "the 2 loops are not independent in H1(M; Z2)"},
@@ -87,8 +87,9 @@ TEST_P(LoopFiles, ReadBackAndChecked) {
     FilesOutputForOptimalCycles writer;
     writer.InitMeshPtr(&closed.mesh);
     writer.WriteCyclesInformation("run", {tunnel}, {handle});
-    writer.WriteGeomviewListFormat("run", {tunnel}, {handle}, closed.orient, int(closed.mesh.vecVertex.size()),
-                                   int(closed.mesh.vecTriangle.size()), 1.0f / 10000.0f);
+    writer.WriteGeomviewListFormat("run", {tunnel}, {handle}, closed.mesh.fileTriangles,
+                                   int(closed.mesh.vecVertex.size()), int(closed.mesh.vecTriangle.size()),
+                                   1.0f / 10000.0f);
   }
 
   const testing::WrittenLoops read = testing::ReadWrittenLoops(dir.path().string(), "run", closed.mesh);
@@ -125,8 +126,9 @@ TEST(LoopFiles, ClosingVertexAndDamagedFiles) {
     FilesOutputForOptimalCycles writer;
     writer.InitMeshPtr(&closed.mesh);
     writer.WriteCyclesInformation("holes", {tunnel}, {handle});
-    writer.WriteGeomviewListFormat("holes", {tunnel}, {handle}, closed.orient, *closed.extraVertices.begin(),
-                                   int(closed.mesh.vecTriangle.size()) - 6 - 3, 1.0f / 10000.0f);
+    writer.WriteGeomviewListFormat("holes", {tunnel}, {handle}, closed.mesh.fileTriangles,
+                                   *closed.extraVertices.begin(), int(closed.mesh.vecTriangle.size()) - 6 - 3,
+                                   1.0f / 10000.0f);
   }
   EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "holes", closed), std::vector<std::string>{});
   EXPECT_EQ(testing::ReadWrittenLoops(dir.path().string(), "holes", closed.mesh).handle, std::vector<EdgeLoop>{handle});

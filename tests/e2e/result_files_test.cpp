@@ -180,7 +180,7 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
 
   testing::MeshData surface;  // the input as read, holes open
   testing::ReadOffFile(input, surface);
-  const std::size_t nv = surface.mesh.vecVertex.size(), nt = surface.orient.size() / 3;
+  const std::size_t nv = surface.mesh.vecVertex.size(), nt = surface.mesh.fileTriangles.size() / 3;
   testing::ClosedMesh closed;
   testing::LoadClosedMesh(input, closed);
   const testing::WrittenLoops written = testing::ReadWrittenLoops(dir.path().string(), "out", closed.mesh);
@@ -203,7 +203,8 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
     EXPECT_LT(Distance(scene.points[v], surface.mesh.Position(int(v)) / 10000.0), 1e-6) << v;
   }
   for (std::size_t t = 0; t < nt; ++t)
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(scene.polygons[t][k], std::size_t(surface.orient[3 * t + k])) << t;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(scene.polygons[t][k], std::size_t(surface.mesh.fileTriangles[3 * t + k])) << t;
 
   // Each tube: a ring of equal radius around either end of its edge, a
   // positive volume enclosed.

@@ -66,7 +66,7 @@ struct LoopShape {
   int turnsAroundZ = 0;
 };
 
-LoopShape ShapeOf(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+LoopShape ShapeOf(const EdgeLoop& loop, const Surface& mesh) {
   LoopShape shape;
   std::multimap<int, int> next;  // vertex -> edge
   for (int e : loop) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraphElements.h"
 #include "support/MeshFixtures.h"
 
@@ -29,7 +29,7 @@ class OctahedronPaths : public ::testing::Test {
  protected:
   void SetUp() override { ReadOffText(OctahedronOff(), data, 1.0f); }
 
-  const _SimpleMesh& mesh() const { return data.mesh; }
+  const Surface& mesh() const { return data.mesh; }
   Vector3 P(int v) const { return mesh().Position(v); }
   int Edge(int a, int b) const { return mesh().EdgeIndex(a, b).first; }
   /// The point at fraction t from a to b inside edge (a, b), with its type.

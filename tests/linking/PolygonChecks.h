@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 
 namespace loomik::testing {

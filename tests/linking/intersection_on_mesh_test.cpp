@@ -52,7 +52,7 @@ class StepsOnGrid : public ::testing::Test {
         data, 1.0f);
     ASSERT_EQ(mesh().vecTriangle.size(), 8u);
   }
-  const _SimpleMesh& mesh() const { return data.mesh; }
+  const Surface& mesh() const { return data.mesh; }
 
   int Edge(int a, int b) const { return mesh().EdgeIndex(a, b).first; }
   End V(int v) const { return {{v, 0}, mesh().Position(v)}; }

@@ -182,7 +182,7 @@ class PointOnLevelSet : public OctahedronPaths {
   void SetUp() override {
     OctahedronPaths::SetUp();
     for (int v = 0; v < 6; ++v) heights.push_back(P(v)[2]);
-    graph.AssignData(&mesh(), &heights);
+    graph.AssignData(&mesh(), heights);
     graph.SetHeightDirection(Vector3(0, 0, 1));
   }
   std::vector<double> heights;

@@ -39,7 +39,7 @@ TEST(LinkingPairFilters, ArcsFartherThanTheMarginFromTheOtherLoopAreStraight) {
 TEST(LinkingPairFilters, PairingsWhoseSpansTouchOverlap) {
   const std::vector<double> heights = {0, 1, 2, 3, 4};
   trovReebGraph graph;
-  graph.AssignData(nullptr, &heights);
+  graph.AssignData(nullptr, heights);
   // (highest node, lowest node)
   EXPECT_TRUE(PairingsOverlap(graph, {2, 0}, {4, 1}));
   EXPECT_TRUE(PairingsOverlap(graph, {2, 0}, {4, 2}));  // touching at height 2

@@ -41,7 +41,7 @@ class FanDetour : public ::testing::Test {
   }
   void SetUp() override { Load(1.0f); }
 
-  const _SimpleMesh& mesh() const { return data->mesh; }
+  const Surface& mesh() const { return data->mesh; }
   Vector3 P(int v) const { return mesh().Position(v); }
   int Edge(int a, int b) const { return mesh().EdgeIndex(a, b).first; }
   /// The point at fraction t from a to b inside edge (a, b).

@@ -28,7 +28,7 @@ namespace loomik::testing {
 inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
   const trovReebGraph& g = run.graph;
   const ArcPathsOnMesh& paths = run.paths;
-  const _SimpleMesh& mesh = run.data.mesh;
+  const Surface& mesh = run.data.mesh;
   const std::size_t arcs = g.pVecSimplifiedArc.size();
   ASSERT_EQ(paths.pathArcOnMesh.size(), arcs);
   ASSERT_EQ(paths.offsetPathArcOnMesh.size(), arcs);
@@ -83,7 +83,7 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
 inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
   const trovReebGraph& g = run.graph;
   const ArcPathsOnMesh& paths = run.paths;
-  const _SimpleMesh& mesh = run.data.mesh;
+  const Surface& mesh = run.data.mesh;
   const int genus = run.Genus();
   ASSERT_EQ(int(paths.levelsetOnMesh.size()), genus);
   ASSERT_EQ(int(paths.levelsetOnMeshPointType.size()), genus);
@@ -135,7 +135,7 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
 /// the order the original points have along the edge; the path ends stay.
 inline void ExpectSeparatedCopiesSpreadEvenly(const LoopsRun& run) {
   const ArcPathsOnMesh& paths = run.paths;
-  const _SimpleMesh& mesh = run.data.mesh;
+  const Surface& mesh = run.data.mesh;
   ASSERT_EQ(paths.sepPathArcOnMesh.size(), paths.pathArcOnMesh.size());
   ASSERT_EQ(paths.sepOffsetPathArcOnMesh.size(), paths.offsetPathArcOnMesh.size());
   for (std::size_t X = 0; X < paths.pathArcOnMesh.size(); ++X) {
@@ -172,7 +172,7 @@ inline void ExpectSeparatedCopiesSpreadEvenly(const LoopsRun& run) {
 /// bounds. Independence is what the loops are for: vertical loop i meets
 /// horizontal loop i once and no horizontal loop of a lower base.
 inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
-  const _SimpleMesh& mesh = run.data.mesh;
+  const Surface& mesh = run.data.mesh;
   const EmbeddedLoops& loops = run.loops;
   const int g = run.Genus();
   ASSERT_EQ(int(loops.vecVerticalLoopEdgePathOnMesh_Vertex.size()), g);
@@ -181,7 +181,7 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
   ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Edge.size()), g);
 
   std::vector<Annotation_Type> edgeClasses;
-  ComputeAnnotation(mesh, edgeClasses, run.data.orient);
+  ComputeAnnotation(mesh, edgeClasses);
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   std::vector<Annotation_Type> classes;
   for (int k = 0; k < 2 * g; ++k) {

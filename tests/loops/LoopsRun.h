@@ -50,7 +50,7 @@ inline std::string SurfaceName(const ::testing::TestParamInfo<ClosedSurface>& in
 
 /// The triangles that can hold a point of the given type: the two of an
 /// edge, every one round a vertex.
-inline std::set<int> Carriers(const _SimpleMesh& mesh, const PointType& point) {
+inline std::set<int> Carriers(const Surface& mesh, const PointType& point) {
   std::set<int> triangles;
   if (point.second == 1) {
     for (int t : mesh.vecEdge[point.first].AdjTri)
@@ -64,7 +64,7 @@ inline std::set<int> Carriers(const _SimpleMesh& mesh, const PointType& point) {
 }
 
 /// The triangles that hold both points: where the segment between them runs.
-inline std::set<int> CommonTriangles(const _SimpleMesh& mesh, const PointType& a, const PointType& b) {
+inline std::set<int> CommonTriangles(const Surface& mesh, const PointType& a, const PointType& b) {
   std::set<int> common;
   const std::set<int> ta = Carriers(mesh, a);
   for (int t : Carriers(mesh, b))
@@ -73,7 +73,7 @@ inline std::set<int> CommonTriangles(const _SimpleMesh& mesh, const PointType& a
 }
 
 /// Whether p lies on mesh edge e, strictly between its ends.
-inline bool InsideEdge(const _SimpleMesh& mesh, int e, const Vector3& p) {
+inline bool InsideEdge(const Surface& mesh, int e, const Vector3& p) {
   const Vector3 a = mesh.Position(mesh.vecEdge[e].v0), b = mesh.Position(mesh.vecEdge[e].v1);
   const double length = norm(b - a);
   return std::abs(norm(p - a) + norm(p - b) - length) < 1e-9 * (1 + length) && p != a && p != b;

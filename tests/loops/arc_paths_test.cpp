@@ -22,7 +22,7 @@ TEST(ArcPathSearch, SearchThatCannotReachTheUpperVertexEndsTheRun) {
                        run.data);
   run.heights = {0, 1, 2, 3, 4, 5, 6, 7};
   trovReebGraph& g = run.graph;
-  g.AssignData(&run.data.mesh, &run.heights);
+  g.AssignData(&run.data.mesh, run.heights);
   g.pVecReebNode.resize(8);
   for (int n = 0; n < 8; ++n) g.pVecReebNode[n].nVertexId = n;
   g.vecVertexMappingToSimplifiedReebArc = {0, 1, 1, 1, 0, 0, 0, 0};

@@ -21,7 +21,7 @@ void ReadOctahedron(testing::MeshData& data) {
 TEST(VerifyingEmbeddedPath, EveryEdgeJoinsItsTwoVertices) {
   testing::MeshData data;
   ReadOctahedron(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   auto edge = [&](int a, int b) { return mesh.EdgeIndex(a, b).first; };
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   struct Case {
@@ -40,11 +40,24 @@ TEST(VerifyingEmbeddedPath, EveryEdgeJoinsItsTwoVertices) {
   for (const Case& c : cases) EXPECT_EQ(walker.VerifyingEmbeddedPath(c.vertices, c.edges), c.valid) << c.name;
 }
 
+// A step beside a crossed edge goes from the corner facing it to one of its
+// ends; a vertex with no triangle on the edge has no such step.
+TEST(FindEdgeConnectingTwoVertices, StepsFromTheFacingCornerOnly) {
+  testing::MeshData data;
+  ReadOctahedron(data);
+  const Surface& mesh = data.mesh;
+  auto edge = [&](int a, int b) { return mesh.EdgeIndex(a, b).first; };
+  const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
+  EXPECT_EQ(walker.FindEdgeConnectingTwoVertices(0, 1, edge(1, 2)), edge(0, 1));
+  EXPECT_EQ(walker.FindEdgeConnectingTwoVertices(5, 2, edge(1, 2)), edge(5, 2));
+  testing::ExpectFatalStatus([&] { walker.FindEdgeConnectingTwoVertices(3, 1, edge(1, 2)); }, kExitInternal);
+}
+
 // A level set through a mesh vertex has no edge walk beside it.
 TEST(ComputeLevelCycle, VertexOnTheLevelSetEndsTheRun) {
   testing::MeshData data;
   ReadOctahedron(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   const int e12 = mesh.EdgeIndex(1, 2).first, e23 = mesh.EdgeIndex(2, 3).first;
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   testing::ExpectFatal([&] { walker.ComputeLevelCycle({{e12, 1}, {3, 0}, {e23, 1}, {e12, 1}}); },
@@ -57,7 +70,7 @@ TEST(ComputeLevelCycle, VertexOnTheLevelSetEndsTheRun) {
 TEST(TurnTowardsNextArc, GoesOnceRoundTheVertexAtMost) {
   testing::MeshData data;
   ReadOctahedron(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   ArcWalkState state;
   state.current_active_vertex = 0;

@@ -39,8 +39,7 @@ struct Loaded {
 };
 
 void Load(const std::string& path, Loaded& out, std::ostream& console = NullConsole()) {
-  out.genus = LoadData(out.data.mesh, out.data.normals, path, out.data.orient, out.extra, out.orgTriangles,
-                       10000.0f, console);
+  out.genus = LoadData(out.data.mesh, path, out.extra, out.orgTriangles, 10000.0f, console);
 }
 
 void LoadText(const std::string& text, Loaded& out) {
@@ -51,7 +50,7 @@ void LoadText(const std::string& text, Loaded& out) {
 
 /// Every edge has two triangles that run along it in opposite directions, and
 /// the triangle records agree with the oriented list and the edge table.
-void ExpectClosedAndConsistentlyOriented(const _SimpleMesh& mesh, const std::vector<int>& orient) {
+void ExpectClosedAndConsistentlyOriented(const Surface& mesh, const std::vector<int>& orient) {
   ASSERT_EQ(orient.size(), 3 * mesh.vecTriangle.size());
   std::map<std::pair<int, int>, int> directed;  // (from, to) -> count
   for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t)
@@ -68,7 +67,7 @@ void ExpectClosedAndConsistentlyOriented(const _SimpleMesh& mesh, const std::vec
 }
 
 /// Genus of a closed mesh from its Euler characteristic.
-int ClosedGenus(const _SimpleMesh& mesh) {
+int ClosedGenus(const Surface& mesh) {
   return 1 - (int(mesh.vecVertex.size() + mesh.vecTriangle.size()) - int(mesh.vecEdge.size())) / 2;
 }
 
@@ -81,7 +80,7 @@ TEST(LoadData, ClosedTorusIsLeftAlone) {
   EXPECT_TRUE(r.extra.empty());
   EXPECT_EQ(r.orgTriangles, 2048);
   EXPECT_EQ(r.data.mesh.vecVertex.size(), 1024u);
-  EXPECT_EQ(r.data.mesh.meshNormalPtr, &r.data.normals);
+  EXPECT_EQ(r.data.mesh.normals.size(), r.data.mesh.vecTriangle.size());
 }
 
 TEST(LoadData, GenusZeroStopsWithStatus1) {
@@ -99,7 +98,7 @@ TEST(LoadData, OneMissingTriangleIsClosedByACone) {
   // Torus on an 8 x 6 grid without face 0 = vertices (0, 6, 7).
   Loaded r;
   LoadText(WithoutFaces(testing::TorusOff(8, 6), {0}), r);
-  const _SimpleMesh& m = r.data.mesh;
+  const Surface& m = r.data.mesh;
   EXPECT_EQ(r.genus, 1);
   EXPECT_EQ(r.orgTriangles, 95);
   EXPECT_EQ(r.extra, std::set<int>{48});
@@ -111,27 +110,27 @@ TEST(LoadData, OneMissingTriangleIsClosedByACone) {
   EXPECT_EQ(m.vecVertex[48].z, float(centroid[2]));
   for (int t = 95; t < 98; ++t) EXPECT_EQ(m.vecTriangle[t].v2, 48);
   EXPECT_EQ(m.vecVertex[48].adjEdges.size(), 3u);
-  ExpectClosedAndConsistentlyOriented(m, r.data.orient);
+  ExpectClosedAndConsistentlyOriented(m, r.data.mesh.fileTriangles);
   EXPECT_EQ(ClosedGenus(m), 1);
   // Closing triangles' normals follow their orientation (outwards, like the torus).
   for (int t = 95; t < 98; ++t) {
-    const int* o = &r.data.orient[3 * t];
+    const int* o = &r.data.mesh.fileTriangles[3 * t];
     Vector3 n = m.Difference(o[1], o[0]) ^ m.Difference(o[2], o[0]);
     unitize(n);
-    EXPECT_EQ(r.data.normals[t], n);
+    EXPECT_EQ(r.data.mesh.normals[t], n);
   }
 }
 
 TEST(LoadData, TwoHolesGetTwoApexesInLoopOrder) {
   Loaded r;
   Load(testing::ExampleMesh("torus_2holes.off"), r);
-  const _SimpleMesh& m = r.data.mesh;
+  const Surface& m = r.data.mesh;
   EXPECT_EQ(r.genus, 1);
   EXPECT_EQ(r.extra, (std::set<int>{1023, 1024}));
   EXPECT_EQ(r.orgTriangles, 2041);
   EXPECT_EQ(m.vecTriangle.size(), 2041u + 3 + 6);
   EXPECT_EQ(m.vecVertex[1023].adjEdges.size() + m.vecVertex[1024].adjEdges.size(), 9u);
-  ExpectClosedAndConsistentlyOriented(m, r.data.orient);
+  ExpectClosedAndConsistentlyOriented(m, r.data.mesh.fileTriangles);
   EXPECT_EQ(ClosedGenus(m), 1);
 }
 

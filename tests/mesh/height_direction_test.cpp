@@ -19,7 +19,7 @@ Vector3 NthDraw(unsigned seed, int count) {
 }
 
 /// |cos| of the angle between direction d and P(a) - P(b).
-double AbsCosine(const _SimpleMesh& m, int a, int b, const Vector3& d) {
+double AbsCosine(const Surface& m, int a, int b, const Vector3& d) {
   Vector3 w = m.Difference(a, b);
   unitize(w);
   return std::fabs(w * d);
@@ -38,7 +38,7 @@ TEST(SeededRandom, GivesTheSequenceOfRand) {
 TEST(RandomUniqueDirection, NoEdgeOrDiagonalIsLevelOnAClosedMesh) {
   testing::MeshData d;
   testing::ReadOffFile(testing::ExampleMesh("eight.off"), d);
-  const _SimpleMesh& m = d.mesh;
+  const Surface& m = d.mesh;
   for (unsigned seed : {1u, 2u, 12345u}) {
     Vector3 dir;
     RandomUniqueDirection(m, dir, seed);
@@ -92,7 +92,7 @@ TEST(RandomUniqueDirection, NoDrawPassesWhenAnEdgeHasNoDiagonal) {
 }
 
 TEST(RandomUniqueDirection, AMeshWithoutEdgesTakesTheFirstDraw) {
-  _SimpleMesh m;
+  Surface m;
   m.vecVertex.resize(2);
   Vector3 dir;
   RandomUniqueDirection(m, dir, 5);

@@ -107,9 +107,7 @@ std::string StlBinary() {
   return text;
 }
 
-void Load(const std::string& path, testing::MeshData& out) {
-  LoadMeshFile(out.mesh, out.normals, path, out.orient, 10000.0f);
-}
+void Load(const std::string& path, testing::MeshData& out) { LoadMeshFile(out.mesh, path, 10000.0f); }
 
 void ExpectSameMesh(const testing::MeshData& a, const testing::MeshData& b) {
   ASSERT_EQ(a.mesh.vecVertex.size(), b.mesh.vecVertex.size());
@@ -131,11 +129,11 @@ void ExpectSameMesh(const testing::MeshData& a, const testing::MeshData& b) {
     EXPECT_TRUE(p.v0 == q.v0 && p.v1 == q.v1 && p.v2 == q.v2 && p.e01 == q.e01 && p.e12 == q.e12 && p.e02 == q.e02)
         << "triangle " << t;
   }
-  EXPECT_EQ(a.orient, b.orient);
-  EXPECT_EQ(a.normals.size(), b.normals.size());
-  for (std::size_t t = 0; t < a.normals.size() && t < b.normals.size(); ++t)
-    EXPECT_TRUE(a.normals[t][0] == b.normals[t][0] && a.normals[t][1] == b.normals[t][1] &&
-                a.normals[t][2] == b.normals[t][2])
+  EXPECT_EQ(a.mesh.fileTriangles, b.mesh.fileTriangles);
+  EXPECT_EQ(a.mesh.normals.size(), b.mesh.normals.size());
+  for (std::size_t t = 0; t < a.mesh.normals.size() && t < b.mesh.normals.size(); ++t)
+    EXPECT_TRUE(a.mesh.normals[t][0] == b.mesh.normals[t][0] && a.mesh.normals[t][1] == b.mesh.normals[t][1] &&
+                a.mesh.normals[t][2] == b.mesh.normals[t][2])
         << "normal " << t;
 }
 
@@ -156,7 +154,7 @@ TEST_P(Formats, ReadAsTheSameMeshAsTheOffTwin) {
   Load(dir / "twin.off", twin);
   Load(dir / GetParam().fileName, other);
   // The quad is split into the fan (0 1 2), (0 2 3); the triangles follow.
-  EXPECT_EQ(twin.orient, (std::vector<int>{0, 1, 2, 0, 2, 3, 1, 0, 4, 2, 1, 4, 3, 2, 4, 0, 3, 4}));
+  EXPECT_EQ(twin.mesh.fileTriangles, (std::vector<int>{0, 1, 2, 0, 2, 3, 1, 0, 4, 2, 1, 4, 3, 2, 4, 0, 3, 4}));
   ExpectSameMesh(twin, other);
 }
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "common/FatalError.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "support/ExpectFatal.h"
 #include "support/MeshFixtures.h"
 #include "support/TestSupport.h"
@@ -30,11 +30,11 @@ class OffLayouts : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(OffLayouts, ReadAsTheSameTwoTriangles) {
   ReadResult r;
   Read(GetParam().text, r);
-  const _SimpleMesh& m = r.mesh;
+  const Surface& m = r.mesh;
   ASSERT_EQ(m.vecVertex.size(), 4u);
   ASSERT_EQ(m.vecTriangle.size(), 2u);
   ASSERT_EQ(m.vecEdge.size(), 5u);
-  EXPECT_EQ(r.orient, (std::vector<int>{0, 1, 2, 2, 1, 3}));
+  EXPECT_EQ(r.mesh.fileTriangles, (std::vector<int>{0, 1, 2, 2, 1, 3}));
   EXPECT_EQ(m.Position(3), Vector3(1, 1, 0));
 
   // Edge ids in order of first appearance, (v0,v1), (v1,v2), (v0,v2) per triangle.
@@ -62,9 +62,9 @@ TEST_P(OffLayouts, ReadAsTheSameTwoTriangles) {
   EXPECT_EQ(m.vecVertex[2].adjEdges, (std::vector<int>{1, 2, 3}));
 
   // Counter-clockwise in the xy plane seen from +z: normals point up.
-  ASSERT_EQ(r.normals.size(), 2u);
-  EXPECT_EQ(r.normals[0], Vector3(0, 0, 1));
-  EXPECT_EQ(r.normals[1], Vector3(0, 0, 1));
+  ASSERT_EQ(r.mesh.normals.size(), 2u);
+  EXPECT_EQ(r.mesh.normals[0], Vector3(0, 0, 1));
+  EXPECT_EQ(r.mesh.normals[1], Vector3(0, 0, 1));
 }
 
 // The header forms and line layouts that are read: the counts on the header
@@ -108,10 +108,10 @@ TEST(OffReader, ScalesCoordinatesInFloat) {
 TEST(OffReader, PolygonBecomesAFan) {
   ReadResult r;
   Read("OFF\n5 1 0\n0 0 0\n1 0 0\n1 1 0\n0.5 1.5 0\n0 1 0\n5 0 1 2 3 4\n", r);
-  EXPECT_EQ(r.orient, (std::vector<int>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+  EXPECT_EQ(r.mesh.fileTriangles, (std::vector<int>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
   ASSERT_EQ(r.mesh.vecTriangle.size(), 3u);
   EXPECT_EQ(r.mesh.vecEdge.size(), 7u);  // five sides, two diagonals from vertex 0
-  for (const Vector3& n : r.normals) EXPECT_EQ(n, Vector3(0, 0, 1));
+  for (const Vector3& n : r.mesh.normals) EXPECT_EQ(n, Vector3(0, 0, 1));
 }
 
 // What follows the announced faces is ignored, with one warning.
@@ -120,7 +120,7 @@ TEST(OffReader, DataBeyondTheCountsIsIgnoredWithOneWarning) {
   testing::TempDir dir;
   testing::WriteTextFile(dir / "m.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n\n3 0 2 1\n7 7 7\nrubbish\n");
   std::ostringstream console;
-  r.mesh.LoadMeshInOFFformat(r.normals, dir / "m.off", r.orient, 1.0f, console);
+  r.mesh.LoadMeshInOFFformat(dir / "m.off", 1.0f, console);
   EXPECT_EQ(r.mesh.vecTriangle.size(), 1u);
   EXPECT_EQ(console.str(), "Reading input file <" + (dir / "m.off") + ">\nWARNING: <" + (dir / "m.off") +
                                "> line 8: the rest of the file after the last face is ignored\n");
@@ -142,8 +142,8 @@ TEST_P(OffErrors, StopWithMessageAndStatus5) {
   const std::string path = dir / "bad.off";
   testing::WriteTextFile(path, GetParam().text);
   ReadResult r;
-  testing::ExpectFatalLineWith([&] { r.mesh.LoadMeshInOFFformat(r.normals, path, r.orient, 10000.0f); },
-                               kExitBadMesh, {"ERROR: invalid mesh in <" + path + ">", GetParam().message});
+  testing::ExpectFatalLineWith([&] { r.mesh.LoadMeshInOFFformat(path, 10000.0f); }, kExitBadMesh,
+                               {"ERROR: invalid mesh in <" + path + ">", GetParam().message});
 }
 
 const std::string kThreeVertices = "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n";
@@ -209,7 +209,7 @@ TEST(OffReader, InputThatIsNotARegularFileStopsWithStatus4) {
   };
   for (const auto& [path, lines] : cases) {
     ReadResult r;
-    testing::ExpectFatal([&] { r.mesh.LoadMeshInOFFformat(r.normals, path, r.orient, 1.0f); }, lines, kExitIo);
+    testing::ExpectFatal([&] { r.mesh.LoadMeshInOFFformat(path, 1.0f); }, lines, kExitIo);
   }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/MeshNavigation.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "support/MeshFixtures.h"
 
 namespace loomik {
@@ -16,27 +16,14 @@ class TwoTriangles : public ::testing::Test {
     testing::ReadOffText("OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n", data, 1.0f);
   }
   testing::MeshData data;
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
 };
 
 TEST_F(TwoTriangles, Queries) {
   ASSERT_EQ(mesh.vecEdge.size(), 5u);
-  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(1, 0), 0);
-  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(1, 3), 1);
-  // Boundary edge whose only triangle lacks the vertex: AdjTri[1] = -1.
-  EXPECT_EQ(mesh.TriangleAdjacentToOneEdgesOneVertex(0, 3), -1);
-
   EXPECT_TRUE(mesh.EdgeOnTriangle(1, 0));
   EXPECT_TRUE(mesh.EdgeOnTriangle(1, 1));
   EXPECT_FALSE(mesh.EdgeOnTriangle(0, 1));
-
-  int out = -1;
-  mesh.EdgeConnectingTwoVertices(1, 0, 1, 0, out);  // in triangle 0, other than (1,2), ends at 0
-  EXPECT_EQ(out, 0);
-  mesh.EdgeConnectingTwoVertices(1, 2, 0, 0, out);  // other than (0,1), ends at 2: first candidate (0,2)
-  EXPECT_EQ(out, 2);
-  mesh.EdgeConnectingTwoVertices(0, 3, 1, 1, out);  // triangle 1, other than (1,2), ends at 3: (1,3)
-  EXPECT_EQ(out, 4);
 
   EXPECT_EQ(mesh.EdgeIndex(2, 3), std::make_pair(3, true));
   EXPECT_EQ(mesh.EdgeIndex(3, 2), std::make_pair(3, true));

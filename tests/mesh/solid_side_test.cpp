@@ -31,13 +31,13 @@ struct Loaded {
 void LoadText(const std::string& text, Loaded& out) {
   testing::TempDir dir;
   testing::WriteTextFile(dir / "m.off", text);
-  LoadData(out.data.mesh, out.data.normals, dir / "m.off", out.data.orient, out.extra, out.orgTriangles, 10000.0f);
+  LoadData(out.data.mesh, dir / "m.off", out.extra, out.orgTriangles, 10000.0f);
 }
 
 std::vector<int> AwayFromSolid(const std::string& text) {
   Loaded loaded;
   LoadText(text, loaded);
-  return TrianglesAwayFromSolid(loaded.data.mesh, loaded.data.orient, "m.off");
+  return TrianglesAwayFromSolid(loaded.data.mesh, "m.off");
 }
 
 /// The triangles, each rotated to start at its smallest vertex id.
@@ -112,8 +112,8 @@ TEST_P(SolidSide, FacesPointAwayFromTheSolidHoweverTheFileHasThem) {
   const SolidCase& c = GetParam();
   Loaded away;
   LoadText(c.pointingAway, away);
-  const std::vector<int> expected = StartingAtSmallest(away.data.orient);
-  EXPECT_EQ(TrianglesAwayFromSolid(away.data.mesh, away.data.orient, "m.off"), expected);
+  const std::vector<int> expected = StartingAtSmallest(away.data.mesh.fileTriangles);
+  EXPECT_EQ(TrianglesAwayFromSolid(away.data.mesh, "m.off"), expected);
   std::vector<std::string> variants = c.others;
   variants.push_back(ReversedOff(c.pointingAway, Reversal::Backwards));
   variants.push_back(ReversedOff(c.pointingAway, Reversal::KeepFirst));
@@ -129,12 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, SolidSide, ::testing::ValuesIn(SolidCases()),
 TEST(SolidSideOfSurface, NormalsFollowTheTriangles) {
   Loaded torus;
   LoadText(ReversedOff(testing::TorusOff(16, 8)), torus);
-  const std::vector<int> away = TrianglesAwayFromSolid(torus.data.mesh, torus.data.orient, "m.off");
-  const std::vector<Vector3> normals = TriangleNormals(torus.data.mesh, away);
-  ASSERT_EQ(normals.size(), torus.data.normals.size());
+  Surface mesh = torus.data.mesh;
+  const std::vector<int> away = TrianglesAwayFromSolid(mesh, "m.off");
+  mesh.Orient(away);
+  const std::vector<Vector3>& normals = mesh.normals;
+  ASSERT_EQ(normals.size(), mesh.vecTriangle.size());
   for (std::size_t t = 0; t < normals.size(); ++t) {
     // The torus lies around the z axis: outwards is away from its core circle.
-    const _SimpleMesh& mesh = torus.data.mesh;
     const Vector3 p = (mesh.Position(away[3 * t]) + mesh.Position(away[3 * t + 1]) + mesh.Position(away[3 * t + 2])) / 3.0;
     const double r = std::hypot(p[0], p[1]);
     const Vector3 fromCore(p[0] - 1e4 * p[0] / r, p[1] - 1e4 * p[1] / r, p[2]);
@@ -150,7 +151,7 @@ TEST(SolidSideOfSurface, RefusesAComponentEnclosingNoVolume) {
   Loaded loaded;
   LoadText(testing::SideBySideOff({torus, FlattenedOff(torus)}), loaded);
   testing::ExpectFatal(
-      [&] { TrianglesAwayFromSolid(loaded.data.mesh, loaded.data.orient, "m.off"); },
+      [&] { TrianglesAwayFromSolid(loaded.data.mesh, "m.off"); },
       {"ERROR: invalid mesh in <m.off>: component 2 of 2 (the one of vertex 128) encloses no volume: its inside "
        "cannot be told from its outside"},
       kExitBadMesh);

@@ -43,7 +43,7 @@ class WriterFixture : public ::testing::Test {
 
   testing::TempDir dir;
   testing::ScopedWorkingDirectory cwd{dir.path()};
-  _SimpleMesh mesh;
+  Surface mesh;
   std::vector<int> orient{0, 1, 2, 0, 2, 3, 1, 2, 4};
   FilesOutputForOptimalCycles writer;
 };

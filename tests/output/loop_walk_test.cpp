@@ -13,8 +13,8 @@ namespace {
 
 /// A mesh of edges only, edge k joining ends[k]: the travel order reads
 /// nothing else.
-_SimpleMesh EdgeMesh(const std::vector<std::pair<int, int>>& ends) {
-  _SimpleMesh mesh;
+Surface EdgeMesh(const std::vector<std::pair<int, int>>& ends) {
+  Surface mesh;
   for (const auto& [a, b] : ends) {
     _SimpleMeshEdge edge;
     edge.v0 = a;
@@ -39,7 +39,7 @@ class TravelOrder : public ::testing::TestWithParam<WalkCase> {};
 // walk found closes and takes each edge of the loop exactly once.
 TEST_P(TravelOrder, EulerCircuitFromTheSmallestVertex) {
   const WalkCase& c = GetParam();
-  const _SimpleMesh mesh = EdgeMesh(c.edges);
+  const Surface mesh = EdgeMesh(c.edges);
   const std::vector<int> walk = LoopTravelOrder(c.loop, mesh);
   EXPECT_EQ(walk, c.walk);
   std::multiset<int> taken;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every result is checked before it is written: the first loop, handle loops
 // first, that is not one closed walk stops the run with status 6.
 TEST(ClosedWalks, FirstLoopThatFallsApartIsNamed) {
-  const _SimpleMesh mesh = EdgeMesh({{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}});
+  const Surface mesh = EdgeMesh({{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}});
   const EdgeLoop triangle{0, 1, 2}, other{3, 4, 5}, both{0, 1, 2, 3, 4, 5};
   EXPECT_NO_THROW(CheckClosedWalks({triangle}, {other, triangle}, mesh));
   testing::ExpectFatal([&] { CheckClosedWalks({triangle}, {other, both}, mesh); },

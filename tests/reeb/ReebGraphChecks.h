@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "reeb/ReebGraph.h"
 
 namespace loomik::testing {
@@ -92,7 +92,7 @@ inline int CycleCount(const trovReebGraph& g) {
 /// more arcs below than its lower link (the neighbours below it, joined by the
 /// edges opposite it) has components; the same above. A regular vertex (one
 /// lower and one upper link component) thus has one arc below and one above.
-inline void ExpectValencesFitLinks(const _SimpleMesh& mesh, const trovReebGraph& g) {
+inline void ExpectValencesFitLinks(const Surface& mesh, const trovReebGraph& g) {
   // One slot per edge end: 2e at v0 of edge e, 2e + 1 at v1.
   auto slot = [&](int e, int v) { return 2 * e + (mesh.vecEdge[e].v0 == v ? 0 : 1); };
   DisjointSets sets(2 * int(mesh.vecEdge.size()));

@@ -36,13 +36,13 @@ std::string StarOff(const std::vector<bool>& ringUp) {
   return off.str();
 }
 
-int EulerCharacteristic(const _SimpleMesh& mesh) {
+int EulerCharacteristic(const Surface& mesh) {
   return int(mesh.vecVertex.size()) - int(mesh.vecEdge.size()) + int(mesh.vecTriangle.size());
 }
 
 /// Whether consecutive edges of the walk (and the last and the first) share
 /// an end, so that the edges can be travelled in this order and come back.
-bool IsClosedWalk(const std::vector<int>& walk, const _SimpleMesh& mesh) {
+bool IsClosedWalk(const std::vector<int>& walk, const Surface& mesh) {
   if (walk.empty()) return false;
   // The walk leaves the first edge at the end the second edge starts from.
   for (const int start : {mesh.vecEdge[walk[0]].v0, mesh.vecEdge[walk[0]].v1}) {
@@ -66,7 +66,7 @@ bool IsClosedWalk(const std::vector<int>& walk, const _SimpleMesh& mesh) {
 std::vector<int> WalkRoundVertex(const SplitSurface& surface, int v) {
   std::vector<int> walk;
   // Triangles at v in link order: follow (v, a, b) from b to the next.
-  const std::vector<int>& tris = surface.orientTriangles;
+  const std::vector<int>& tris = surface.mesh.orientTriangles;
   std::vector<std::pair<int, int>> steps;
   for (std::size_t c = 0; c < tris.size(); c += 3)
     for (int k = 0; k < 3; ++k)
@@ -94,16 +94,16 @@ TEST_P(SplitStar, LeavesSimpleSaddlesOnTheSameSurface) {
   testing::ReadOffText(StarOff(c.ringUp), input);
   const Vector3 up(0, 0, 1);
   const std::vector<double> heights = VertexHeights(input.mesh, up);
-  ASSERT_GT(LinkSignChanges(input.orient, heights)[0], 4);
+  ASSERT_GT(LinkSignChanges(input.mesh, heights)[0], 4);
 
-  const SaddleSplit split = SplitDegenerateSaddles(input.mesh, input.orient, up, heights);
+  const SaddleSplit split = SplitDegenerateSaddles(input.mesh, up, heights);
   EXPECT_EQ(split.splitVertices, 1);
   ASSERT_EQ(int(split.addedVertices.size()), c.addedVertices);
   EXPECT_EQ(split.addedOrigin, std::vector<int>(c.addedVertices, 0));
 
   const SplitSurface surface(input.mesh, split);
   EXPECT_EQ(EulerCharacteristic(surface.mesh), EulerCharacteristic(input.mesh));
-  const std::vector<int> changes = LinkSignChanges(surface.orientTriangles, VertexHeights(surface.mesh, up));
+  const std::vector<int> changes = LinkSignChanges(surface.mesh, VertexHeights(surface.mesh, up));
   EXPECT_LE(*std::max_element(changes.begin(), changes.end()), 4);
   // The first split leaves the centre a simple saddle (added vertices may rise
   // past the ring and end as a maximum: the steps are a tenth of the mean
@@ -138,7 +138,7 @@ TEST(SplitDegenerateSaddles, LeavesASurfaceWithoutThemAlone) {
   testing::MeshData input;
   testing::ReadOffText(StarOff({true, false, true, false}), input);
   const Vector3 up(0, 0, 1);
-  const SaddleSplit split = SplitDegenerateSaddles(input.mesh, input.orient, up, VertexHeights(input.mesh, up));
+  const SaddleSplit split = SplitDegenerateSaddles(input.mesh, up, VertexHeights(input.mesh, up));
   EXPECT_EQ(split.splitVertices, 0);
   EXPECT_TRUE(split.addedVertices.empty());
   EXPECT_TRUE(split.orientTriangles.empty());

@@ -28,7 +28,7 @@ using testing::MeshData;
 /// A graph set up on a mesh and heights as the driver sets it up.
 void Prepare(trovReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
   g.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
-  g.AssignData(&data.mesh, &heights);
+  g.AssignData(&data.mesh, heights);
 }
 
 std::vector<std::pair<int, int>> ArcEnds(const trovReebGraph& g) {
@@ -82,7 +82,7 @@ std::vector<std::pair<int, int>> SortedArcEnds(const trovReebGraph& g) {
 TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   MeshData data;
   GetParam().load(data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   const int V = int(mesh.vecVertex.size()), E = int(mesh.vecEdge.size()), F = int(mesh.vecTriangle.size());
   const testing::ClosedSurface& surface = GetParam();
   ASSERT_EQ(V - E + F, 2 * surface.components - 2 * surface.genus + surface.unusedVertices)
@@ -280,9 +280,9 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
   const std::vector<double> heights = {0, 1, 2, 3}, tooFew = {0, 1, 2};
   const std::vector<std::pair<const char*, std::function<void(trovReebGraph&)>>> cases = {
       {"no mesh", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6); }},
-      {"no heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, nullptr); }},
-      {"too few heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, &tooFew); }},
-      {"edge count", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, &heights); }},
+      {"no heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, {}); }},
+      {"too few heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, tooFew); }},
+      {"edge count", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, heights); }},
   };
   for (const auto& [name, setUp] : cases) {
     SCOPED_TRACE(name);

@@ -116,7 +116,7 @@ TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
   GetParam().load(b.data);
   b.Build(kSeeds[1]);
   trovReebGraph& g = b.graph;
-  const _SimpleMesh& mesh = b.data.mesh;
+  const Surface& mesh = b.data.mesh;
   for (const SimplifiedReebGraphArc& arc : g.pVecSimplifiedArc) {
     const double L = g.LevelClearOfVertices(0.5 * g.Height(arc.nCriticalNode0) + 0.5 * g.Height(arc.nCriticalNode1));
     _Polygon polygon;
@@ -203,11 +203,11 @@ TEST(CutLevelSet_specific_value, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
 // 0). With heights measured along x or y it stands on its rim and the two
 // circles lie side by side (type 1).
 TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
-  _SimpleMesh mesh;
+  Surface mesh;
   mesh.vecVertex.resize(4);
   const std::vector<double> heights{3.0, 1.0, 2.0, 2.0};
   trovReebGraph g;
-  g.AssignData(&mesh, &heights);
+  g.AssignData(&mesh, heights);
   EXPECT_EQ(g.LevelClearOfVertices(1.5), 1.5);
   EXPECT_EQ(g.LevelClearOfVertices(2.0), 2.5);
   EXPECT_EQ(g.LevelClearOfVertices(1.0), 1.5);
@@ -219,7 +219,7 @@ TEST(CutLevelSetAlongOneEdgeOnMesh, LevelThroughAVertexStopsInsteadOfLooping) {
   testing::ReadOffText(testing::TorusOff(16, 8), b.data);
   b.Build(1u);
   trovReebGraph& g = b.graph;
-  const _SimpleMesh& mesh = b.data.mesh;
+  const Surface& mesh = b.data.mesh;
   // A regular vertex v and the far edge of one of its triangles that crosses h(v).
   for (int v = 0; v < int(mesh.vecVertex.size()); ++v) {
     const int label = g.vecVertexMappingToSimplifiedReebArc[v];
@@ -276,11 +276,11 @@ TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
 // by two arcs. Node 0 has two arcs up and none down, which fits no critical
 // type, so the loop that the second arc closes has no up-forking base.
 TEST(ComputingCycle_max_tree, LoopWithoutUpForkingBaseStopsWithStatus2) {
-  _SimpleMesh mesh;
+  Surface mesh;
   mesh.vecVertex.resize(2);
   const std::vector<double> heights{0.0, 1.0};
   trovReebGraph g;
-  g.AssignData(&mesh, &heights);
+  g.AssignData(&mesh, heights);
   g.pVecReebNode.resize(2);
   for (int n = 0; n < 2; ++n) g.pVecReebNode[n].nVertexId = n;
   for (int a = 0; a < 2; ++a) {

@@ -21,7 +21,7 @@ namespace {
 /// Runs ComputeAnnotation on the reader's mesh and triangles.
 std::vector<Annotation_Type> Annotate(const testing::MeshData& data) {
   std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(data.mesh, annotations, data.orient);
+  ComputeAnnotation(data.mesh, annotations);
   return annotations;
 }
 
@@ -32,7 +32,7 @@ Annotation_Type SumOfEdges(const std::vector<Annotation_Type>& annotations, cons
 }
 
 /// The edges of the closed walk through the given vertices.
-std::vector<int> WalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
+std::vector<int> WalkEdges(const Surface& mesh, const std::vector<int>& vertices) {
   std::vector<int> edges;
   for (std::size_t k = 0; k < vertices.size(); ++k) {
     const auto [id, found] = mesh.EdgeIndex(vertices[k], vertices[(k + 1) % vertices.size()]);
@@ -45,7 +45,7 @@ std::vector<int> WalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vert
 /// Rank of the annotations of the fundamental cycles of a breadth-first
 /// spanning forest. These cycles span all cycles, so this is the rank of the
 /// map from homology classes to annotations.
-std::size_t RankOnCycles(const _SimpleMesh& mesh, const std::vector<Annotation_Type>& annotations, std::size_t r) {
+std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation_Type>& annotations, std::size_t r) {
   const std::size_t nv = mesh.vecVertex.size();
   std::vector<Annotation_Type> fromRoot(nv, Annotation_Type(r, 0));
   std::vector<bool> reached(nv, false), treeEdge(mesh.vecEdge.size(), false);
@@ -100,11 +100,12 @@ std::string WithUnusedVertex(const std::string& off) {
 /// later, through holes that must be merged.
 void ShuffleTriangles(testing::MeshData& data) {
   std::vector<std::array<int, 3>> triangles;
-  for (std::size_t t = 0; t + 2 < data.orient.size(); t += 3)
-    triangles.push_back({data.orient[t], data.orient[t + 1], data.orient[t + 2]});
+  for (std::size_t t = 0; t + 2 < data.mesh.orientTriangles.size(); t += 3)
+    triangles.push_back(
+        {data.mesh.orientTriangles[t], data.mesh.orientTriangles[t + 1], data.mesh.orientTriangles[t + 2]});
   std::shuffle(triangles.begin(), triangles.end(), std::mt19937(7));
-  data.orient.clear();
-  for (const auto& t : triangles) data.orient.insert(data.orient.end(), t.begin(), t.end());
+  data.mesh.orientTriangles.clear();
+  for (const auto& t : triangles) data.mesh.orientTriangles.insert(data.mesh.orientTriangles.end(), t.begin(), t.end());
 }
 
 struct SurfaceCase {
@@ -165,7 +166,7 @@ TEST(Annotation, TorusMeridianAndLongitudeHaveDifferentNonzeroSums) {
   testing::ReadOffText(testing::TorusOff(nu, nv), data);
   std::vector<Annotation_Type> annotations;
   std::ostringstream console;
-  ComputeAnnotation(data.mesh, annotations, data.orient, console);
+  ComputeAnnotation(data.mesh, annotations, console);
   const std::string out = console.str();
   EXPECT_EQ(out.rfind("Time for computing edge annotation : \n", 0), 0u) << out;
   EXPECT_EQ(out.substr(out.size() - 4), " s\n\n") << out;
@@ -202,9 +203,9 @@ TEST_P(AnnotationOfBadSurfaces, StopWithMessageAndStatus) {
   testing::MeshData data;
   testing::ReadOffText(c.off, data);
   if (c.swapWithVertex0 > 0) {
-    for (int& v : data.orient) v = v == 0 ? c.swapWithVertex0 : v == c.swapWithVertex0 ? 0 : v;
+    for (int& v : data.mesh.orientTriangles) v = v == 0 ? c.swapWithVertex0 : v == c.swapWithVertex0 ? 0 : v;
   }
-  if (c.swapWithVertex0 < 0) data.orient[11] = data.orient[10];
+  if (c.swapWithVertex0 < 0) data.mesh.orientTriangles[11] = data.mesh.orientTriangles[10];
   testing::ExpectFatal([&] { Annotate(data); }, {c.message}, c.status);
 }
 

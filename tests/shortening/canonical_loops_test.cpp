@@ -38,7 +38,7 @@ const GraphEdge kEdges[] = {
 };
 
 TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
-  _SimpleMesh mesh;
+  Surface mesh;
   mesh.vecVertex.resize(8);
   _simpGraph_vec graph;
   graph.InitNodes(8);
@@ -121,7 +121,7 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   testing::MeshData data;
   testing::ReadOffFile(path, data);
   edge_annotation_computing annotations;
-  ComputeAnnotation(data.mesh, annotations.edge_annotations, data.orient);
+  ComputeAnnotation(data.mesh, annotations.edge_annotations);
   annotations.vec_size = 2 * c.genus;
   std::vector<int> base(data.mesh.vecVertex.size());
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);

@@ -25,7 +25,7 @@ constexpr float kScale = 1.0f / 10000.0f;
 constexpr double kPi = 3.14159265358979323846;
 
 /// Length of a loop in the units of the input file.
-double Length(const _SimpleMesh& mesh, const EdgeLoop& loop) {
+double Length(const Surface& mesh, const EdgeLoop& loop) {
   double total = 0;
   for (int e : loop) total += norm(mesh.Difference(mesh.vecEdge[std::size_t(e)].v0, mesh.vecEdge[std::size_t(e)].v1));
   return total * kScale;
@@ -45,7 +45,7 @@ ShorteningInput TorusInput(EdgePath handleWalk, EdgePath tunnelWalk, std::vector
 
 /// Meridian i = 0 as the handle walk and the outer equator (j = 0) as the
 /// tunnel walk of a grid torus whose vertex (i, j) has id `id(i, j)`.
-ShorteningInput GridTorusInput(const _SimpleMesh& mesh, int nu, int nv, const std::function<int(int, int)>& id) {
+ShorteningInput GridTorusInput(const Surface& mesh, int nu, int nv, const std::function<int(int, int)>& id) {
   std::vector<int> meridian, equator;
   for (int j = 0; j < nv; ++j) meridian.push_back(id(0, j));
   for (int i = 0; i < nu; ++i) equator.push_back(id(i, 0));
@@ -57,9 +57,9 @@ ShorteningInput GridTorusInput(const _SimpleMesh& mesh, int nu, int nv, const st
 /// root, passing it twice. The first g become vertical walks, the rest
 /// horizontal ones, combined by the identity.
 ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(mesh, annotations, data.orient);
+  ComputeAnnotation(mesh, annotations);
   const std::size_t nv = mesh.vecVertex.size();
   std::vector<int> parentEdge(nv, -2);
   parentEdge[0] = -1;
@@ -215,9 +215,8 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   ASSERT_EQ(c.bdry, !m.extraVertices.empty() || std::string(c.name).find("bdry") != std::string::npos);
 
   std::vector<EdgeLoop> tunnels, handles;
-  const bool fromPool =
-      c.bdry ? CycleLocalOptimization_bdry(m.mesh, input, m.orient, tunnels, handles, m.extraVertices, kScale)
-             : CycleLocalOptimization(m.mesh, input, m.orient, tunnels, handles, kScale);
+  const bool fromPool = c.bdry ? CycleLocalOptimization_bdry(m.mesh, input, tunnels, handles, m.extraVertices, kScale)
+                               : CycleLocalOptimization(m.mesh, input, tunnels, handles, kScale);
   EXPECT_EQ(fromPool, c.fromPool);
 
   const std::size_t g = input.pathType.size();
@@ -227,7 +226,7 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
     for (const EdgeLoop& loop : *group) EXPECT_EQ(testing::CycleProblem(loop, m.mesh), "");
 
   std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(m.mesh, annotations, m.orient);
+  ComputeAnnotation(m.mesh, annotations);
   auto classes = [&](const auto& loops) {
     std::vector<Annotation_Type> result;
     for (const auto& loop : loops)
@@ -271,7 +270,7 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
     std::vector<EdgeLoop> tunnels, handles;
     CycleLocalOptimization(data.mesh,
                            TorusInput(ClosedWalkEdges(data.mesh, meridian), ClosedWalkEdges(data.mesh, equator), pairs),
-                           data.orient, tunnels, handles, kScale, console);
+                           tunnels, handles, kScale, console);
     const std::string out = console.str();
     const std::string header = "Time for shortening handle and tunnel loops : \n";
     const std::size_t at = out.find(header);
@@ -308,9 +307,8 @@ TEST(Shortening, SurfaceWithoutHandleHasTrivialLoops) {
   testing::ReadOffText(testing::TetrahedronOff(), data);
   std::ostringstream console;
   std::vector<EdgeLoop> tunnels{{1}}, handles{{2}};
-  testing::ExpectFatal(
-      [&] { CycleLocalOptimization(data.mesh, ShorteningInput{}, data.orient, tunnels, handles, kScale, console); },
-      {"TRIVIAL LOOPS"}, kExitInternal);
+  testing::ExpectFatal([&] { CycleLocalOptimization(data.mesh, ShorteningInput{}, tunnels, handles, kScale, console); },
+                       {"TRIVIAL LOOPS"}, kExitInternal);
   EXPECT_NE(console.str().find("Time for computing edge annotation : "), std::string::npos);
   EXPECT_EQ(tunnels, std::vector<EdgeLoop>{{1}});  // untouched
   EXPECT_EQ(handles, std::vector<EdgeLoop>{{2}});
@@ -353,7 +351,7 @@ void PrintTo(const StemCase& c, std::ostream* os) { *os << c.name; }
 class LoopStem : public ::testing::TestWithParam<StemCase> {};
 
 TEST_P(LoopStem, DanglingEdgesGo) {
-  _SimpleMesh mesh;
+  Surface mesh;
   mesh.vecVertex.resize(9);
   // The edges of the mesh are made as the cases name them.
   auto ids = [&](const std::vector<std::pair<int, int>>& ends) {

@@ -22,11 +22,11 @@ namespace {
 
 constexpr float kScale = 1.0f / 10000.0f;
 
-double EdgeLength(const _SimpleMesh& mesh, int e) {
+double EdgeLength(const Surface& mesh, int e) {
   return norm(mesh.Difference(mesh.vecEdge[std::size_t(e)].v0, mesh.vecEdge[std::size_t(e)].v1)) * kScale;
 }
 
-double TotalLength(const _SimpleMesh& mesh, const std::vector<EdgeLoop>& loops) {
+double TotalLength(const Surface& mesh, const std::vector<EdgeLoop>& loops) {
   double total = 0;
   for (const EdgeLoop& loop : loops)
     for (int e : loop) total += EdgeLength(mesh, e);
@@ -40,7 +40,7 @@ Annotation_Type Xor(Annotation_Type a, const Annotation_Type& b) {
 
 /// Length and class of every loop closed by a non-tree edge of the
 /// shortest-path tree of every vertex.
-std::vector<std::pair<double, Annotation_Type>> AllTreeLoops(const _SimpleMesh& mesh,
+std::vector<std::pair<double, Annotation_Type>> AllTreeLoops(const Surface& mesh,
                                                              const std::vector<Annotation_Type>& annotations) {
   const std::size_t n = mesh.vecVertex.size();
   std::vector<std::pair<double, Annotation_Type>> loops;
@@ -121,7 +121,7 @@ TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
   const TubeCase& c = GetParam();
   testing::MeshData data;
   testing::ReadOffText(c.off, data);
-  const _SimpleMesh& mesh = data.mesh;
+  const Surface& mesh = data.mesh;
   std::vector<int> along, around;
   for (int i = 0; i < c.nu; ++i) along.push_back(c.nv * i);
   for (int j = 0; j < c.nv; ++j) around.push_back(j);
@@ -129,10 +129,10 @@ TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
   const std::vector<EdgeLoop> handles{EdgeLoop(alongWalk.begin(), alongWalk.end())};
   const std::vector<EdgeLoop> tunnels{EdgeLoop(aroundWalk.begin(), aroundWalk.end())};
 
-  const TightLoops tight = TightenLoops(mesh, data.orient, {}, kScale, handles, tunnels);
+  const TightLoops tight = TightenLoops(mesh, {}, kScale, handles, tunnels);
 
   std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(mesh, annotations, data.orient);
+  ComputeAnnotation(mesh, annotations);
   const auto reference = AllTreeLoops(mesh, annotations);
   for (const auto& [before, after] : {std::pair{&handles, &tight.handles}, std::pair{&tunnels, &tight.tunnels}}) {
     std::vector<Annotation_Type> wanted, got;

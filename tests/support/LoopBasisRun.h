@@ -34,7 +34,7 @@ struct LoopBasisRun {
     heights = VertexHeights(data.mesh, d);
     graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
     graph.SetHeightDirection(d);
-    graph.AssignData(&data.mesh, &heights);
+    graph.AssignData(&data.mesh, heights);
     graph.SetConsole(console);
     graph.ComputeReebGraph();
     graph.ComputingCycle_max_tree();

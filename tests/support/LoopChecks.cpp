@@ -8,7 +8,7 @@
 
 namespace loomik::testing {
 
-EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices) {
+EdgePath ClosedWalkEdges(const Surface& mesh, const std::vector<int>& vertices) {
   EdgePath edges;
   for (std::size_t k = 0; k < vertices.size(); ++k) {
     const int a = vertices[k], b = vertices[(k + 1) % vertices.size()];
@@ -19,7 +19,7 @@ EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertic
   return edges;
 }
 
-std::string CycleProblem(const EdgeLoop& loop, const _SimpleMesh& mesh) {
+std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh) {
   if (loop.empty()) return "the loop has no edge";
   std::map<int, std::vector<int>> edgesAt;
   for (int e : loop) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/EdgeLoop.h"
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 #include "shortening/Annotation.h"
 
 namespace loomik::testing {
@@ -15,12 +15,12 @@ namespace loomik::testing {
 /// The mesh edges of the closed walk through the given vertices (from the
 /// last back to the first); throws std::runtime_error when two consecutive
 /// vertices share no edge.
-EdgePath ClosedWalkEdges(const _SimpleMesh& mesh, const std::vector<int>& vertices);
+EdgePath ClosedWalkEdges(const Surface& mesh, const std::vector<int>& vertices);
 
 /// Empty when the edges form one closed simple cycle of the mesh (every
 /// vertex of the loop on exactly two of its edges, all of them connected);
 /// otherwise what is wrong, e.g. "vertex 12 is on 1 edge of the loop".
-std::string CycleProblem(const EdgeLoop& loop, const _SimpleMesh& mesh);
+std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh);
 
 /// The homology class of a set of edges: the exclusive or of their annotations.
 Annotation_Type LoopClass(const EdgeLoop& loop, const std::vector<Annotation_Type>& edgeAnnotations);

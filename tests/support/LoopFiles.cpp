@@ -146,7 +146,7 @@ void ReadScene(const std::string& path, SceneLoops& loops) {
 
 /// The vertex among `ids` written at point p (coordinates rounded to 6
 /// significant digits); throws when none or several fit.
-int VertexAt(const std::array<double, 3>& p, const std::vector<int>& ids, const _SimpleMesh& mesh, float factor,
+int VertexAt(const std::array<double, 3>& p, const std::vector<int>& ids, const Surface& mesh, float factor,
              const std::string& where) {
   int found = -1;
   for (int id : ids) {
@@ -170,10 +170,10 @@ int VertexAt(const std::array<double, 3>& p, const std::vector<int>& ids, const 
 
 void LoadClosedMesh(const std::string& path, ClosedMesh& out) {
   int orgTriangleSize = 0;
-  out.genus = LoadData(out.mesh, out.normals, path, out.orient, out.extraVertices, orgTriangleSize, 10000.0f);
+  out.genus = LoadData(out.mesh, path, out.extraVertices, orgTriangleSize, 10000.0f);
 }
 
-WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix, const _SimpleMesh& mesh,
+WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix, const Surface& mesh,
                               float fEnlargeFactor) {
   const std::string base = dir + "/loops_" + prefix;
   VertexLists vertexLists;
@@ -225,7 +225,7 @@ std::vector<std::string> LoopProblems(const WrittenLoops& loops, const MeshData&
     }
   }
   std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(closedMesh.mesh, annotations, closedMesh.orient);
+  ComputeAnnotation(closedMesh.mesh, annotations);
   std::vector<Annotation_Type> classes;
   for (const auto* group : groups)
     for (const EdgeLoop& loop : *group) classes.push_back(LoopClass(loop, annotations));

@@ -35,7 +35,7 @@ struct WrittenLoops {
 /// vertices, found by their coordinates (written times fEnlargeFactor).
 /// Throws std::runtime_error when a file is missing or malformed, the two
 /// disagree, or a segment is no mesh edge.
-WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix, const _SimpleMesh& mesh,
+WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix, const Surface& mesh,
                               float fEnlargeFactor = 1.0f / 10000.0f);
 
 /// What is wrong with the loops of a closed mesh of genus `genus` (empty

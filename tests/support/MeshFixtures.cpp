@@ -6,10 +6,7 @@
 
 namespace loomik::testing {
 
-void ReadOffFile(const std::string& path, MeshData& out, float factor) {
-  out.mesh.LoadMeshInOFFformat(out.normals, path, out.orient, factor);
-  out.mesh.SetMeshNormalPtr(&out.normals);
-}
+void ReadOffFile(const std::string& path, MeshData& out, float factor) { out.mesh.LoadMeshInOFFformat(path, factor); }
 
 void ReadOffText(const std::string& text, MeshData& out, float factor) {
   TempDir dir;

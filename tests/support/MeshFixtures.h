@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "mesh/SimpleMesh.h"
+#include "mesh/Surface.h"
 
 namespace loomik::testing {
 
-/// A mesh as the reader leaves it, with its normals and oriented triangles.
-/// The mesh points into `normals`, so the struct is neither copied nor moved.
+/// A surface as the reader leaves it (oriented as in the file).
 struct MeshData {
-  MeshData() = default;
-  MeshData(const MeshData&) = delete;
-  MeshData& operator=(const MeshData&) = delete;
-
-  _SimpleMesh mesh;
-  std::vector<Vector3> normals;
-  std::vector<int> orient;
+  Surface mesh;
 };
 
 /// Reads an OFF file with the program's scale factor (or the one given).

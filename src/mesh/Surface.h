@@ -52,17 +52,30 @@ struct _Polygon {
   void Clear() { std::vector<Vector3>().swap(vecPoints); }
 };
 
-/// Triangle mesh addressed by vertex, edge and triangle ids (array indices).
-/// The per-triangle normals belong to the caller; the mesh only points to them.
-class _SimpleMesh {
+/// A closed triangulated surface addressed by vertex, edge and triangle ids
+/// (array indices), and the one owner of its triangles, positions and
+/// normals. Every triangle is kept three ways: with its ids sorted and the ids
+/// of its edges (vecTriangle, where the edge numbering comes from), as the
+/// file has it (fileTriangles, which the output files show) and turned the
+/// way the stages need it (orientTriangles). The reader leaves the file's
+/// orientation in both lists; Orient turns the stages' one away from the
+/// solid. The other views of the surface (half-edges, search adjacency,
+/// vertex-to-triangle lists) are derived from this one.
+class Surface {
  public:
   std::vector<_SimpleMeshVertex> vecVertex;
   std::vector<_SimpleMeshEdge> vecEdge;
   std::vector<_SimpleMeshTriangle> vecTriangle;
-  std::vector<Vector3>* meshNormalPtr = nullptr;
+  /// Three vertex ids per triangle, as the file has them (closed holes alike).
+  std::vector<int> fileTriangles;
+  /// Three vertex ids per triangle, in the orientation the stages use.
+  std::vector<int> orientTriangles;
+  /// One unit normal per triangle of orientTriangles (TriangleNormal).
+  std::vector<Vector3> normals;
 
-  /// Stores the (non-owning) handle to the per-triangle normals.
-  void SetMeshNormalPtr(std::vector<Vector3>* inPtr) { meshNormalPtr = inPtr; }
+  /// Takes `triangles` (three vertex ids per triangle of vecTriangle, in
+  /// order) as the orientation the stages use and recomputes the normals.
+  void Orient(std::vector<int> triangles);
 
   /// Position of vertex v, widened to double.
   Vector3 Position(int v) const {
@@ -77,10 +90,6 @@ class _SimpleMesh {
     return Vector3(p.x - q.x, p.y - q.y, p.z - q.z);
   }
 
-  /// The triangle on edge e0 that has vertex opp_v: AdjTri[0] when it holds
-  /// the vertex, else AdjTri[1] unchecked (-1 on a boundary edge).
-  int TriangleAdjacentToOneEdgesOneVertex(int e0, int opp_v) const;
-
   /// The vertex of triangle t that is not an end of edge e (the first such
   /// corner in v0, v1, v2 order).
   int OppositeVertex(int t, int e) const;
@@ -88,33 +97,25 @@ class _SimpleMesh {
   /// True when eid is one of the three edges of triangle fid.
   bool EdgeOnTriangle(int eid, int fid) const;
 
-  /// Of the two edges of triangle nTriangleIdx other than eid_y, the one that
-  /// has dist_y as an end (the third edge when the first candidate does not).
-  /// src_x is not consulted.
-  void EdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y, int nTriangleIdx,
-                                 int& outEdge) const;
-
   /// The first edge in adjEdges of src that ends at dst, as (id, true);
   /// (0, false) when the two vertices share no edge.
   std::pair<int, bool> EdgeIndex(int src, int dst) const;
 
-  /// Fills this (empty) mesh from an OFF file, scaling every coordinate by
-  /// fEnlargeFactor; a face of n > 3 vertices becomes the fan (v0, vi, vi+1).
-  /// Appends one unit normal per triangle to meshNormal and each triangle's
-  /// three vertex ids, in the file's orientation, to OrientTriangles. Throws
-  /// FatalError: status 4 when the file cannot be opened or is not a regular
-  /// file, status 5 at the first line that cannot be used (naming it), when
-  /// the file holds fewer lines than its header announces, or no triangle.
-  /// Prints "Reading input file <name>" on console first, and one warning
-  /// when something follows the last face.
-  void LoadMeshInOFFformat(std::vector<Vector3>& meshNormal, const std::string& fileName,
-                           std::vector<int>& OrientTriangles, float fEnlargeFactor,
-                           std::ostream& console = NullConsole());
+  /// Fills this (empty) surface from an OFF file, scaling every coordinate
+  /// by fEnlargeFactor; a face of n > 3 vertices becomes the fan (v0, vi,
+  /// vi+1). The file's triangles, in its orientation, go to fileTriangles and
+  /// orientTriangles, with one unit normal each. Throws FatalError: status 4
+  /// when the file cannot be opened or is not a regular file, status 5 at the
+  /// first line that cannot be used (naming it), when the file holds fewer
+  /// lines than its header announces, or no triangle. Prints "Reading input
+  /// file <name>" on console first, and one warning when something follows
+  /// the last face.
+  void LoadMeshInOFFformat(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
 };
 
 /// Unit normal of the triangle (a, b, c) of mesh, by the right-hand rule:
 /// (P(c) - P(b)) x (P(a) - P(b)).
-inline Vector3 TriangleNormal(const _SimpleMesh& mesh, int a, int b, int c) {
+inline Vector3 TriangleNormal(const Surface& mesh, int a, int b, int c) {
   Vector3 normal = mesh.Difference(c, b) ^ mesh.Difference(a, b);
   unitize(normal);
   return normal;

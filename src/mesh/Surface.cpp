@@ -1,0 +1,36 @@
+#include "mesh/Surface.h"
+
+#include "mesh/MeshNavigation.h"
+
+namespace loomik {
+
+void Surface::Orient(std::vector<int> triangles) {
+  orientTriangles = std::move(triangles);
+  normals.clear();
+  normals.reserve(orientTriangles.size() / 3);
+  for (std::size_t c = 0; c + 2 < orientTriangles.size(); c += 3)
+    normals.push_back(TriangleNormal(*this, orientTriangles[c], orientTriangles[c + 1], orientTriangles[c + 2]));
+}
+
+int Surface::OppositeVertex(int t, int e) const {
+  const _SimpleMeshTriangle& tri = vecTriangle[t];
+  const _SimpleMeshEdge& edge = vecEdge[e];
+  if (tri.v0 != edge.v0 && tri.v0 != edge.v1) return tri.v0;
+  if (tri.v1 != edge.v0 && tri.v1 != edge.v1) return tri.v1;
+  return tri.v2;
+}
+
+bool Surface::EdgeOnTriangle(int eid, int fid) const {
+  const _SimpleMeshTriangle& t = vecTriangle[fid];
+  return eid == t.e01 || eid == t.e02 || eid == t.e12;
+}
+
+std::pair<int, bool> Surface::EdgeIndex(int src, int dst) const {
+  for (int id : vecVertex[src].adjEdges) {
+    const _SimpleMeshEdge& e = vecEdge[id];
+    if (HasEnd(e, dst)) return {id, true};
+  }
+  return {0, false};
+}
+
+}  // namespace loomik
