@@ -1,7 +1,9 @@
 #include "shortening/Tightening.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -29,7 +31,7 @@ std::vector<Word> Pack(const Annotation_Type& a, std::size_t words) {
 bool OddOverlap(const Word* a, const Word* b, std::size_t words) {
   Word x = 0;
   for (std::size_t w = 0; w < words; ++w) x ^= a[w] & b[w];
-  return __builtin_parityll(x) != 0;
+  return std::bitset<64>(x).count() % 2 != 0;
 }
 
 /// The rows of the inverse of the square matrix whose rows are `vectors`
@@ -127,7 +129,10 @@ class GroupSweep {
         q_(words_),
         pathClass_(mesh.vecVertex.size() * words_, 0),
         done_(mesh.vecVertex.size(), false) {
-    for (const _SimpleMeshEdge& edge : mesh.vecEdge) ++arcStart_[std::size_t(edge.v0) + 1], ++arcStart_[std::size_t(edge.v1) + 1];
+    for (const _SimpleMeshEdge& edge : mesh.vecEdge) {
+      ++arcStart_[std::size_t(edge.v0) + 1];
+      ++arcStart_[std::size_t(edge.v1) + 1];
+    }
     for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) arcStart_[v + 1] += arcStart_[v];
     arcs_.resize(arcStart_.back());
     std::vector<std::size_t> next(arcStart_.begin(), arcStart_.end() - 1);
@@ -146,7 +151,10 @@ class GroupSweep {
     Z2EchelonBasis span(length_);
     for (const Annotation_Type& c : LoopClasses(loops, edgeAnnotations)) span.Insert(c);
     std::vector<Annotation_Type> complement = otherClasses;
-    for (std::size_t i = 0; i < length_; ++i) complement.push_back(Annotation_Type(length_, 0)), complement.back()[i] = 1;
+    for (std::size_t i = 0; i < length_; ++i) {
+      complement.push_back(Annotation_Type(length_, 0));
+      complement.back()[i] = 1;
+    }
     for (const Annotation_Type& c : complement)
       if (span.Insert(c)) complement_.push_back(Pack(c, words_));
     SetLoops(loops);
@@ -272,7 +280,8 @@ class GroupSweep {
         if (top == 0) continue;
         const float length = d + other.distance + arc.length;
         shortestByTop[top] = std::min(shortestByTop[top], length);
-        if (length < lengths_.back() && top > NoLonger(length) && InGroup(q_.data())) found.emplace_back(length, arc.edge);
+        if (length < lengths_.back() && top > NoLonger(length) && InGroup(q_.data()))
+          found.emplace_back(length, arc.edge);
       }
     }
 
