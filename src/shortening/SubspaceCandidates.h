@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <vector>
 
@@ -49,10 +48,6 @@ class SubspaceCandidates {
   /// of reach of such loops.
   void SearchUntilSpanning(const std::vector<int>& vertices);
 
-  /// Later searches stop at this distance from their source, so they see
-  /// only loops no longer than it (and all of those); unbounded at first.
-  void SetSearchRadius(float radius) { radius_ = radius; }
-
   /// True when the candidates kept so far span the whole subspace.
   bool Spanning() const { return kept_.size() == dimension_; }
 
@@ -77,7 +72,6 @@ class SubspaceCandidates {
   ShortestPathSearch search_;
   std::vector<std::uint64_t> pathClass_;  ///< class of the tree path to each vertex
   std::set<int> searched_;
-  float radius_ = std::numeric_limits<float>::infinity();
 
   std::vector<std::vector<int>> loops_;  ///< sorted edge ids
   std::vector<int> nonTreeEdges_;

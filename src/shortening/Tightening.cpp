@@ -1,55 +1,81 @@
 #include "shortening/Tightening.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <queue>
 #include <utility>
 
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
 #include "shortening/MeshGraph.h"
 #include "shortening/ShortCycles.h"
-#include "shortening/SubspaceCandidates.h"
 #include "shortening/Z2Algebra.h"
 
 namespace loomik {
 namespace {
 
-/// Every vertex of the loops, each once, in ascending order.
-std::vector<int> LoopVertices(const std::vector<EdgeLoop>& loops, const Surface& mesh) {
-  std::set<int> vertices;
-  for (const EdgeLoop& loop : loops)
-    for (int e : loop) {
-      vertices.insert(mesh.vecEdge[std::size_t(e)].v0);
-      vertices.insert(mesh.vecEdge[std::size_t(e)].v1);
-    }
-  return {vertices.begin(), vertices.end()};
+using Word = std::uint64_t;
+
+std::size_t WordCount(std::size_t bits) { return (bits + 63) / 64; }
+
+std::vector<Word> Pack(const Annotation_Type& a, std::size_t words) {
+  std::vector<Word> packed(words, 0);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i]) packed[i / 64] |= Word(1) << (i % 64);
+  return packed;
 }
 
-/// The vertices one edge away from `vertices`, not among them.
-std::vector<int> Neighbours(const std::vector<int>& vertices, const Surface& mesh) {
-  const std::set<int> inside(vertices.begin(), vertices.end());
-  std::set<int> around;
-  for (int v : vertices)
-    for (int e : mesh.vecVertex[std::size_t(v)].adjEdges) {
-      const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
-      const int other = edge.v0 == v ? edge.v1 : edge.v0;
-      if (inside.count(other) == 0) around.insert(other);
-    }
-  return {around.begin(), around.end()};
+bool OddOverlap(const Word* a, const Word* b, std::size_t words) {
+  Word x = 0;
+  for (std::size_t w = 0; w < words; ++w) x ^= a[w] & b[w];
+  return std::bitset<64>(x).count() % 2 != 0;
+}
+
+/// The rows of the inverse of the square matrix whose rows are `vectors`
+/// (independent, packed), transposed: row i of the result has an odd
+/// overlap with a class exactly when vectors[i] appears in the class's
+/// expansion in that basis.
+std::vector<std::vector<Word>> CoordinateRows(const std::vector<std::vector<Word>>& vectors, std::size_t words) {
+  const std::size_t n = vectors.size();
+  std::vector<std::vector<Word>> left = vectors, right(n, std::vector<Word>(words, 0));
+  for (std::size_t i = 0; i < n; ++i) right[i][i / 64] |= Word(1) << (i % 64);
+  for (std::size_t c = 0; c < n; ++c) {
+    const auto bit = [c](const std::vector<Word>& row) { return (row[c / 64] >> (c % 64)) & 1; };
+    std::size_t pivot = c;
+    while (pivot < n && !bit(left[pivot])) ++pivot;
+    if (pivot == n) continue;  // not reached for independent vectors
+    std::swap(left[c], left[pivot]);
+    std::swap(right[c], right[pivot]);
+    for (std::size_t r = 0; r < n; ++r)
+      if (r != c && bit(left[r]))
+        for (std::size_t w = 0; w < words; ++w) {
+          left[r][w] ^= left[c][w];
+          right[r][w] ^= right[c][w];
+        }
+  }
+  // right = inverse; the coordinate of vectors[i] in q is q . (column i).
+  std::vector<std::vector<Word>> columns(n, std::vector<Word>(words, 0));
+  for (std::size_t r = 0; r < n; ++r)
+    for (std::size_t i = 0; i < n; ++i)
+      if ((right[r][i / 64] >> (i % 64)) & 1) columns[i][r / 64] |= Word(1) << (r % 64);
+  return columns;
 }
 
 /// Of the current loops and the candidates together, greedily by ascending
 /// length the independent ones; the current loops come first among equally
 /// long ones, so an unchanged group keeps its loops.
-std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, const GroupLoops& candidates, const Surface& mesh,
+std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, std::vector<EdgeLoop> candidates,
                                     const std::vector<float>& weights,
                                     const std::vector<Annotation_Type>& edgeAnnotations) {
   const std::size_t dimension = current.size();
-  for (const EdgeLoop& loop : candidates.loops) current.push_back(RemoveLoopStem(loop, mesh));
+  for (EdgeLoop& loop : candidates) current.push_back(std::move(loop));
   const std::vector<Annotation_Type> classes = LoopClasses(current, edgeAnnotations);
   std::vector<std::pair<float, std::size_t>> order;
   for (std::size_t i = 0; i < current.size(); ++i) order.emplace_back(BasisWeight(weights, {current[i]}), i);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<EdgeLoop> chosen;
   Z2EchelonBasis picked(classes.empty() ? 0 : classes.front().size());
   for (const auto& [length, i] : order) {
@@ -59,42 +85,276 @@ std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, const GroupLo
   return chosen;
 }
 
-/// Rings of vertices around the loops searched, at most, before a group
-/// counts as tight.
-constexpr int kRings = 3;
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
-/// One group tightened: searches from the vertices of its loops, then from
-/// those up to kRings edges away, one ring at a time, taking the shortest
-/// basis each time; the rings start again around loops that got shorter.
-std::vector<EdgeLoop> TightenGroup(const Surface& mesh, const std::vector<float>& weights,
-                                   const std::vector<Annotation_Type>& edgeAnnotations, std::vector<EdgeLoop> loops) {
-  if (loops.empty()) return loops;
-  SubspaceCandidates candidates(mesh, weights, edgeAnnotations, LoopClasses(loops, edgeAnnotations));
-  float length = BasisWeight(weights, loops);
-  std::vector<int> near;  // the loops' vertices and the rings searched around them
-  for (int ring = 0; ring <= kRings; ++ring) {
-    if (ring == 0) {
-      near = LoopVertices(loops, mesh);
-    } else {
-      const std::vector<int> next = Neighbours(near, mesh);
-      near.insert(near.end(), next.begin(), next.end());
+/// Relative differences of lengths below this are rounding.
+constexpr float kRounding = 1e-5f;
+
+/// How far past half the group's longest loop, as a fraction of that loop,
+/// a search may go on to show that the vertices around its source need no
+/// search: farther, a search costs more than the searches it saves.
+constexpr float kFarther = 0.1f;
+
+/// One group's shortest basis among the loops that the shortest-path trees
+/// of all vertices close with one non-tree edge, found by a sweep over the
+/// vertices that skips most of them.
+///
+/// With the group's loops b_1 .. b_k by ascending length l_1 .. l_k, a loop
+/// x of the group's subspace S shortens the group only when its class lies
+/// outside C_j = span(b_1 .. b_j), where j counts the loops no longer than
+/// x, and x is shorter than l_(j+1). Then its class also lies outside
+/// W + C_j, W a complement of S (the other group's span, where the short
+/// loops of other classes lie). The shortest closed walk through a vertex
+/// with its class outside a subspace is a loop of the vertex's tree, so one
+/// search from a vertex t gives psi_j(t), the shortest walk through t
+/// outside W + C_j, for every j; and a walk through t reaches a vertex s at
+/// distance d and back, so psi_j(s) >= psi_j(t) - 2d. No vertex s with
+/// psi_j(s) >= l_(j+1) for every j carries a shorter loop of the group, and
+/// every vertex within min_j (psi_j(t) - l_(j+1)) / 2 of t is such a vertex,
+/// so it needs no search of its own. A loop that does not shorten the
+/// group's loops does not shorten any shorter group either, so what was
+/// skipped stays skipped as the group gets shorter.
+class GroupSweep {
+ public:
+  GroupSweep(const Surface& mesh, const std::vector<float>& weights,
+             const std::vector<Annotation_Type>& edgeAnnotations, std::vector<EdgeLoop> loops,
+             const std::vector<Annotation_Type>& otherClasses)
+      : mesh_(mesh),
+        weights_(weights),
+        edgeAnnotations_(edgeAnnotations),
+        length_(edgeAnnotations.empty() ? 0 : edgeAnnotations.front().size()),
+        words_(WordCount(length_)),
+        arcStart_(mesh.vecVertex.size() + 1, 0),
+        nodes_(mesh.vecVertex.size()),
+        q_(words_),
+        pathClass_(mesh.vecVertex.size() * words_, 0),
+        done_(mesh.vecVertex.size(), false) {
+    for (const _SimpleMeshEdge& edge : mesh.vecEdge) {
+      ++arcStart_[std::size_t(edge.v0) + 1];
+      ++arcStart_[std::size_t(edge.v1) + 1];
     }
-    // A loop longer than every loop of the group never enters its shortest
-    // basis, and its ends lie no farther from the source than its length.
-    float longest = 0;
-    for (const EdgeLoop& loop : loops) longest = std::max(longest, BasisWeight(weights, {loop}));
-    candidates.SetSearchRadius(longest);
-    candidates.Search(near);
-    std::vector<EdgeLoop> next = ShortestBasis(loops, candidates.Shortest(), mesh, weights, edgeAnnotations);
-    const float nextLength = BasisWeight(weights, next);
-    if (nextLength < length) {
-      loops = std::move(next);
-      length = nextLength;
-      ring = -1;
+    for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) arcStart_[v + 1] += arcStart_[v];
+    arcs_.resize(arcStart_.back());
+    std::vector<std::size_t> next(arcStart_.begin(), arcStart_.end() - 1);
+    for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
+      const int a = mesh.vecEdge[e].v0, b = mesh.vecEdge[e].v1;
+      arcs_[next[std::size_t(a)]++] = {b, int(e), weights[e]};
+      arcs_[next[std::size_t(b)]++] = {a, int(e), weights[e]};
+    }
+    edgeBits_.reserve(edgeAnnotations.size() * words_);
+    for (const Annotation_Type& a : edgeAnnotations) {
+      const std::vector<Word> packed = Pack(a, words_);
+      edgeBits_.insert(edgeBits_.end(), packed.begin(), packed.end());
+    }
+    // A complement of the group's span: the other group's classes, then unit
+    // vectors, as far as they are independent of what is there.
+    Z2EchelonBasis span(length_);
+    for (const Annotation_Type& c : LoopClasses(loops, edgeAnnotations)) span.Insert(c);
+    std::vector<Annotation_Type> complement = otherClasses;
+    for (std::size_t i = 0; i < length_; ++i) {
+      complement.push_back(Annotation_Type(length_, 0));
+      complement.back()[i] = 1;
+    }
+    for (const Annotation_Type& c : complement)
+      if (span.Insert(c)) complement_.push_back(Pack(c, words_));
+    SetLoops(loops);
+    given_ = std::move(loops);
+  }
+
+  /// The group's loops as given when no search shortens them, else the
+  /// shortest basis found, by ascending length.
+  std::vector<EdgeLoop> Run() {
+    if (rows_.empty()) return given_;
+    std::vector<int> order;
+    for (const EdgeLoop& loop : loops_)
+      for (int e : loop) order.push_back(mesh_.vecEdge[std::size_t(e)].v0);
+    for (int v = 0; v < int(mesh_.vecVertex.size()); ++v) order.push_back(v);
+    for (int s : order) {
+      if (done_[std::size_t(s)]) continue;
+      done_[std::size_t(s)] = true;
+      SearchFrom(s);
+    }
+    return changed_ ? loops_ : given_;
+  }
+
+ private:
+  /// Takes the loops as the group's, by ascending length, and the rows that
+  /// give each class's coordinates in the complement and the loops' classes.
+  void SetLoops(std::vector<EdgeLoop> loops) {
+    std::vector<std::pair<float, std::size_t>> order;
+    for (std::size_t i = 0; i < loops.size(); ++i) order.emplace_back(BasisWeight(weights_, {loops[i]}), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    loops_.clear();
+    lengths_.clear();
+    for (const auto& [length, i] : order) {
+      loops_.push_back(std::move(loops[i]));
+      lengths_.push_back(length);
+    }
+    std::vector<std::vector<Word>> basis = complement_;
+    for (const Annotation_Type& c : LoopClasses(loops_, edgeAnnotations_)) basis.push_back(Pack(c, words_));
+    if (loops_.empty() || basis.size() != length_) return;  // nothing to sweep
+    rows_ = CoordinateRows(basis, words_);
+  }
+
+  /// 0 when the class lies in W, else 1 + the highest i whose loop b_(i+1)
+  /// the class's expansion needs.
+  std::size_t Top(const Word* q) const {
+    for (std::size_t i = loops_.size(); i > 0; --i)
+      if (OddOverlap(rows_[complement_.size() + i - 1].data(), q, words_)) return i;
+    return 0;
+  }
+  bool InGroup(const Word* q) const {
+    for (std::size_t i = 0; i < complement_.size(); ++i)
+      if (OddOverlap(rows_[i].data(), q, words_)) return false;
+    return true;
+  }
+  /// min_j (psi_j - l_(j+1)) / 2 with psi_j the shortest loop seen whose
+  /// class needs b_(j+1) or a later loop, at most `cap`.
+  float SkipRadius(const std::vector<float>& shortestByTop, float cap) const {
+    float psi = cap, reach = kUnbounded;
+    for (std::size_t j = loops_.size(); j > 0; --j) {
+      psi = std::min(psi, shortestByTop[j]);
+      reach = std::min(reach, (psi - lengths_[j - 1]) / 2);
+    }
+    return reach;
+  }
+  void Reach(int v, float distance, int parentVertex, int parentEdge) {
+    Node& node = nodes_[std::size_t(v)];
+    if (node.reached == stamp_ && node.distance <= distance) return;
+    node = {distance, parentVertex, parentEdge, stamp_, node.settled};
+    heap_.emplace(distance, v);
+  }
+  std::size_t NoLonger(float length) const {
+    return std::size_t(std::upper_bound(lengths_.begin(), lengths_.end(), length) - lengths_.begin());
+  }
+
+  /// One search from `source`: keeps the loops it closes that would shorten
+  /// the group, marks the vertices around the source that need no search,
+  /// and takes the shortest basis of the group's loops and those found.
+  void SearchFrom(int source) {
+    ++stamp_;
+    const std::size_t k = loops_.size();
+    const float half = lengths_.back() / 2 * (1 + kRounding), farthest = lengths_.back() * (0.5f + kFarther);
+    std::vector<float> shortestByTop(k + 1, kUnbounded);
+    std::vector<std::pair<float, int>> found;  // loops that shorten the group
+    settled_.clear();
+
+    heap_ = {};
+    Reach(source, 0, -1, -1);
+    float stop = half;
+    while (!heap_.empty()) {
+      const auto [d, v] = heap_.top();
+      if (d > stop) {
+        // Go on while it lets more vertices around be skipped.
+        stop = std::max(half, std::min(farthest, lengths_.back() / 2 + SkipRadius(shortestByTop, kUnbounded)));
+        if (d > stop) break;
+      }
+      heap_.pop();
+      Node& node = nodes_[std::size_t(v)];
+      if (node.settled == stamp_ || d > node.distance) continue;
+      node.settled = stamp_;
+      settled_.push_back(v);
+      Word* own = pathClass_.data() + std::size_t(v) * words_;
+      if (node.parentEdge >= 0) {
+        const Word* up = pathClass_.data() + std::size_t(node.parentVertex) * words_;
+        const Word* edge = edgeBits_.data() + std::size_t(node.parentEdge) * words_;
+        for (std::size_t w = 0; w < words_; ++w) own[w] = up[w] ^ edge[w];
+      } else {
+        std::fill(own, own + words_, 0);
+      }
+      for (std::size_t a = arcStart_[std::size_t(v)]; a < arcStart_[std::size_t(v) + 1]; ++a) {
+        const Arc& arc = arcs_[a];
+        const Node& other = nodes_[std::size_t(arc.head)];
+        if (other.settled != stamp_) {
+          Reach(arc.head, d + arc.length, v, arc.edge);
+          continue;
+        }
+        if (arc.edge == node.parentEdge) continue;
+        // A non-tree edge with both ends settled closes a loop.
+        const Word* theirs = pathClass_.data() + std::size_t(arc.head) * words_;
+        const Word* edge = edgeBits_.data() + std::size_t(arc.edge) * words_;
+        Word any = 0;
+        for (std::size_t w = 0; w < words_; ++w) any |= q_[w] = own[w] ^ theirs[w] ^ edge[w];
+        if (any == 0) continue;
+        const std::size_t top = Top(q_.data());
+        if (top == 0) continue;
+        const float length = d + other.distance + arc.length;
+        shortestByTop[top] = std::min(shortestByTop[top], length);
+        if (length < lengths_.back() && top > NoLonger(length) && InGroup(q_.data()))
+          found.emplace_back(length, arc.edge);
+      }
+    }
+
+    // Skip the vertices near the source that cannot carry a shorter loop:
+    // walks up to twice the distance settled are all seen.
+    const float reach = SkipRadius(shortestByTop, 2 * stop) * (1 - kRounding);
+    if (reach > 0)
+      for (int v : settled_)
+        if (nodes_[std::size_t(v)].distance <= reach) done_[std::size_t(v)] = true;
+
+    if (found.empty()) return;
+    std::sort(found.begin(), found.end());
+    std::vector<EdgeLoop> candidates;
+    Z2EchelonBasis picked(length_);
+    for (const auto& [length, e] : found) {
+      if (picked.size() == k) break;
+      const _SimpleMeshEdge& edge = mesh_.vecEdge[std::size_t(e)];
+      const Word* a = pathClass_.data() + std::size_t(edge.v0) * words_;
+      const Word* b = pathClass_.data() + std::size_t(edge.v1) * words_;
+      Annotation_Type c(length_, 0);
+      for (std::size_t i = 0; i < length_; ++i)
+        c[i] = char(((a[i / 64] ^ b[i / 64] ^ edgeBits_[std::size_t(e) * words_ + i / 64]) >> (i % 64)) & 1);
+      if (!picked.Insert(std::move(c))) continue;
+      // Both tree paths go up to the source; as a set, the part they share
+      // appears once and is the loop's stem.
+      EdgeLoop loop{e};
+      for (int end : {edge.v0, edge.v1})
+        for (int x = end; nodes_[std::size_t(x)].parentVertex != -1; x = nodes_[std::size_t(x)].parentVertex)
+          loop.insert(nodes_[std::size_t(x)].parentEdge);
+      candidates.push_back(RemoveLoopStem(loop, mesh_));
+    }
+    // Loops as long as the group's, up to rounding, leave it as it is.
+    const float before = BasisWeight(weights_, loops_);
+    std::vector<EdgeLoop> next = ShortestBasis(loops_, std::move(candidates), weights_, edgeAnnotations_);
+    if (BasisWeight(weights_, next) < before * (1 - kRounding)) {
+      SetLoops(std::move(next));
+      changed_ = true;
     }
   }
-  return loops;
-}
+
+  const Surface& mesh_;
+  const std::vector<float>& weights_;
+  const std::vector<Annotation_Type>& edgeAnnotations_;
+  std::size_t length_, words_;
+  /// Arcs out of each vertex, arcStart_[v] .. arcStart_[v + 1].
+  struct Arc {
+    int head, edge;
+    float length;
+  };
+  std::vector<std::size_t> arcStart_;
+  std::vector<Arc> arcs_;
+  /// Search state per vertex; stamps tell which search set a field.
+  struct Node {
+    float distance = 0;
+    int parentVertex = -1, parentEdge = -1;
+    unsigned reached = 0, settled = 0;
+  };
+  std::vector<Node> nodes_;
+  unsigned stamp_ = 0;
+  using Entry = std::pair<float, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap_;
+  std::vector<int> settled_;
+  std::vector<Word> q_;
+  std::vector<Word> edgeBits_;  ///< edge annotations, words_ words per edge
+  std::vector<Word> pathClass_;  ///< class of the tree path to each vertex
+  std::vector<bool> done_;       ///< searched, or shown to need no search
+  std::vector<std::vector<Word>> complement_;  ///< packed basis of W
+  std::vector<std::vector<Word>> rows_;        ///< coordinates in W, then in the loops' classes
+  std::vector<EdgeLoop> given_;
+  std::vector<EdgeLoop> loops_;  ///< by ascending length
+  bool changed_ = false;
+  std::vector<float> lengths_;
+};
 
 }  // namespace
 
@@ -104,7 +364,10 @@ TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices,
   ComputeAnnotation(mesh, edgeAnnotations);
   const std::vector<float> weights = extraVertices.empty() ? MeshEdgeWeights(mesh, fScaleRatio)
                                                            : MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
-  return {TightenGroup(mesh, weights, edgeAnnotations, handles), TightenGroup(mesh, weights, edgeAnnotations, tunnels)};
+  const std::vector<Annotation_Type> handleClasses = LoopClasses(handles, edgeAnnotations);
+  const std::vector<Annotation_Type> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
+  return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses).Run(),
+          GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses).Run()};
 }
 
 }  // namespace loomik

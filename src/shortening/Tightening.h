@@ -2,11 +2,11 @@
 
 // Tightening of loops already shortened: each group (the handle loops, or the
 // tunnel loops) is replaced by the shortest basis of its own homology
-// subspace among single cycles through the vertices of its loops and, once
-// those give nothing shorter, through the vertices next to them. The
-// candidates are kept per subspace (see SubspaceCandidates.h), so a short
-// loop of the group's subspace is never crowded out by shorter loops of
-// mixed classes.
+// subspace among the loops that the shortest-path tree of any vertex closes
+// with one non-tree edge. Only loops of the group's subspace compete, so a
+// short loop of the subspace is never crowded out by shorter loops of mixed
+// classes; and a vertex is searched only when no search near it has shown
+// that no loop through it can shorten the group.
 
 #include <set>
 #include <vector>
@@ -27,8 +27,7 @@ struct TightLoops {
 /// their Euclidean length times fScaleRatio, and edges at the vertices in
 /// extraVertices (added by hole closing) as much as all edges together, as
 /// in the shortening. The current loops compete as candidates, so no group
-/// gets longer; the new loops are single cycles. Searches repeat from the
-/// vertices of the loops chosen until a pass changes nothing.
+/// gets longer; the new loops are single cycles.
 TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio,
                         const std::vector<EdgeLoop>& handles, const std::vector<EdgeLoop>& tunnels);
 

@@ -150,7 +150,10 @@ TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
 
 INSTANTIATE_TEST_SUITE_P(Tubes, Tightening,
                          ::testing::Values(TubeCase{"trefoil", testing::TrefoilTubeOff(60, 8), 60, 8},
-                                           TubeCase{"torus", testing::TorusOff(40, 16, 1.0, 0.6), 40, 16}),
+                                           TubeCase{"torus", testing::TorusOff(40, 16, 1.0, 0.6), 40, 16},
+                                           // The shortest loop around the tube lies halfway round
+                                           // from the one given, far beyond any search from it.
+                                           TubeCase{"pinched_torus", testing::TorusOff(40, 16, 2.0, 0.5, 0.3), 40, 16}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

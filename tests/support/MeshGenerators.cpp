@@ -35,11 +35,11 @@ std::string GridTubeOff(int nu, int nv, const std::function<Vector3(int, int)>& 
 
 }  // namespace
 
-std::string TorusOff(int nu, int nv, double R, double r) {
+std::string TorusOff(int nu, int nv, double R, double r, double pinch) {
   const double pi = std::acos(-1.0);
   return GridTubeOff(nu, nv, [&](int i, int j) {
-    const double u = 2 * pi * i / nu, v = 2 * pi * j / nv;
-    return Vector3((R + r * std::cos(v)) * std::cos(u), (R + r * std::cos(v)) * std::sin(u), r * std::sin(v));
+    const double u = 2 * pi * i / nu, v = 2 * pi * j / nv, ri = r * (1 + pinch * std::cos(u));
+    return Vector3((R + ri * std::cos(v)) * std::cos(u), (R + ri * std::cos(v)) * std::sin(u), ri * std::sin(v));
   });
 }
 

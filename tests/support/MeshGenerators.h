@@ -11,7 +11,9 @@ namespace loomik::testing {
 /// Torus around the z axis on an nu x nv grid (major radius R, minor radius
 /// r): vertex nv*i + j sits at angle 2 pi i/nu around the axis and 2 pi j/nv
 /// around the tube; each grid cell gives two triangles, oriented outwards.
-std::string TorusOff(int nu, int nv, double R = 1.0, double r = 0.4);
+/// With a pinch p the minor radius is r (1 + p cos(2 pi i/nu)): widest at
+/// ring 0, narrowest halfway round.
+std::string TorusOff(int nu, int nv, double R = 1.0, double r = 0.4, double pinch = 0);
 
 /// Tube of radius r around a trefoil knot on an nu x nv grid: vertex nv*i + j
 /// sits on ring i, at parameter 2 pi i/nu along the knot, at angle 2 pi j/nv
