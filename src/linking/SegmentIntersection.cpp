@@ -150,8 +150,9 @@ double GapAtCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const
 
 /// A uniform grid of square cells over a box, about as wide as the segments
 /// are long, so that the segments sharing a cell are mostly neighbours along
-/// the two polygons even where loops run side by side; at most `maxCells`
-/// cells.
+/// the two polygons even where loops run side by side; larger where that
+/// would give more than about `maxCells` cells (the cell counts are cleared
+/// for every pair, so one per segment is the most worth having).
 class SquareGrid {
  public:
   SquareGrid(const Box& box, double segmentLength, std::size_t maxCells) : box_(box) {
@@ -222,14 +223,6 @@ double MedianExtent(const std::vector<PlaneSegment>& a, const std::vector<PlaneS
   std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
   return extents[extents.size() / 2];
 }
-
-/// A proper crossing: the segments' indices and its sign.
-struct Crossing {
-  std::size_t first, second;
-  int sign;
-  bool operator<(const Crossing& o) const { return first < o.first || (first == o.first && second < o.second); }
-  bool operator==(const Crossing& o) const { return first == o.first && second == o.second; }
-};
 
 }  // namespace
 
@@ -310,7 +303,7 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
   // nothing.
   const Box common{std::max(boxA.xMin, boxB.xMin), std::min(boxA.xMax, boxB.xMax), std::max(boxA.yMin, boxB.yMin),
                    std::min(boxA.yMax, boxB.yMax)};
-  const SquareGrid grid(common, MedianExtent(segsA, segsB), 4 * (segsA.size() + segsB.size()));
+  const SquareGrid grid(common, MedianExtent(segsA, segsB), segsA.size() + segsB.size());
 
   // The segments of a per cell, in one array with offsets.
   std::vector<std::size_t> start(grid.Size() + 1, 0);
@@ -326,9 +319,11 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
   }
 
   // Two segments that cross share the cell of their crossing; a pair that
-  // shares several cells is tested in each, and its crossing kept once.
+  // shares several cells is tested in the first of them along uv only.
   const double touching = kTouchingGap * Scale(inPly_a, inPly_b);
-  std::vector<Crossing> crossings;
+  constexpr std::size_t kNone = std::size_t(-1);
+  std::vector<std::size_t> lastTestedWith(segsA.size(), kNone);
+  int signedSum = 0;
   bool degenerate = false;
   for (std::size_t j = 0; j < segsB.size() && !degenerate; ++j) {
     const PlaneSegment& uv = segsB[j];
@@ -336,6 +331,8 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
     grid.ForCellsAlong(uv.p, uv.q, [&](std::size_t cell) {
       for (std::size_t k = start[cell]; k < start[cell + 1] && !degenerate; ++k) {
         const std::size_t i = cellSegments[k];
+        if (lastTestedWith[i] == j) continue;
+        lastTestedWith[i] = j;
         const PlaneSegment& ab = segsA[i];
         if (ab.box.Disjoint(uv.box)) continue;
         switch (Meet(ab.p, ab.q, uv.p, uv.q)) {
@@ -355,15 +352,11 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
         if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching)
           degenerate = true;
         else
-          crossings.push_back({i, j, side == CGAL::POSITIVE ? 1 : -1});
+          signedSum += side == CGAL::POSITIVE ? 1 : -1;
       }
     });
   }
   if (degenerate) return std::nullopt;
-  std::sort(crossings.begin(), crossings.end());
-  crossings.erase(std::unique(crossings.begin(), crossings.end()), crossings.end());
-  int signedSum = 0;
-  for (const Crossing& c : crossings) signedSum += c.sign;
   if (signedSum % 2 != 0) return std::nullopt;
   return signedSum / 2;
 }
