@@ -89,14 +89,28 @@ Box BoxOf(const std::vector<Vector3>& ply) {
 /// How two projected segments ab and uv meet.
 enum class Meeting { kNone, kProper, kDegenerate };
 
+/// CGAL::orientation(p, q, r), decided in doubles when the rounding error
+/// bound of the determinant (Shewchuk's, for the differences of the inputs)
+/// leaves its sign certain, exactly otherwise. Most segment pairs of loops
+/// running side by side are told apart by the first branch.
+int Orientation(const Point_2& p, const Point_2& q, const Point_2& r) {
+  const double left = (q.x() - p.x()) * (r.y() - p.y()), right = (q.y() - p.y()) * (r.x() - p.x());
+  const double det = left - right, magnitude = std::fabs(left) + std::fabs(right);
+  constexpr double kErrorBound = 3.3306690738754716e-16;  // (3 + 16 eps) eps, eps = 2^-53
+  // Far above the subnormal range, where the bound holds.
+  constexpr double kSmallest = 1e-200;
+  if (magnitude > kSmallest && std::fabs(det) > kErrorBound * magnitude) return det > 0 ? 1 : -1;
+  return int(CGAL::orientation(p, q, r));
+}
+
 /// Exact classification: a proper crossing has each segment's end points
 /// strictly on both sides of the other's line; any other contact (an end
 /// point on the other segment, overlapping collinear segments, a segment
 /// shrunk to a point lying on the other) is degenerate.
 Meeting Meet(const Point_2& a, const Point_2& b, const Point_2& u, const Point_2& v) {
-  const int o1 = CGAL::orientation(u, v, a), o2 = CGAL::orientation(u, v, b);
+  const int o1 = Orientation(u, v, a), o2 = Orientation(u, v, b);
   if (o1 * o2 > 0) return Meeting::kNone;
-  const int o3 = CGAL::orientation(a, b, u), o4 = CGAL::orientation(a, b, v);
+  const int o3 = Orientation(a, b, u), o4 = Orientation(a, b, v);
   if (o3 * o4 > 0) return Meeting::kNone;
   if (o1 != 0 && o2 != 0 && o3 != 0 && o4 != 0) return Meeting::kProper;
   if (o1 == 0 && o2 == 0 && o3 == 0 && o4 == 0) {
@@ -134,49 +148,80 @@ double GapAtCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const
   return std::fabs((u[2] + s * (v[2] - u[2])) - (a[2] + t * (b[2] - a[2])));
 }
 
-/// A uniform grid of about `cells` cells over a box; cell indices of a
-/// coordinate are monotone, so the cells of a contained point lie within the
-/// cell range of every box holding it.
-class UniformGrid {
+/// A uniform grid of square cells over a box, about as wide as the segments
+/// are long, so that the segments sharing a cell are mostly neighbours along
+/// the two polygons even where loops run side by side; larger where that
+/// would give more than about `maxCells` cells (the cell counts are cleared
+/// for every pair, so one per segment is the most worth having).
+class SquareGrid {
  public:
-  UniformGrid(const Box& box, std::size_t cells) : box_(box) {
+  SquareGrid(const Box& box, double segmentLength, std::size_t maxCells) : box_(box) {
     const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
-    const double target = double(std::max<std::size_t>(cells, 1));
-    constexpr double kMaxSide = 4096;
-    if (w > 0 && h > 0) {
-      nx_ = int(std::clamp(std::sqrt(target * w / h), 1.0, kMaxSide));
-      ny_ = int(std::clamp(std::sqrt(target * h / w), 1.0, kMaxSide));
-    } else if (w > 0) {
-      nx_ = int(std::clamp(target, 1.0, kMaxSide));
-    } else if (h > 0) {
-      ny_ = int(std::clamp(target, 1.0, kMaxSide));
-    }
-    xScale_ = w > 0 ? nx_ / w : 0;
-    yScale_ = h > 0 ? ny_ / h : 0;
+    const double budget = double(std::max<std::size_t>(maxCells, 1));
+    double side = std::max(segmentLength, std::sqrt(w * h / budget));
+    // A box flat in one direction: its cells are limited along the other.
+    side = std::max(side, std::max(w, h) / budget);
+    if (!(side > 0)) side = 1;
+    nx_ = std::max(1, int(std::min(w / side, budget)) + 1);
+    ny_ = std::max(1, int(std::min(h / side, budget)) + 1);
+    side_ = side;
+    scale_ = 1 / side;
+    // Against the rounding of the cell index and of the heights along a
+    // segment: a millionth of a cell, and far more than the rounding of the
+    // coordinates themselves.
+    margin_ = 1e-6 * side + 1e-12 * std::max({std::fabs(box.xMin), std::fabs(box.xMax), std::fabs(box.yMin),
+                                               std::fabs(box.yMax)});
   }
-  int Columns() const { return nx_; }
   std::size_t Size() const { return std::size_t(nx_) * std::size_t(ny_); }
-  int Column(double x) const { return Index(x - box_.xMin, xScale_, nx_); }
-  int Row(double y) const { return Index(y - box_.yMin, yScale_, ny_); }
+  int Column(double x) const { return Index(x - box_.xMin, nx_); }
+  int Row(double y) const { return Index(y - box_.yMin, ny_); }
+
+  /// Calls visit(cell) for every cell the segment pq passes through, and
+  /// possibly a few next to them: the segment is followed column by column,
+  /// each column's rows taken from the segment's heights at the column's
+  /// sides, widened by a small margin against rounding.
+  template <class Visit>
+  void ForCellsAlong(const Point_2& p, const Point_2& q, Visit visit) const {
+    const double px = p.x(), py = p.y(), qx = q.x(), qy = q.y();
+    const double xLow = std::min(px, qx), xHigh = std::max(px, qx);
+    const double yLow = std::min(py, qy), yHigh = std::max(py, qy);
+    const double margin = margin_;
+    const int c0 = Column(xLow - margin), c1 = Column(xHigh + margin);
+    for (int c = c0; c <= c1; ++c) {
+      double y0 = yLow, y1 = yHigh;
+      if (c0 != c1 && qx != px) {
+        const double x0 = std::max(xLow, box_.xMin + c * side_ - margin);
+        const double x1 = std::min(xHigh, box_.xMin + (c + 1) * side_ + margin);
+        const double slope = (qy - py) / (qx - px);
+        const double ya = py + (x0 - px) * slope, yb = py + (x1 - px) * slope;
+        y0 = std::max(yLow, std::min(ya, yb) - margin);
+        y1 = std::min(yHigh, std::max(ya, yb) + margin);
+      }
+      const int r0 = Row(y0 - margin), r1 = Row(y1 + margin);
+      for (int r = r0; r <= r1; ++r) visit(std::size_t(r) * std::size_t(nx_) + std::size_t(c));
+    }
+  }
 
  private:
-  static int Index(double offset, double scale, int n) {
-    const double i = offset * scale;
+  int Index(double offset, int n) const {
+    const double i = offset * scale_;
     if (!(i > 0)) return 0;
     return i >= n ? n - 1 : int(i);
   }
   Box box_;
   int nx_ = 1, ny_ = 1;
-  double xScale_ = 0, yScale_ = 0;
+  double side_ = 1, scale_ = 1, margin_ = 0;
 };
 
-/// The cell range [column0, column1] x [row0, row1] of a segment's box.
-struct CellRange {
-  int column0, column1, row0, row1;
-};
-
-CellRange CellsOf(const UniformGrid& grid, const Box& box) {
-  return {grid.Column(box.xMin), grid.Column(box.xMax), grid.Row(box.yMin), grid.Row(box.yMax)};
+/// Median of the longer box side of the segments.
+double MedianExtent(const std::vector<PlaneSegment>& a, const std::vector<PlaneSegment>& b) {
+  std::vector<double> extents;
+  extents.reserve(a.size() + b.size());
+  for (const std::vector<PlaneSegment>* segs : {&a, &b})
+    for (const PlaneSegment& s : *segs) extents.push_back(std::max(s.box.xMax - s.box.xMin, s.box.yMax - s.box.yMin));
+  if (extents.empty()) return 0;
+  std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+  return extents[extents.size() / 2];
 }
 
 }  // namespace
@@ -258,68 +303,60 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
   // nothing.
   const Box common{std::max(boxA.xMin, boxB.xMin), std::min(boxA.xMax, boxB.xMax), std::max(boxA.yMin, boxB.yMin),
                    std::min(boxA.yMax, boxB.yMax)};
-  // About four segments per cell: loops often run close beside each other,
-  // and finer cells make long segments fill more of them without separating
-  // those neighbours.
-  const UniformGrid grid(common, (segsA.size() + segsB.size()) / 4);
+  const SquareGrid grid(common, MedianExtent(segsA, segsB), segsA.size() + segsB.size());
 
   // The segments of a per cell, in one array with offsets.
   std::vector<std::size_t> start(grid.Size() + 1, 0);
-  std::vector<CellRange> rangeA(segsA.size());
-  for (std::size_t i = 0; i < segsA.size(); ++i) {
-    if (segsA[i].box.Disjoint(common)) continue;
-    rangeA[i] = CellsOf(grid, segsA[i].box);
-    for (int r = rangeA[i].row0; r <= rangeA[i].row1; ++r)
-      for (int c = rangeA[i].column0; c <= rangeA[i].column1; ++c) ++start[std::size_t(r) * grid.Columns() + c + 1];
-  }
+  for (const PlaneSegment& ab : segsA)
+    if (!ab.box.Disjoint(common)) grid.ForCellsAlong(ab.p, ab.q, [&](std::size_t cell) { ++start[cell + 1]; });
   for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
   std::vector<std::size_t> cellSegments(start.back());
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < segsA.size(); ++i) {
-      if (segsA[i].box.Disjoint(common)) continue;
-      for (int r = rangeA[i].row0; r <= rangeA[i].row1; ++r)
-        for (int c = rangeA[i].column0; c <= rangeA[i].column1; ++c)
-          cellSegments[fill[std::size_t(r) * grid.Columns() + c]++] = i;
-    }
+    for (std::size_t i = 0; i < segsA.size(); ++i)
+      if (!segsA[i].box.Disjoint(common))
+        grid.ForCellsAlong(segsA[i].p, segsA[i].q, [&](std::size_t cell) { cellSegments[fill[cell]++] = i; });
   }
 
+  // Two segments that cross share the cell of their crossing; a pair that
+  // shares several cells is tested in the first of them along uv only.
   const double touching = kTouchingGap * Scale(inPly_a, inPly_b);
+  constexpr std::size_t kNone = std::size_t(-1);
+  std::vector<std::size_t> lastTestedWith(segsA.size(), kNone);
   int signedSum = 0;
-  for (std::size_t j = 0; j < segsB.size(); ++j) {
+  bool degenerate = false;
+  for (std::size_t j = 0; j < segsB.size() && !degenerate; ++j) {
     const PlaneSegment& uv = segsB[j];
     if (uv.box.Disjoint(common)) continue;
-    const CellRange range = CellsOf(grid, uv.box);
-    for (int r = range.row0; r <= range.row1; ++r) {
-      for (int c = range.column0; c <= range.column1; ++c) {
-        const std::size_t cell = std::size_t(r) * grid.Columns() + c;
-        for (std::size_t k = start[cell]; k < start[cell + 1]; ++k) {
-          const std::size_t i = cellSegments[k];
-          const PlaneSegment& ab = segsA[i];
-          if (ab.box.Disjoint(uv.box)) continue;
-          // A pair sharing several cells is tested in the one cell holding
-          // the low corner of the overlap of its boxes.
-          if (grid.Column(std::max(ab.box.xMin, uv.box.xMin)) != c || grid.Row(std::max(ab.box.yMin, uv.box.yMin)) != r)
+    grid.ForCellsAlong(uv.p, uv.q, [&](std::size_t cell) {
+      for (std::size_t k = start[cell]; k < start[cell + 1] && !degenerate; ++k) {
+        const std::size_t i = cellSegments[k];
+        if (lastTestedWith[i] == j) continue;
+        lastTestedWith[i] = j;
+        const PlaneSegment& ab = segsA[i];
+        if (ab.box.Disjoint(uv.box)) continue;
+        switch (Meet(ab.p, ab.q, uv.p, uv.q)) {
+          case Meeting::kNone:
             continue;
-          switch (Meet(ab.p, ab.q, uv.p, uv.q)) {
-            case Meeting::kNone:
-              continue;
-            case Meeting::kDegenerate:
-              return std::nullopt;
-            case Meeting::kProper:
-              break;
-          }
-          // The sign of the crossing is the orientation of the two segments
-          // in space; zero when they meet there.
-          const Vector3 &a = inPly_a[i], &b = inPly_a[i + 1], &u = inPly_b[j], &v = inPly_b[j + 1];
-          const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
-                                                           Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
-          if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching) return std::nullopt;
-          signedSum += side == CGAL::POSITIVE ? 1 : -1;
+          case Meeting::kDegenerate:
+            degenerate = true;
+            continue;
+          case Meeting::kProper:
+            break;
         }
+        // The sign of the crossing is the orientation of the two segments
+        // in space; zero when they meet there.
+        const Vector3 &a = inPly_a[i], &b = inPly_a[i + 1], &u = inPly_b[j], &v = inPly_b[j + 1];
+        const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
+                                                         Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
+        if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching)
+          degenerate = true;
+        else
+          signedSum += side == CGAL::POSITIVE ? 1 : -1;
       }
-    }
+    });
   }
+  if (degenerate) return std::nullopt;
   if (signedSum % 2 != 0) return std::nullopt;
   return signedSum / 2;
 }

@@ -48,9 +48,10 @@ int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
 /// coordinates, or nothing when this projection is degenerate for the pair: a
 /// vertex projects onto the other polygon, projected segments overlap, or two
 /// segments meet in space, or pass closer there than a billionth of the
-/// largest coordinate (so close that rounding would decide the sign). Only segment pairs whose boxes share a cell of a
-/// uniform grid over the common part of the two polygons' boxes are tested, so
-/// the work grows with the number of segments and crossings rather than with
+/// largest coordinate (so close that rounding would decide the sign). Only
+/// segment pairs that pass through a common cell of a uniform grid over the
+/// common part of the two polygons' boxes are tested, each pair once, so the
+/// work grows with the number of segments and crossings rather than with
 /// their product. Every decision is an exact predicate on the given
 /// coordinates: the crossing test (plane orientations) and the crossing's sign
 /// (the orientation of the two segments in space).

@@ -203,6 +203,38 @@ TEST(LinkNumberInFrame, DegenerateViewsGiveNothing) {
   }
 }
 
+/// A closed random walk in frame coordinates: short steps, and every 40th
+/// step a long jump across the whole walk, so that long segments cross many
+/// short ones of the other polygon.
+std::vector<Vector3> WalkWithJumps(std::mt19937& random, int steps, const Vector3& start) {
+  std::normal_distribution<double> step(0, 0.05), jump(0, 4);
+  std::vector<Vector3> pts{start};
+  for (int k = 1; k < steps; ++k) {
+    std::normal_distribution<double>& d = k % 40 == 0 ? jump : step;
+    pts.push_back(pts.back() + Vector3(d(random), d(random), d(random)));
+  }
+  pts.push_back(pts.front());
+  return pts;
+}
+
+TEST(LinkNumberInGenericProjection, SameCountAsEverySegmentPair) {
+  // The crossings are looked up in a grid of cells about a segment long, so
+  // long segments pass through many cells and a pair may share several; the
+  // count must still take every crossing once (a crossing missed or
+  // counted twice makes the sum odd or changes it; the walks of seed 4 link).
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::vector<Vector3> a = WalkWithJumps(random, 400, {0, 0, 0}),
+                              b = WalkWithJumps(random, 300, {0.3, 0.2, 0.1});
+    const IntersectonComputing::CrossingCount all = IntersectonComputing::CountSignedCrossings(a, b);
+    ASSERT_EQ(all.outcome, IntersectonComputing::CrossingOutcome::kCounted);
+    const std::optional<int> gridCount = IntersectonComputing::LinkNumberInGenericProjection(a, b);
+    ASSERT_TRUE(gridCount.has_value());
+    EXPECT_EQ(*gridCount, IntersectonComputing::LinkNumberFromCount(all));
+  }
+}
+
 TEST(LinkNumberPairPolygon, PolygonWithoutSegmentsGivesZero) {
   LinkNumberPairPolygon link;
   EXPECT_EQ(link._link_number, -100000);
