@@ -61,6 +61,16 @@ std::vector<std::pair<float, std::vector<Annotation_Type>>> OrderDependentRuns(
 
 }  // namespace
 
+const std::vector<std::uint64_t>& canonical_loops_computing::PackedAnnotations(
+    const edge_annotation_computing& edge_annotations_proxy, std::size_t words) {
+  const std::vector<Annotation_Type>& annotations = edge_annotations_proxy.edge_annotations;
+  if (packedOf_ != &annotations || packed_.size() != annotations.size() * words) {
+    packed_ = PackAnnotations(annotations, words);
+    packedOf_ = &annotations;
+  }
+  return packed_;
+}
+
 void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
   edge_weight_vec = in_weight;
   searches_.clear();
@@ -70,7 +80,7 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
                                                              const edge_annotation_computing& edge_annotations_proxy) {
   if (base_pt_index.empty()) return;
   const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
-  const std::vector<std::uint64_t> packed = PackAnnotations(edge_annotations_proxy.edge_annotations, words);
+  const std::vector<std::uint64_t>& packed = PackedAnnotations(edge_annotations_proxy, words);
   const std::size_t threads = std::min(std::size_t(threads_), base_pt_index.size());
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
@@ -120,7 +130,7 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfBaseVerte
 void canonical_loops_computing::SettleTie(CandidatePool& pool, int tie,
                                           const edge_annotation_computing& edge_annotations_proxy) {
   const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
-  const std::vector<std::uint64_t> packed = PackAnnotations(edge_annotations_proxy.edge_annotations, words);
+  const std::vector<std::uint64_t>& packed = PackedAnnotations(edge_annotations_proxy, words);
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
   Worker& worker = *searches_[0];

@@ -113,7 +113,14 @@ class canonical_loops_computing {
                                           const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
                                           const edge_annotation_computing& edge_annotations_proxy) const;
 
+  /// The edge annotations packed `words` words per edge, packed once for
+  /// the annotations of one proxy (they must not change in between).
+  const std::vector<std::uint64_t>& PackedAnnotations(const edge_annotation_computing& edge_annotations_proxy,
+                                                      std::size_t words);
+
   int threads_ = 1;
+  std::vector<std::uint64_t> packed_;
+  const std::vector<Annotation_Type>* packedOf_ = nullptr;
   float lengthBound_ = std::numeric_limits<float>::infinity();
   /// One per thread, built at the first call and kept while the mesh and
   /// the weights stay the same.
