@@ -165,10 +165,13 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   // Only loops up to the length bound are kept. A search stopped at its
   // radius sees the edges with both ends finished: all loops of the whole
   // search up to that length, each with the same tree paths and class.
+  // A ball holding a good part of the surface is cheaper to take by going
+  // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
+  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > _meshPtr->vecVertex.size();
   std::vector<int> ballEdges;
-  if (stopped) ballEdges = tree.FinishedEdges();
-  const std::size_t edgeCount = stopped ? ballEdges.size() : _meshPtr->vecEdge.size();
+  if (!allEdges) ballEdges = tree.FinishedEdges();
+  const std::size_t edgeCount = allEdges ? _meshPtr->vecEdge.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Which class gets which local index
@@ -179,10 +182,10 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   std::vector<std::uint64_t> q(words);
   const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
   for (std::size_t i = 0; i < edgeCount; ++i) {
-    const std::size_t k = stopped ? std::size_t(ballEdges[i]) : i;
+    const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
     const int a = edges[k].v0, b = edges[k].v1;
     const std::size_t ai = std::size_t(a), bi = std::size_t(b);
-    if (!tree.reached(a) || !tree.reached(b)) continue;
+    if (stopped ? !tree.finished(a) || !tree.finished(b) : !tree.reached(a) || !tree.reached(b)) continue;
     if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;  // tree edge
     bool zero = true;
     for (std::size_t w = 0; w < words; ++w) {
@@ -191,7 +194,7 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
     }
     if (zero) continue;
     const float loopLength = edge_weight_vec[k] + tree.distance(a) + tree.distance(b);
-    const auto [it, added] = uniqueBitMap.emplace(q, int(candidates.size()));
+    const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
       candidates.push_back({a, b, int(k), loopLength});
       annotations.push_back(Unpack(q.data(), length));
