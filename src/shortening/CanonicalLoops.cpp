@@ -36,6 +36,7 @@ Annotation_Type Unpack(const std::uint64_t* words, std::size_t length) {
 struct ClassCandidate {
   int a, b, edge;
   float length;
+  int firstEdge;  ///< the least edge id closing a loop of the class
 };
 
 /// The runs of equally long candidates in `sorted` that hold two or more
@@ -170,12 +171,13 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   const bool stopped = tree.stopped();
   const bool allEdges = !stopped || 4 * tree.treeOrder().size() > _meshPtr->vecVertex.size();
   std::vector<int> ballEdges;
-  if (!allEdges) ballEdges = tree.FinishedEdges();
+  if (!allEdges) ballEdges = tree.FinishedEdges(false);
   const std::size_t edgeCount = allEdges ? _meshPtr->vecEdge.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
-  // order among equally short ones. Which class gets which local index
-  // depends only on the edge order, not on the order of the map.
+  // order among equally short ones. Classes are numbered in the order of
+  // their first edges in id order; the edges of a ball come in another
+  // order, so the numbers are put in that order afterwards.
   std::map<std::vector<std::uint64_t>, int> uniqueBitMap;  // class -> local index
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation_Type> annotations;
@@ -196,11 +198,27 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
     const float loopLength = edge_weight_vec[k] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
-      candidates.push_back({a, b, int(k), loopLength});
+      candidates.push_back({a, b, int(k), loopLength, int(k)});
       annotations.push_back(Unpack(q.data(), length));
-    } else if (loopLength < candidates[std::size_t(it->second)].length) {
-      candidates[std::size_t(it->second)] = {a, b, int(k), loopLength};
+      continue;
     }
+    ClassCandidate& c = candidates[std::size_t(it->second)];
+    if (loopLength < c.length || (loopLength == c.length && int(k) < c.edge)) c = {a, b, int(k), loopLength, c.firstEdge};
+    c.firstEdge = std::min(c.firstEdge, int(k));
+  }
+  if (!allEdges) {
+    std::vector<std::size_t> byFirstEdge(candidates.size());
+    for (std::size_t i = 0; i < byFirstEdge.size(); ++i) byFirstEdge[i] = i;
+    std::sort(byFirstEdge.begin(), byFirstEdge.end(),
+              [&](std::size_t x, std::size_t y) { return candidates[x].firstEdge < candidates[y].firstEdge; });
+    std::vector<ClassCandidate> ordered;
+    std::vector<Annotation_Type> orderedAnnotations;
+    for (std::size_t i : byFirstEdge) {
+      ordered.push_back(candidates[i]);
+      orderedAnnotations.push_back(std::move(annotations[i]));
+    }
+    candidates = std::move(ordered);
+    annotations = std::move(orderedAnnotations);
   }
 
   // Classes are numbered by every edge seen, also a longer one; only the
