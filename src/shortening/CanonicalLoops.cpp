@@ -203,7 +203,8 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
       continue;
     }
     ClassCandidate& c = candidates[std::size_t(it->second)];
-    if (loopLength < c.length || (loopLength == c.length && int(k) < c.edge)) c = {a, b, int(k), loopLength, c.firstEdge};
+    if (loopLength < c.length || (loopLength == c.length && int(k) < c.edge))
+      c = {a, b, int(k), loopLength, c.firstEdge};
     c.firstEdge = std::min(c.firstEdge, int(k));
   }
   if (!allEdges) {
