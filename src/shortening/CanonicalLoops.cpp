@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/FatalError.h"
 #include "shortening/Z2Algebra.h"
 
 namespace loomik {
@@ -35,25 +36,41 @@ Annotation_Type Unpack(const std::uint64_t* words, std::size_t length) {
 struct ClassCandidate {
   int a, b, edge;
   float length;
+  int firstEdge;  ///< the least edge id closing a loop of the class
 };
 
-/// True when, within every run of equally long candidates in `sorted`, at
-/// most one candidate is independent of all shorter ones: then the greedy
-/// choice of independent loops takes the same loops in the same order
-/// whatever order the equally long ones come in.
-bool TiesAreHarmless(const std::vector<Annotation_Type>& annotations, const SortedLoops& sorted, std::size_t length) {
+/// The runs of equally long candidates in `sorted` that hold two or more
+/// candidates independent of all shorter ones, each as its length and those
+/// candidates' classes. Only these runs can take other loops, or the same
+/// loops in another order, when the equally long candidates come in another
+/// order; the greedy choice of independent loops is the same otherwise.
+std::vector<std::pair<float, std::vector<Annotation_Type>>> OrderDependentRuns(
+    const std::vector<Annotation_Type>& annotations, const SortedLoops& sorted, std::size_t length) {
+  std::vector<std::pair<float, std::vector<Annotation_Type>>> runs;
   Z2EchelonBasis shorter(length);
   for (auto run = sorted.begin(); run != sorted.end() && shorter.size() < length;) {
     auto runEnd = run;
-    int independent = 0;
+    std::vector<Annotation_Type> independent;
     for (; runEnd != sorted.end() && runEnd->first == run->first; ++runEnd)
-      if (!shorter.Contains(annotations[std::size_t(runEnd->second)]) && ++independent > 1) return false;
+      if (!shorter.Contains(annotations[std::size_t(runEnd->second)]))
+        independent.push_back(annotations[std::size_t(runEnd->second)]);
+    if (independent.size() > 1) runs.emplace_back(run->first, std::move(independent));
     for (; run != runEnd; ++run) shorter.Insert(annotations[std::size_t(run->second)]);
   }
-  return true;
+  return runs;
 }
 
 }  // namespace
+
+const std::vector<std::uint64_t>& canonical_loops_computing::PackedAnnotations(
+    const edge_annotation_computing& edge_annotations_proxy, std::size_t words) {
+  const std::vector<Annotation_Type>& annotations = edge_annotations_proxy.edge_annotations;
+  if (packedOf_ != &annotations || packed_.size() != annotations.size() * words) {
+    packed_ = PackAnnotations(annotations, words);
+    packedOf_ = &annotations;
+  }
+  return packed_;
+}
 
 void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
   edge_weight_vec = in_weight;
@@ -64,7 +81,7 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
                                                              const edge_annotation_computing& edge_annotations_proxy) {
   if (base_pt_index.empty()) return;
   const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
-  const std::vector<std::uint64_t> packed = PackAnnotations(edge_annotations_proxy.edge_annotations, words);
+  const std::vector<std::uint64_t>& packed = PackedAnnotations(edge_annotations_proxy, words);
   const std::size_t threads = std::min(std::size_t(threads_), base_pt_index.size());
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
@@ -73,7 +90,7 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
-  std::vector<std::vector<TreeLoop>> found(threads);
+  std::vector<TreeLoops> found(threads);
   std::vector<std::exception_ptr> failures(threads);
   for (std::size_t first = 0; first < base_pt_index.size(); first += threads) {
     const std::size_t count = std::min(threads, base_pt_index.size() - first);
@@ -90,25 +107,52 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
     for (std::thread& thread : running) thread.join();
     for (std::size_t t = 0; t < count; ++t) {
       if (failures[t]) std::rethrow_exception(failures[t]);
-      for (TreeLoop& l : found[t]) pool.Add(l.edges, l.nonTreeEdge, std::move(l.annotation), l.length);
+      const std::size_t firstOfVertex = pool.size();
+      for (TreeLoop& l : found[t].loops) pool.Add(l.edges, l.nonTreeEdge, std::move(l.annotation), l.length);
+      for (auto& [at, classes] : found[t].ties) {
+        pool.tieAt[firstOfVertex + at] = int(pool.ties.size());
+        pool.ties.push_back(
+            {base_pt_index[first + t], firstOfVertex, found[t].loops.size(), lengthBound_, std::move(classes)});
+      }
     }
   }
 }
 
-std::vector<canonical_loops_computing::TreeLoop> canonical_loops_computing::LoopsOfBaseVertex(
+canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfBaseVertex(
     Worker& worker, int source, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
     const edge_annotation_computing& edge_annotations_proxy) const {
   // A loop of length at most L has both ends within L / 2 of the source up
   // to rounding (a few float steps); the radius leaves room for it.
   const float radius = lengthBound_ * (0.5f + 1e-4f);
   worker.search.Run(source, radius);
-  if (auto loops = LoopsOfTree(worker, packedEdgeAnnotations, words, edge_annotations_proxy)) return *std::move(loops);
-  worker.search.Complete();
-  return *LoopsOfTree(worker, packedEdgeAnnotations, words, edge_annotations_proxy);
+  return LoopsOfTree(worker, packedEdgeAnnotations, words, lengthBound_, edge_annotations_proxy);
 }
 
-std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_computing::LoopsOfTree(
-    Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+void canonical_loops_computing::SettleTie(CandidatePool& pool, int tie,
+                                          const edge_annotation_computing& edge_annotations_proxy) {
+  const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
+  const std::vector<std::uint64_t>& packed = PackedAnnotations(edge_annotations_proxy, words);
+  if (searches_.empty())
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
+  Worker& worker = *searches_[0];
+  worker.accumulated.assign(_meshPtr->vecVertex.size() * words, 0);
+  const UnsettledTie settled = pool.ties[std::size_t(tie)];
+  worker.search.Run(settled.source);
+  TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, edge_annotations_proxy);
+  // The whole search takes as many loops of each length as the stopped one
+  // (the same classes up to the bound, only ordered otherwise within runs),
+  // so its loops replace those of the base vertex one for one.
+  if (whole.loops.size() != settled.count)
+    throw FatalError({"ERROR: a completed search found another number of loops"}, kExitInternal);
+  for (std::size_t i = 0; i < settled.count; ++i) {
+    TreeLoop& l = whole.loops[i];
+    pool.Replace(settled.first + i, l.edges, l.nonTreeEdge, std::move(l.annotation));
+    pool.tieAt[settled.first + i] = -1;
+  }
+}
+
+canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
+    Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words, float lengthBound,
     const edge_annotation_computing& edge_annotations_proxy) const {
   const ShortestPathSearch& tree = worker.search;
   const std::size_t length = std::size_t(std::max(edge_annotations_proxy.vec_size, 0));
@@ -122,24 +166,28 @@ std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_
   // Only loops up to the length bound are kept. A search stopped at its
   // radius sees the edges with both ends finished: all loops of the whole
   // search up to that length, each with the same tree paths and class.
+  // A ball holding a good part of the surface is cheaper to take by going
+  // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
+  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > _meshPtr->vecVertex.size();
   std::vector<int> ballEdges;
-  if (stopped) ballEdges = tree.FinishedEdges();
-  const std::size_t edgeCount = stopped ? ballEdges.size() : _meshPtr->vecEdge.size();
+  if (!allEdges) ballEdges = tree.FinishedEdges(false);
+  const std::size_t edgeCount = allEdges ? _meshPtr->vecEdge.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
-  // order among equally short ones. Which class gets which local index
-  // depends only on the edge order, not on the order of the map.
+  // order among equally short ones. Classes are numbered in the order of
+  // their first edges in id order; the edges of a ball come in another
+  // order, so the numbers are put in that order afterwards.
   std::map<std::vector<std::uint64_t>, int> uniqueBitMap;  // class -> local index
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation_Type> annotations;
   std::vector<std::uint64_t> q(words);
   const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
   for (std::size_t i = 0; i < edgeCount; ++i) {
-    const std::size_t k = stopped ? std::size_t(ballEdges[i]) : i;
+    const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
     const int a = edges[k].v0, b = edges[k].v1;
     const std::size_t ai = std::size_t(a), bi = std::size_t(b);
-    if (!tree.reached(a) || !tree.reached(b)) continue;
+    if (stopped ? !tree.finished(a) || !tree.finished(b) : !tree.reached(a) || !tree.reached(b)) continue;
     if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;  // tree edge
     bool zero = true;
     for (std::size_t w = 0; w < words; ++w) {
@@ -148,29 +196,48 @@ std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_
     }
     if (zero) continue;
     const float loopLength = edge_weight_vec[k] + tree.distance(a) + tree.distance(b);
-    const auto [it, added] = uniqueBitMap.emplace(q, int(candidates.size()));
+    const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
-      candidates.push_back({a, b, int(k), loopLength});
+      candidates.push_back({a, b, int(k), loopLength, int(k)});
       annotations.push_back(Unpack(q.data(), length));
-    } else if (loopLength < candidates[std::size_t(it->second)].length) {
-      candidates[std::size_t(it->second)] = {a, b, int(k), loopLength};
+      continue;
     }
+    ClassCandidate& c = candidates[std::size_t(it->second)];
+    if (loopLength < c.length || (loopLength == c.length && int(k) < c.edge))
+      c = {a, b, int(k), loopLength, c.firstEdge};
+    c.firstEdge = std::min(c.firstEdge, int(k));
+  }
+  if (!allEdges) {
+    std::vector<std::size_t> byFirstEdge(candidates.size());
+    for (std::size_t i = 0; i < byFirstEdge.size(); ++i) byFirstEdge[i] = i;
+    std::sort(byFirstEdge.begin(), byFirstEdge.end(),
+              [&](std::size_t x, std::size_t y) { return candidates[x].firstEdge < candidates[y].firstEdge; });
+    std::vector<ClassCandidate> ordered;
+    std::vector<Annotation_Type> orderedAnnotations;
+    for (std::size_t i : byFirstEdge) {
+      ordered.push_back(candidates[i]);
+      orderedAnnotations.push_back(std::move(annotations[i]));
+    }
+    candidates = std::move(ordered);
+    annotations = std::move(orderedAnnotations);
   }
 
   // Classes are numbered by every edge seen, also a longer one; only the
   // loops within the bound take part.
   SortedLoops sorted;
   for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (candidates[i].length <= lengthBound_) sorted.emplace(candidates[i].length, int(i));
+    if (candidates[i].length <= lengthBound) sorted.emplace(candidates[i].length, int(i));
   // The local indices of a stopped search follow the first edge of each
   // class among the edges it saw; the whole search may have met a class
   // earlier on an edge outside, so classes of equal length may be numbered
   // in another order. That order decides nothing when at most one of them
   // is independent of the shorter loops: then the same loops are taken in
-  // the same order. Otherwise the caller completes the search.
-  if (stopped && !TiesAreHarmless(annotations, sorted, length)) return std::nullopt;
+  // the same order. The other runs are handed to the pool as unsettled.
+  TreeLoops result;
+  const auto runs = stopped ? OrderDependentRuns(annotations, sorted, length)
+                            : std::vector<std::pair<float, std::vector<Annotation_Type>>>();
 
-  std::vector<TreeLoop> loops;
+  std::vector<TreeLoop>& loops = result.loops;
   for (int idx : ExtractShortestBasisFromCycleSets(_genus, annotations, sorted, edge_annotations_proxy)) {
     const ClassCandidate& c = candidates[std::size_t(idx)];
     // Both tree paths go up to the source; the part they share is kept once.
@@ -181,7 +248,12 @@ std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_
     loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
     loops.push_back({std::move(loop), c.edge, annotations[std::size_t(idx)], c.length});
   }
-  return loops;
+  // Each run's loops follow one another; the first of them stands for it.
+  for (const auto& [runLength, classes] : runs) {
+    const auto at = std::find_if(loops.begin(), loops.end(), [&](const TreeLoop& l) { return l.length == runLength; });
+    if (at != loops.end()) result.ties.emplace_back(std::size_t(at - loops.begin()), classes);
+  }
+  return result;
 }
 
 std::vector<int> canonical_loops_computing::ExtractShortestBasisFromCycleSets(

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "mesh/Surface.h"
@@ -58,6 +58,12 @@ class canonical_loops_computing {
   /// once). A base vertex listed twice adds its loops twice.
   void compute_canonical_loops_fibo(CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
 
+  /// Completes the search of the base vertex of the pool's unsettled tie
+  /// `tie` and replaces the loops that base vertex added by those of the
+  /// whole search up to the bound they were found with (as many, of the
+  /// same lengths), which settles every tie of that base vertex.
+  void SettleTie(CandidatePool& pool, int tie, const edge_annotation_computing& edge_annotations_proxy);
+
   /// Of the candidates in `sorted_loops` (ascending), the indices of the
   /// shortest independent ones, at most 2 genus of them, in the order taken.
   std::vector<int> ExtractShortestBasisFromCycleSets(int genus,
@@ -79,6 +85,13 @@ class canonical_loops_computing {
     Annotation_Type annotation;
     float length;
   };
+  /// The loops of one base vertex and the runs of them whose order the
+  /// search could not tell: (index of the run's first loop, the run's
+  /// classes independent of the shorter loops).
+  struct TreeLoops {
+    std::vector<TreeLoop> loops;
+    std::vector<std::pair<std::size_t, std::vector<Annotation_Type>>> ties;
+  };
   /// What one thread works on: its own search and the class of the tree
   /// path from the source to every vertex, packed like the edge annotations.
   struct Worker {
@@ -89,19 +102,25 @@ class canonical_loops_computing {
   /// The loops closed by the edges outside the tree of the worker's last
   /// search (an edge with an end outside the tree closes none): the
   /// shortest per nonzero class, and of those the shortest independent ones.
-  /// Of a search stopped at a radius, only loops up to the length bound;
-  /// nothing when ties of length could order them otherwise than the whole
-  /// search does (see the definition).
-  std::optional<std::vector<TreeLoop>> LoopsOfTree(Worker& worker,
-                                                   const std::vector<std::uint64_t>& packedEdgeAnnotations,
-                                                   std::size_t words,
+  /// Only loops up to `lengthBound`; of a search stopped at a radius,
+  /// also the runs of equally long loops the whole search could order
+  /// otherwise (see the definition).
+  TreeLoops LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+                        float lengthBound,
                                                    const edge_annotation_computing& edge_annotations_proxy) const;
   /// The loops of base vertex `source` by the worker's search.
-  std::vector<TreeLoop> LoopsOfBaseVertex(Worker& worker, int source,
+  TreeLoops LoopsOfBaseVertex(Worker& worker, int source,
                                           const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
                                           const edge_annotation_computing& edge_annotations_proxy) const;
 
+  /// The edge annotations packed `words` words per edge, packed once for
+  /// the annotations of one proxy (they must not change in between).
+  const std::vector<std::uint64_t>& PackedAnnotations(const edge_annotation_computing& edge_annotations_proxy,
+                                                      std::size_t words);
+
   int threads_ = 1;
+  std::vector<std::uint64_t> packed_;
+  const std::vector<Annotation_Type>* packedOf_ = nullptr;
   float lengthBound_ = std::numeric_limits<float>::infinity();
   /// One per thread, built at the first call and kept while the mesh and
   /// the weights stay the same.

@@ -12,6 +12,10 @@ namespace loomik {
 struct GroupChoice {
   bool fromPool = false;     ///< every loop came from the candidates
   float longestLength = 0;   ///< the largest candidate length taken (when fromPool)
+  /// The unsettled tie of the pool (index in its `ties`) the choice stopped
+  /// at because it could depend on it, else -1; the other fields then say
+  /// nothing.
+  int unsettledTie = -1;
 };
 
 /// The edge annotations of a mesh and the Z2 algebra on them: annotations of
@@ -71,7 +75,10 @@ class edge_annotation_computing {
   /// candidates run out, loops of the group itself complete the set (each
   /// as the edges its walk passes an odd number of times, so that it keeps
   /// the walk's class; non-tree edge -1). Says whether every loop came from
-  /// the candidates, and then the largest length taken. Throws FatalError
+  /// the candidates, and then the largest length taken. Stops at an
+  /// unsettled tie when one of its classes lies in the span of the group
+  /// and outside that of the loops picked so far (the order of the run could
+  /// then change the choice), and names it. Throws FatalError
   /// (status 9) when the result does not have as many loops as the group.
   GroupChoice ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
                                             const std::vector<Annotation_Type>& basis_annotations,

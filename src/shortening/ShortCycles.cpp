@@ -177,14 +177,21 @@ bool ShortenLoops(const Surface& locMesh, const ShorteningInput& input, std::vec
   // filled, up to the longest initial walk; then without bound.
   const float longestWalk = LongestWalk(sqEdgeLen, handles.loops, tunnels.loops);
   cano_loop_proxy.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(sqEdgeLen)));
+  // A choice that stops at an unsettled tie settles it and is made again; a
+  // tie that cannot change a group's choice stays as it is.
+  auto choose = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
+    for (;;) {
+      shortLoops.clear();
+      const GroupChoice choice =
+          ShortestOfGroup(edge_anno_proxy, group, reduced, cano_loops, shortLoops, nonTreeEdges);
+      if (choice.unsettledTie < 0) return choice;
+      cano_loop_proxy.SettleTie(cano_loops, choice.unsettledTie, edge_anno_proxy);
+    }
+  };
   for (int iterNumber = 2001;;) {
     cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
-    tmp_short_h_basis_loop.clear();
-    tmp_short_v_basis_loop.clear();
-    const GroupChoice h =
-        ShortestOfGroup(edge_anno_proxy, handles, reduced, cano_loops, tmp_short_h_basis_loop, h_non_tree_edges);
-    const GroupChoice t =
-        ShortestOfGroup(edge_anno_proxy, tunnels, reduced, cano_loops, tmp_short_v_basis_loop, v_non_tree_edges);
+    const GroupChoice h = choose(handles, tmp_short_h_basis_loop, h_non_tree_edges);
+    const GroupChoice t = choose(tunnels, tmp_short_v_basis_loop, v_non_tree_edges);
     const float bound = cano_loop_proxy.LengthBound();
     if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
       cano_loops = CandidatePool();

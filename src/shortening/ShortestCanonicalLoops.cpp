@@ -30,6 +30,16 @@ GroupChoice SelectShortestLoops(const std::vector<EdgePath>& basis_loops,
   basis_non_tree_edges.clear();
   Z2EchelonBasis picked(length);
   for (const auto& [loopLength, idx] : pool.sorted_loops) {
+    if (const int tie = pool.tieAt[std::size_t(idx)]; tie >= 0) {
+      // Whatever order the run takes, none of its loops can be picked when
+      // each class of it is outside the group's span or in the picked one.
+      for (const Annotation_Type& c : pool.ties[std::size_t(tie)].classes)
+        if (inGroupSpan(c) && !picked.Contains(c)) {
+          GroupChoice unsettled;
+          unsettled.unsettledTie = tie;
+          return unsettled;
+        }
+    }
     const Annotation_Type& ann = pool.canonical_loops_annotation[std::size_t(idx)];
     if (!inGroupSpan(ann) || !picked.Insert(ann)) continue;
     short_basis_loops.push_back(pool.Loop(std::size_t(idx)));

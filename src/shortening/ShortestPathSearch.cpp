@@ -93,7 +93,7 @@ void ShortestPathSearch::Grow(float radius) {
   }
 }
 
-std::vector<int> ShortestPathSearch::FinishedEdges() const {
+std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
   std::vector<int> edges;
   for (int v : order_) {
     if (!finished(v)) continue;
@@ -102,7 +102,7 @@ std::vector<int> ShortestPathSearch::FinishedEdges() const {
     for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc)
       if (arc->tail < v && finished(arc->tail)) edges.push_back(arc->edge);
   }
-  std::sort(edges.begin(), edges.end());
+  if (ascending) std::sort(edges.begin(), edges.end());
   return edges;
 }
 

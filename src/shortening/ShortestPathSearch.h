@@ -60,8 +60,9 @@ class ShortestPathSearch {
   /// others in the order their distances became final (of a search stopped
   /// at a radius, the finished nodes only).
   const std::vector<int>& treeOrder() const { return order_; }
-  /// The ids of the edges with both ends finished, ascending.
-  std::vector<int> FinishedEdges() const;
+  /// The ids of the edges with both ends finished, ascending (or in no
+  /// particular order when not `ascending`).
+  std::vector<int> FinishedEdges(bool ascending = true) const;
 
  private:
   static constexpr int kNull = -1;

@@ -67,7 +67,8 @@ TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
   loops.compute_canonical_loops_fibo(pool, annotations);
 
   EXPECT_EQ(pool.edges, (std::vector<int>{8, 9, 10, 0, 1, 6, 7, 0, 1, 3, 7}));
-  EXPECT_EQ(pool.start, (std::vector<std::size_t>{0, 3, 7, 11}));
+  EXPECT_EQ(pool.start, (std::vector<std::size_t>{0, 3, 7}));
+  EXPECT_EQ(pool.finish, (std::vector<std::size_t>{3, 7, 11}));
   EXPECT_EQ(pool.Loop(1), (EdgeLoop{0, 1, 6, 7}));
   EXPECT_EQ(pool.non_tree_edges, (std::vector<int>{9, 6, 3}));
   EXPECT_EQ(pool.canonical_loops_annotation, (std::vector<Annotation_Type>{A("01"), A("11"), A("10")}));
@@ -109,10 +110,12 @@ void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 class BoundedCandidateLoops : public ::testing::TestWithParam<BoundCase> {};
 
 // With a length bound, every base vertex adds exactly the loops the whole
-// search adds up to that length, in the same order. The plate's integer grid
-// and the torus grid's symmetry make loops of exactly equal length from one
-// base vertex common, so the order of equally long classes is put to the
-// test; the bounds are lengths the loops actually have.
+// search adds up to that length, in the same order, once the ties the
+// bounded searches left unsettled are settled; unsettled, the pool differs
+// only within those base vertices' loops. The plate's integer grid and the
+// torus grid's symmetry make loops of exactly equal length from one base
+// vertex common, so the order of equally long classes is put to the test;
+// the bounds are lengths the loops actually have.
 TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   const BoundCase& c = GetParam();
   testing::TempDir dir;
@@ -126,6 +129,7 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   std::vector<int> base(data.mesh.vecVertex.size());
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);
 
+  std::size_t ties = 0;
   auto candidates = [&](float bound) {
     canonical_loops_computing loops;
     loops.SetEdgeWeights(MeshEdgeWeights(data.mesh, 1.0f / 10000.0f));
@@ -135,7 +139,22 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
     loops.SetLengthBound(bound);
     CandidatePool pool;
     loops.compute_canonical_loops_fibo(pool, annotations);
-    return PooledLoops(pool);
+    const std::vector<PooledLoop> found = PooledLoops(pool);
+    for (std::size_t i = 0; i < pool.size(); ++i)
+      if (pool.tieAt[i] >= 0) {
+        ++ties;
+        loops.SettleTie(pool, pool.tieAt[i], annotations);
+      }
+    const std::vector<PooledLoop> settled = PooledLoops(pool);
+    // Only the loops of base vertices with a tie may change.
+    std::vector<bool> mayChange(pool.size(), false);
+    for (const UnsettledTie& t : pool.ties)
+      std::fill(mayChange.begin() + long(t.first), mayChange.begin() + long(t.first + t.count), true);
+    for (std::size_t i = 0; i < pool.size(); ++i)
+      if (!mayChange[i]) {
+        EXPECT_TRUE(found[i] == settled[i]);
+      }
+    return settled;
   };
   const std::vector<PooledLoop> whole = candidates(std::numeric_limits<float>::infinity());
   std::vector<float> lengths;
@@ -148,6 +167,9 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
     for (const PooledLoop& l : whole)
       if (l.length <= bound) expected.push_back(l);
     EXPECT_TRUE(candidates(bound) == expected);
+  }
+  if (std::string(c.name) == "plate") {
+    EXPECT_GT(ties, 0u);  // the case the settling is for
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shortening/EdgeAnnotationComputing.h"
 #include "Z2TestSupport.h"
 
@@ -79,6 +81,54 @@ INSTANTIATE_TEST_SUITE_P(
             SelectionCase{"empty_pool", {}, {{0, 3}, {1}}, {-1, -1}, false}),
         ::testing::Values(Form::kReduced, Form::kShort)),
     testing::CaseAndFormName());
+
+struct TieCase {
+  const char* name;
+  int tieAt;                         ///< the candidate that opens the unsettled run
+  std::vector<const char*> classes;  ///< the run's classes
+  bool stops;
+};
+void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
+
+class ChoiceAtTie : public ::testing::TestWithParam<TieCase> {};
+
+// The pool holds candidates 3, 5 and 0 of the table (classes 1100, 1000,
+// 1100 by length); one of them opens a run whose order a bounded search
+// left open. The choice stops there only when a class of the run could
+// still be taken: in the group's span and not in that of the loops taken
+// before; otherwise it makes the choice it makes without the mark.
+TEST_P(ChoiceAtTie, StopsOnlyWhereTheOrderOfTheRunCanMatter) {
+  const TieCase& c = GetParam();
+  edge_annotation_computing proxy;
+  proxy.vec_size = 4;
+  const std::vector<EdgePath> basis = {{0, 2, 2, 3}, {1}};
+  const std::vector<Annotation_Type> basisAnn = {A("1000"), A("0100")};
+  CandidatePool pool;
+  for (int k : {3, 5, 0}) pool.Add({10 + k}, 10 + k, A(kCandidates[k].annotation), kCandidates[k].length);
+  loomik::UnsettledTie tie{7, 0, pool.size(), 5, {}};
+  for (const char* a : c.classes) tie.classes.push_back(A(a));
+  pool.ties.push_back(tie);
+  pool.tieAt[std::size_t(c.tieAt)] = 0;
+
+  std::vector<EdgeLoop> picked;
+  std::vector<int> pickedNonTree;
+  const GroupChoice result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, pool, picked, pickedNonTree);
+  if (c.stops) {
+    EXPECT_EQ(result.unsettledTie, 0);
+    return;
+  }
+  EXPECT_EQ(result.unsettledTie, -1);
+  EXPECT_TRUE(result.fromPool);
+  EXPECT_EQ(picked, (std::vector<EdgeLoop>{{13}, {15}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Z2Algebra, ChoiceAtTie,
+    ::testing::Values(TieCase{"first_candidate", 0, {"1100", "0010"}, true},
+                      TieCase{"class_still_open", 1, {"1000", "0100"}, true},
+                      TieCase{"classes_taken_or_outside", 1, {"1100", "0010"}, false},
+                      TieCase{"group_filled_before", 2, {"0100", "1000"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace loomik
