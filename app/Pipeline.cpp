@@ -267,7 +267,6 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
   reebGraph.SetHeightDirection(attempt.distinctDirection);
   reebGraph.AssignData(&surface, std::move(heights));
-  reebGraph.scalarDir = 1;
   reebGraph.SetConsole(console);
   console << std::endl;
   {

@@ -12,9 +12,9 @@
 
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
-#include "shortening/DijkstraAlgorithm.h"
-#include "shortening/MeshGraph.h"
-#include "shortening/SearchGraph.h"
+#include "support/DijkstraAlgorithm.h"
+#include "support/MeshGraphAssembly.h"
+#include "support/SearchGraph.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 

@@ -12,7 +12,7 @@
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
-#include "shortening/MeshGraph.h"
+#include "support/MeshGraphAssembly.h"
 #include "shortening/ShortCycles.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"

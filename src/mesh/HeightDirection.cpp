@@ -52,11 +52,6 @@ Vector3 DrawRandomDirection(SeededRandom& random) {
   return d;
 }
 
-void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed) {
-  SeededRandom random(seed);
-  uniDirection = NextUniqueDirection(mesh, random);
-}
-
 Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random) {
   const std::vector<Vector3> directions = EdgeAndDiagonalDirections(mesh);
   // A zero entry (an edge without two triangles, or of zero length) is

@@ -72,8 +72,4 @@ MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::
   return ArraysFromSoup(soup, fileName, fEnlargeFactor);
 }
 
-void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
-}
-
 }  // namespace loomik

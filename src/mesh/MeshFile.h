@@ -24,9 +24,4 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size);
 /// an unknown extension or a file its reader rejects.
 MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
 
-/// ReadMeshFile, then the surface built from the arrays into the empty one
-/// (see MeshBuilder).
-void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
-                  std::ostream& console = NullConsole());
-
 }  // namespace loomik

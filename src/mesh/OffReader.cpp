@@ -301,16 +301,4 @@ MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::siz
   return builder.Take();
 }
 
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
-                   float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(ReadOffArrays(in, fileName, sizeHint, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
-}
-
-void Surface::LoadMeshInOFFformat(const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
-  console << "Reading input file <" << fileName << ">" << std::endl;
-  std::size_t size = 0;
-  std::ifstream in = OpenMeshFile(fileName, size);
-  ReadOffStream(in, fileName, size, *this, fEnlargeFactor, console);
-}
-
 }  // namespace loomik

@@ -20,9 +20,4 @@ namespace loomik {
 MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
                          std::ostream& console = NullConsole());
 
-/// ReadOffArrays, then the surface built from the arrays into the empty one
-/// (see Surface::LoadMeshInOFFformat for what is filled).
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
-                   float fEnlargeFactor, std::ostream& console = NullConsole());
-
 }  // namespace loomik

@@ -100,17 +100,6 @@ class Surface {
   /// The first edge in adjEdges of src that ends at dst, as (id, true);
   /// (0, false) when the two vertices share no edge.
   std::pair<int, bool> EdgeIndex(int src, int dst) const;
-
-  /// Fills this (empty) surface from an OFF file, scaling every coordinate
-  /// by fEnlargeFactor; a face of n > 3 vertices becomes the fan (v0, vi,
-  /// vi+1). The file's triangles, in its orientation, go to fileTriangles and
-  /// orientTriangles, with one unit normal each. Throws FatalError: status 4
-  /// when the file cannot be opened or is not a regular file, status 5 at the
-  /// first line that cannot be used (naming it), when the file holds fewer
-  /// lines than its header announces, or no triangle. Prints "Reading input
-  /// file <name>" on console first, and one warning when something follows
-  /// the last face.
-  void LoadMeshInOFFformat(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
 };
 
 /// Unit normal of the triangle (a, b, c) of mesh, by the right-hand rule:

@@ -35,7 +35,6 @@ class trovReebGraph {
   /// Where the stages of the graph write their console text.
   std::ostream* console = &NullConsole();
 
-  int scalarDir = 0;       ///< set to 1 by the driver; not read
   Vector3 heightDirection;  ///< the direction the heights were measured along
 
   // Simplified Reeb graph and its loop basis (ComputingCycle_max_tree).

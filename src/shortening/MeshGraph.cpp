@@ -60,23 +60,4 @@ std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& ext
   return sqEdgeLength;
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       float fScaleRatio) {
-  meshGraph = _simpGraph_vec();
-  meshGraph.InitNodes(int(mesh.vecVertex.size()));
-  // The reader lists each vertex's edges already; sizing from them saves regrowing.
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) {
-    meshGraph.vecNode[v].adjVertexIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-    meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-  }
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) meshGraph.AddEdge(e.v0, e.v1, meshGraph.edge_size);
-  sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
-}
-
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       const std::set<int>& extraVertices, float fScaleRatio) {
-  AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, fScaleRatio);
-  sqEdgeLength = MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
-}
-
 }  // namespace loomik

@@ -120,7 +120,7 @@ TEST(OffReader, DataBeyondTheCountsIsIgnoredWithOneWarning) {
   testing::TempDir dir;
   testing::WriteTextFile(dir / "m.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n\n3 0 2 1\n7 7 7\nrubbish\n");
   std::ostringstream console;
-  r.mesh.LoadMeshInOFFformat(dir / "m.off", 1.0f, console);
+  LoadMeshInOFFformat(r.mesh, dir / "m.off", 1.0f, console);
   EXPECT_EQ(r.mesh.vecTriangle.size(), 1u);
   EXPECT_EQ(console.str(), "Reading input file <" + (dir / "m.off") + ">\nWARNING: <" + (dir / "m.off") +
                                "> line 8: the rest of the file after the last face is ignored\n");
@@ -142,7 +142,7 @@ TEST_P(OffErrors, StopWithMessageAndStatus5) {
   const std::string path = dir / "bad.off";
   testing::WriteTextFile(path, GetParam().text);
   ReadResult r;
-  testing::ExpectFatalLineWith([&] { r.mesh.LoadMeshInOFFformat(path, 10000.0f); }, kExitBadMesh,
+  testing::ExpectFatalLineWith([&] { LoadMeshInOFFformat(r.mesh, path, 10000.0f); }, kExitBadMesh,
                                {"ERROR: invalid mesh in <" + path + ">", GetParam().message});
 }
 
@@ -209,7 +209,7 @@ TEST(OffReader, InputThatIsNotARegularFileStopsWithStatus4) {
   };
   for (const auto& [path, lines] : cases) {
     ReadResult r;
-    testing::ExpectFatal([&] { r.mesh.LoadMeshInOFFformat(path, 1.0f); }, lines, kExitIo);
+    testing::ExpectFatal([&] { LoadMeshInOFFformat(r.mesh, path, 1.0f); }, lines, kExitIo);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "shortening/MeshGraph.h"
+#include "support/MeshGraphAssembly.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,37 @@
 #include "support/MeshFixtures.h"
 
+#include <fstream>
 #include <iostream>
 
+#include "mesh/HeightDirection.h"
+#include "mesh/MeshArrays.h"
+#include "mesh/MeshFile.h"
+#include "mesh/OffReader.h"
 #include "support/TestSupport.h"
+
+namespace loomik {
+
+void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
+  console << "Reading input file <" << fileName << ">" << std::endl;
+  std::size_t size = 0;
+  std::ifstream in = OpenMeshFile(fileName, size);
+  BuildMesh(ReadOffArrays(in, fileName, size, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
+}
+
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
+  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
+}
+
+void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed) {
+  SeededRandom random(seed);
+  uniDirection = NextUniqueDirection(mesh, random);
+}
+
+}  // namespace loomik
 
 namespace loomik::testing {
 
-void ReadOffFile(const std::string& path, MeshData& out, float factor) { out.mesh.LoadMeshInOFFformat(path, factor); }
+void ReadOffFile(const std::string& path, MeshData& out, float factor) { LoadMeshInOFFformat(out.mesh, path, factor); }
 
 void ReadOffText(const std::string& text, MeshData& out, float factor) {
   TempDir dir;

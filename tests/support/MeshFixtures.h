@@ -5,7 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "common/Console.h"
 #include "mesh/Surface.h"
+
+namespace loomik {
+
+/// Reads an OFF file into the empty surface as the program's reader does,
+/// printing "Reading input file <name>" on console first.
+void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
+                         std::ostream& console = NullConsole());
+
+/// Reads a mesh file of any format the program reads into the empty surface.
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
+                  std::ostream& console = NullConsole());
+
+/// The first height direction of a run with this seed.
+void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed);
+
+}  // namespace loomik
 
 namespace loomik::testing {
 

@@ -1,4 +1,4 @@
-#include "shortening/SearchGraph.h"
+#include "support/SearchGraph.h"
 
 #include <limits>
 
