@@ -26,8 +26,8 @@ void BM_ReadOff(benchmark::State& state) {
   for (auto _ : state) {
     Surface mesh;
     mesh.LoadMeshInOFFformat(path, 10000.0f);
-    benchmark::DoNotOptimize(mesh.vecEdge.data());
-    state.counters["triangles"] = double(mesh.vecTriangle.size());
+    benchmark::DoNotOptimize(mesh.edges.data());
+    state.counters["triangles"] = double(mesh.triangles.size());
   }
 }
 BENCHMARK(BM_ReadOff)->Args({1000, 500})->Args({250, 200})->Unit(benchmark::kMillisecond);

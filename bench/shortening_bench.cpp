@@ -38,8 +38,8 @@ TorusSetup& Torus() {
 }
 
 void ReportSize(benchmark::State& state) {
-  state.counters["vertices"] = double(Torus().data.mesh.vecVertex.size());
-  state.counters["triangles"] = double(Torus().data.mesh.vecTriangle.size());
+  state.counters["vertices"] = double(Torus().data.mesh.vertices.size());
+  state.counters["triangles"] = double(Torus().data.mesh.triangles.size());
 }
 
 void BM_DijkstraFibonacciHeap(benchmark::State& state) {

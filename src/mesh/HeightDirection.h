@@ -20,7 +20,7 @@ Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random);
 Vector3 DrawRandomDirection(SeededRandom& random);
 
 /// Height of one vertex along `direction`: (x dx + y dy) + z dz in double.
-inline double HeightOf(const _SimpleMeshVertex& v, const Vector3& direction) {
+inline double HeightOf(const MeshVertex& v, const Vector3& direction) {
   return (double(v.x) * direction[0] + double(v.y) * direction[1]) + double(v.z) * direction[2];
 }
 

@@ -19,10 +19,10 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
 }
 
 int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, Surface& mesh,
-                      std::set<int>& extraVertices, int& orgTriangleSize, float fEnlargeFactor,
+                      std::set<int>& extraVertices, int& orgTriangleSize, float enlargeFactor,
                       std::ostream& console) {
-  BuildMesh(arrays, source, fEnlargeFactor, mesh);
-  orgTriangleSize = int(mesh.vecTriangle.size());
+  BuildMesh(arrays, source, enlargeFactor, mesh);
+  orgTriangleSize = int(mesh.triangles.size());
   CheckOrientedSurface(mesh, source);
 
   std::vector<BoundaryLoop> meshBoundaries;
@@ -46,10 +46,10 @@ FatalError GenusZeroError() {
 }
 
 int LoadData(Surface& mesh, const std::string& mesh_file_name, std::set<int>& extraVertices, int& orgTriangleSize,
-             float fEnlargeFactor, std::ostream& console) {
-  const MeshArrays arrays = ReadMeshFile(mesh_file_name, fEnlargeFactor, console);
+             float enlargeFactor, std::ostream& console) {
+  const MeshArrays arrays = ReadMeshFile(mesh_file_name, enlargeFactor, console);
   const int genus =
-      SurfaceFromArrays(arrays, mesh_file_name, mesh, extraVertices, orgTriangleSize, fEnlargeFactor, console);
+      SurfaceFromArrays(arrays, mesh_file_name, mesh, extraVertices, orgTriangleSize, enlargeFactor, console);
   if (genus == 0) throw GenusZeroError();
   return genus;
 }

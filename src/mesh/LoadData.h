@@ -26,7 +26,7 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops);
 /// Throws FatalError on unusable arrays, a mesh that is not an oriented
 /// surface and an untraceable boundary.
 int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, Surface& mesh,
-                      std::set<int>& extraVertices, int& orgTriangleSize, float fEnlargeFactor,
+                      std::set<int>& extraVertices, int& orgTriangleSize, float enlargeFactor,
                       std::ostream& console = NullConsole());
 
 /// The error of a genus-0 surface (status 1: nothing to compute).
@@ -36,6 +36,6 @@ FatalError GenusZeroError();
 /// surface from it as SurfaceFromArrays does; returns the genus. Throws
 /// FatalError as both do, and GenusZeroError's for a genus-0 surface.
 int LoadData(Surface& mesh, const std::string& mesh_file_name, std::set<int>& extraVertices, int& orgTriangleSize,
-             float fEnlargeFactor, std::ostream& console = NullConsole());
+             float enlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

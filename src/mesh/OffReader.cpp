@@ -293,9 +293,9 @@ class OffParser {
 
 }  // namespace
 
-MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
+MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float enlargeFactor,
                          std::ostream& console) {
-  MeshArraysBuilder builder(fEnlargeFactor);
+  MeshArraysBuilder builder(enlargeFactor);
   OffParser(in, fileName, sizeHint, builder, console).Run();
   if (builder.TriangleCount() == 0) BadMesh(fileName, 0, "no triangle was read");
   return builder.Take();

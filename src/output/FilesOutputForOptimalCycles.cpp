@@ -17,7 +17,7 @@ void AppendCoordinate(std::string& text, float coordinate, float factor) {
   text.append(buffer, std::size_t(n));
 }
 
-void AppendVertex(std::string& text, const _SimpleMeshVertex& v, float factor) {
+void AppendVertex(std::string& text, const MeshVertex& v, float factor) {
   AppendCoordinate(text, v.x, factor);
   text += ' ';
   AppendCoordinate(text, v.y, factor);
@@ -29,22 +29,22 @@ void AppendVertex(std::string& text, const _SimpleMeshVertex& v, float factor) {
 }  // namespace
 
 void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_file_prefix,
-                                                         const std::vector<EdgeLoop>& v_basis_loops,
-                                                         const std::vector<EdgeLoop>& h_basis_loops,
+                                                         const std::vector<EdgeLoop>& tunnelLoops,
+                                                         const std::vector<EdgeLoop>& handleLoops,
                                                          std::ostream& console) const {
   StagedFiles files;
-  WriteCyclesInformation(out_file_prefix, v_basis_loops, h_basis_loops, files, console);
+  WriteCyclesInformation(out_file_prefix, tunnelLoops, handleLoops, files, console);
   files.Commit();
 }
 
 void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_file_prefix,
-                                                         const std::vector<EdgeLoop>& v_basis_loops,
-                                                         const std::vector<EdgeLoop>& h_basis_loops,
+                                                         const std::vector<EdgeLoop>& tunnelLoops,
+                                                         const std::vector<EdgeLoop>& handleLoops,
                                                          StagedFiles& files, std::ostream& console) const {
   const std::string fileName = OutputFileName(out_file_prefix, ".lop");
   console << fileName << " \n";
 
-  const std::size_t tot_genus = v_basis_loops.size();
+  const std::size_t tot_genus = tunnelLoops.size();
   std::string text;
   auto appendLoops = [&](const char* kind, const std::vector<EdgeLoop>& loops) {
     text += "# there are ";
@@ -53,8 +53,8 @@ void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_
     for (std::size_t i = 0; i < tot_genus; ++i) {
       std::set<int> vertices;
       for (int e : loops[i]) {
-        vertices.insert(inMeshPtr->vecEdge[e].v0);
-        vertices.insert(inMeshPtr->vecEdge[e].v1);
+        vertices.insert(inMeshPtr->edges[e].v0);
+        vertices.insert(inMeshPtr->edges[e].v1);
       }
       text += std::string(kind) + " loop ";
       AppendInt(text, long(i));
@@ -68,9 +68,9 @@ void FilesOutputForOptimalCycles::WriteCyclesInformation(const std::string& out_
       text += '\n';
     }
   };
-  appendLoops("handle", h_basis_loops);
+  appendLoops("handle", handleLoops);
   text += '\n';
-  appendLoops("tunnel", v_basis_loops);
+  appendLoops("tunnel", tunnelLoops);
 
   files.Stage(fileName, text);
 }
@@ -80,32 +80,32 @@ void FilesOutputForOptimalCycles::OrderCycles(const EdgeLoop& edge_set,
   vertex_ordering.clear();
   int counter = 0;
   for (int e : edge_set) {
-    const _SimpleMeshEdge& edge = inMeshPtr->vecEdge[e];
+    const MeshEdge& edge = inMeshPtr->edges[e];
     if (vertex_ordering.emplace(edge.v0, counter).second) ++counter;
     if (vertex_ordering.emplace(edge.v1, counter).second) ++counter;
   }
 }
 
 void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
-    const std::string& out_file_prefix, const std::vector<EdgeLoop>& v_basis_loops,
-    const std::vector<EdgeLoop>& h_basis_loops, const std::vector<int>& vec_oriented_triangles,
-    int orgVertexSize, int orgTriangleSize, float fEnlargeFactor, std::ostream& console) const {
+    const std::string& out_file_prefix, const std::vector<EdgeLoop>& tunnelLoops,
+    const std::vector<EdgeLoop>& handleLoops, const std::vector<int>& vec_oriented_triangles,
+    int orgVertexSize, int orgTriangleSize, float enlargeFactor, std::ostream& console) const {
   StagedFiles files;
-  WriteGeomviewListFormat(out_file_prefix, v_basis_loops, h_basis_loops, vec_oriented_triangles, orgVertexSize,
-                          orgTriangleSize, fEnlargeFactor, files, console);
+  WriteGeomviewListFormat(out_file_prefix, tunnelLoops, handleLoops, vec_oriented_triangles, orgVertexSize,
+                          orgTriangleSize, enlargeFactor, files, console);
   files.Commit();
 }
 
 void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
-    const std::string& out_file_prefix, const std::vector<EdgeLoop>& v_basis_loops,
-    const std::vector<EdgeLoop>& h_basis_loops, const std::vector<int>& vec_oriented_triangles,
-    int orgVertexSize, int orgTriangleSize, float fEnlargeFactor, StagedFiles& files,
+    const std::string& out_file_prefix, const std::vector<EdgeLoop>& tunnelLoops,
+    const std::vector<EdgeLoop>& handleLoops, const std::vector<int>& vec_oriented_triangles,
+    int orgVertexSize, int orgTriangleSize, float enlargeFactor, StagedFiles& files,
     std::ostream& console) const {
   const std::string fileName = OutputFileName(out_file_prefix, ".list");
   console << fileName << std::endl;
 
   const Surface& mesh = *inMeshPtr;
-  const std::size_t tot_genus = v_basis_loops.size();
+  const std::size_t tot_genus = tunnelLoops.size();
   bool full_mesh_flag = false;
   std::string text = "LIST\n{\n";
 
@@ -130,12 +130,12 @@ void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
       text += ' ';
       AppendInt(text, long(loop.size()));
       text += " 0\n";
-      for (int v : vecCycVertex) AppendVertex(text, mesh.vecVertex[v], fEnlargeFactor);
+      for (int v : vecCycVertex) AppendVertex(text, mesh.vertices[v], enlargeFactor);
       for (int e : loop) {
         text += "2 ";
-        AppendInt(text, cycleVertex[mesh.vecEdge[e].v0]);
+        AppendInt(text, cycleVertex[mesh.edges[e].v0]);
         text += ' ';
-        AppendInt(text, cycleVertex[mesh.vecEdge[e].v1]);
+        AppendInt(text, cycleVertex[mesh.edges[e].v1]);
         text += ' ';
         text += colour;
         text += '\n';
@@ -143,18 +143,18 @@ void FilesOutputForOptimalCycles::WriteGeomviewListFormat(
       text += "}\n";
     }
   };
-  appendLoops("handle", h_basis_loops, "0.000000 0.800000 0.000000 1.0");
+  appendLoops("handle", handleLoops, "0.000000 0.800000 0.000000 1.0");
   text += '\n';
-  appendLoops("tunnel", v_basis_loops, "0.800000 0.000000 0.000000 1.0");
+  appendLoops("tunnel", tunnelLoops, "0.800000 0.000000 0.000000 1.0");
 
-  const int nv = full_mesh_flag ? int(mesh.vecVertex.size()) : orgVertexSize;
-  const int nf = full_mesh_flag ? int(mesh.vecTriangle.size()) : orgTriangleSize;
+  const int nv = full_mesh_flag ? int(mesh.vertices.size()) : orgVertexSize;
+  const int nf = full_mesh_flag ? int(mesh.triangles.size()) : orgTriangleSize;
   text += "# the mesh\nappearance {+transparent linewidth 1}\n{\nOFF\n";
   AppendInt(text, nv);
   text += ' ';
   AppendInt(text, nf);
   text += " 0\n";
-  for (int v = 0; v < nv; ++v) AppendVertex(text, mesh.vecVertex[v], fEnlargeFactor);
+  for (int v = 0; v < nv; ++v) AppendVertex(text, mesh.vertices[v], enlargeFactor);
   for (int t = 0; t < nf; ++t) {
     text += "3 ";
     for (int k = 0; k < 3; ++k) {

@@ -28,32 +28,32 @@ class FilesOutputForOptimalCycles {
   /// Throws FatalError (status 4) when the file cannot be created; no
   /// partial file is left then.
   void WriteCyclesInformation(const std::string& out_file_prefix,
-                              const std::vector<EdgeLoop>& v_basis_loops,
-                              const std::vector<EdgeLoop>& h_basis_loops,
+                              const std::vector<EdgeLoop>& tunnelLoops,
+                              const std::vector<EdgeLoop>& handleLoops,
                               std::ostream& console = NullConsole()) const;
   /// The same, staged in `files`: the file appears when they are committed.
   void WriteCyclesInformation(const std::string& out_file_prefix,
-                              const std::vector<EdgeLoop>& v_basis_loops,
-                              const std::vector<EdgeLoop>& h_basis_loops, StagedFiles& files,
+                              const std::vector<EdgeLoop>& tunnelLoops,
+                              const std::vector<EdgeLoop>& handleLoops, StagedFiles& files,
                               std::ostream& console = NullConsole()) const;
 
   /// Writes "loops_<prefix>.list" (its name goes to console first): handle loops green, tunnel loops red, then
-  /// the mesh, coordinates multiplied by fEnlargeFactor. The vertices and
+  /// the mesh, coordinates multiplied by enlargeFactor. The vertices and
   /// triangles added by hole closing are left out unless a loop uses one.
   /// Throws FatalError (status 4) when the file cannot be created; no
   /// partial file is left then.
   void WriteGeomviewListFormat(const std::string& out_file_prefix,
-                               const std::vector<EdgeLoop>& v_basis_loops,
-                               const std::vector<EdgeLoop>& h_basis_loops,
+                               const std::vector<EdgeLoop>& tunnelLoops,
+                               const std::vector<EdgeLoop>& handleLoops,
                                const std::vector<int>& vec_oriented_triangles, int orgVertexSize,
-                               int orgTriangleSize, float fEnlargeFactor,
+                               int orgTriangleSize, float enlargeFactor,
                                std::ostream& console = NullConsole()) const;
   /// The same, staged in `files`: the file appears when they are committed.
   void WriteGeomviewListFormat(const std::string& out_file_prefix,
-                               const std::vector<EdgeLoop>& v_basis_loops,
-                               const std::vector<EdgeLoop>& h_basis_loops,
+                               const std::vector<EdgeLoop>& tunnelLoops,
+                               const std::vector<EdgeLoop>& handleLoops,
                                const std::vector<int>& vec_oriented_triangles, int orgVertexSize,
-                               int orgTriangleSize, float fEnlargeFactor, StagedFiles& files,
+                               int orgTriangleSize, float enlargeFactor, StagedFiles& files,
                                std::ostream& console = NullConsole()) const;
 
   /// Numbers the vertices of one loop in order of first appearance when its

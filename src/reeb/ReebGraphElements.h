@@ -12,25 +12,25 @@
 namespace loomik {
 
 /// How a node of the Reeb graph meets its arcs.
-enum REEB_GRAPH_CRITICAL_TYPE : std::int32_t {
-  MINIMUM_REEB = 0,       ///< one arc up, none down
-  UP_FORKING_REEB = 1,    ///< one arc down, two up (splits going up)
-  DOWN_FORKING_REEB = 2,  ///< two arcs down, one up (joins going up)
-  MAXIMUM_REEB = 3,       ///< one arc down, none up
-  UNKNOWN_REEB = 4,       ///< not classified; regular nodes keep it
+enum CriticalType : std::int32_t {
+  kMinimum = 0,       ///< one arc up, none down
+  kUpFork = 1,    ///< one arc down, two up (splits going up)
+  kDownFork = 2,  ///< two arcs down, one up (joins going up)
+  kMaximum = 3,       ///< one arc down, none up
+  kUnclassified = 4,       ///< not classified; regular nodes keep it
 };
 
 /// Node i of the Reeb graph stands for mesh vertex i.
-struct trovReebNode {
+struct ReebNode {
   int nVertexId = kNoIndex;   ///< the mesh vertex (= the node's index)
-  IndexList ptrArcDownId;     ///< arcs whose upper end is this node, linked by trovReebArc::downLink
-  IndexList ptrArcUpId;       ///< arcs whose lower end is this node, linked by trovReebArc::upLink
+  IndexList ptrArcDownId;     ///< arcs whose upper end is this node, linked by ReebArc::downLink
+  IndexList ptrArcUpId;       ///< arcs whose lower end is this node, linked by ReebArc::upLink
   bool isCritical = false;    ///< marks a node whose valences fit no critical type
-  REEB_GRAPH_CRITICAL_TYPE crType = UNKNOWN_REEB;
+  CriticalType crType = kUnclassified;
 };
 
 /// An arc of the Reeb graph from its lower end node to its upper end node.
-struct trovReebArc {
+struct ReebArc {
   int nNodeId0 = kNoIndex;  ///< lower end node
   int nNodeId1 = kNoIndex;  ///< upper end node
   int clusterLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
@@ -40,7 +40,7 @@ struct trovReebArc {
 
 /// A position: one step of a mesh edge's path through the graph under
 /// construction. A path runs from its top arc down to its bottom arc.
-struct trovArcListNode {
+struct PathPosition {
   int nEdgeId = kNoIndex;       ///< the mesh edge whose path this is
   int ptrReebArcId = kNoIndex;  ///< the arc at this step
   int ptrNextPos = kNoIndex;    ///< the step one arc lower; none at the bottom
@@ -48,34 +48,34 @@ struct trovArcListNode {
 };
 
 /// Head of a mesh edge's path during construction.
-struct auxMeshEdge {
+struct EdgePathHead {
   int ptrReebArcId = kNoIndex;  ///< top arc of the path
   int ptrPos = kNoIndex;        ///< top position of the path
 
   /// Marks the edge as having no path.
-  void SetAllNull() { *this = auxMeshEdge{}; }
+  void SetAllNull() { *this = EdgePathHead{}; }
   /// True while the edge carries a path.
   bool HasPath() const { return ptrPos != kNoIndex; }
 };
 
 /// An arc of the simplified Reeb graph: a chain of Reeb arcs between two
 /// critical nodes. Simplified arc k carries the label k + 1.
-struct SimplifiedReebGraphArc {
-  int nCriticalNode0 = kNoIndex;  ///< lower critical node
-  int nCriticalNode1 = kNoIndex;  ///< upper critical node
-  int edgeLabel = 0;              ///< k + 1
+struct SimplifiedArc {
+  int lowerNode = kNoIndex;  ///< lower critical node
+  int upperNode = kNoIndex;  ///< upper critical node
+  int label = 0;              ///< k + 1
 };
 
 /// A loop in the simplified Reeb graph.
-struct trovReebPath {
+struct ReebLoop {
   int pathType = 0;                  ///< vertical loop type, 0 or 1
-  std::vector<int> nodeIndexSet;     ///< Reeb nodes in order; the last repeats the first
-  std::vector<int> simpArcIndexSet;  ///< arc t joins nodeIndexSet[t] and nodeIndexSet[t + 1]
+  std::vector<int> nodes;     ///< Reeb nodes in order; the last repeats the first
+  std::vector<int> arcs;  ///< arc t joins nodes[t] and nodes[t + 1]
 
   /// Empties both arrays.
   void Clear() {
-    nodeIndexSet.clear();
-    simpArcIndexSet.clear();
+    nodes.clear();
+    arcs.clear();
   }
 };
 

@@ -30,7 +30,7 @@ void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecE
 
   const HalfedgeSurface& surface = built.surface;
   vecEdgeAnno.clear();
-  vecEdgeAnno.resize(inMesh.vecEdge.size());
+  vecEdgeAnno.resize(inMesh.edges.size());
   for (std::size_t e = 0; e < surface.EdgeCount(); ++e) {
     const int a = surface.vertex[2 * e];
     const int b = surface.vertex[2 * e + 1];

@@ -69,7 +69,7 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
   while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
-  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vecVertex.size() * words, 0);
+  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vertices.size() * words, 0);
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
@@ -125,7 +125,7 @@ std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_
   const bool stopped = tree.stopped();
   std::vector<int> ballEdges;
   if (stopped) ballEdges = tree.FinishedEdges();
-  const std::size_t edgeCount = stopped ? ballEdges.size() : _meshPtr->vecEdge.size();
+  const std::size_t edgeCount = stopped ? ballEdges.size() : _meshPtr->edges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Which class gets which local index
@@ -134,7 +134,7 @@ std::optional<std::vector<canonical_loops_computing::TreeLoop>> canonical_loops_
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation_Type> annotations;
   std::vector<std::uint64_t> q(words);
-  const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
+  const std::vector<MeshEdge>& edges = _meshPtr->edges;
   for (std::size_t i = 0; i < edgeCount; ++i) {
     const std::size_t k = stopped ? std::size_t(ballEdges[i]) : i;
     const int a = edges[k].v0, b = edges[k].v1;

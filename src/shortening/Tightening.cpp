@@ -18,8 +18,8 @@ std::vector<int> LoopVertices(const std::vector<EdgeLoop>& loops, const Surface&
   std::set<int> vertices;
   for (const EdgeLoop& loop : loops)
     for (int e : loop) {
-      vertices.insert(mesh.vecEdge[std::size_t(e)].v0);
-      vertices.insert(mesh.vecEdge[std::size_t(e)].v1);
+      vertices.insert(mesh.edges[std::size_t(e)].v0);
+      vertices.insert(mesh.edges[std::size_t(e)].v1);
     }
   return {vertices.begin(), vertices.end()};
 }
@@ -29,8 +29,8 @@ std::vector<int> Neighbours(const std::vector<int>& vertices, const Surface& mes
   const std::set<int> inside(vertices.begin(), vertices.end());
   std::set<int> around;
   for (int v : vertices)
-    for (int e : mesh.vecVertex[std::size_t(v)].adjEdges) {
-      const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+    for (int e : mesh.vertices[std::size_t(v)].adjEdges) {
+      const MeshEdge& edge = mesh.edges[std::size_t(e)];
       const int other = edge.v0 == v ? edge.v1 : edge.v0;
       if (inside.count(other) == 0) around.insert(other);
     }

@@ -88,7 +88,7 @@ TEST_P(LoopFiles, ReadBackAndChecked) {
     writer.InitMeshPtr(&closed.mesh);
     writer.WriteCyclesInformation("run", {tunnel}, {handle});
     writer.WriteGeomviewListFormat("run", {tunnel}, {handle}, closed.mesh.fileTriangles,
-                                   int(closed.mesh.vecVertex.size()), int(closed.mesh.vecTriangle.size()),
+                                   int(closed.mesh.vertices.size()), int(closed.mesh.triangles.size()),
                                    1.0f / 10000.0f);
   }
 
@@ -127,7 +127,7 @@ TEST(LoopFiles, ClosingVertexAndDamagedFiles) {
     writer.InitMeshPtr(&closed.mesh);
     writer.WriteCyclesInformation("holes", {tunnel}, {handle});
     writer.WriteGeomviewListFormat("holes", {tunnel}, {handle}, closed.mesh.fileTriangles,
-                                   *closed.extraVertices.begin(), int(closed.mesh.vecTriangle.size()) - 6 - 3,
+                                   *closed.extraVertices.begin(), int(closed.mesh.triangles.size()) - 6 - 3,
                                    1.0f / 10000.0f);
   }
   EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "holes", closed), std::vector<std::string>{});

@@ -19,20 +19,20 @@ class WriterFixture : public ::testing::Test {
   void SetUp() override {
     const float coords[5][3] = {{1.5f, -2, 0.25f}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}};
     for (const auto& c : coords) {
-      _SimpleMeshVertex v;
+      MeshVertex v;
       v.x = c[0] * 10000.0f;
       v.y = c[1] * 10000.0f;
       v.z = c[2] * 10000.0f;
-      mesh.vecVertex.push_back(v);
+      mesh.vertices.push_back(v);
     }
     const int ends[7][2] = {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {0, 3}, {1, 4}, {2, 4}};
     for (const auto& e : ends) {
-      _SimpleMeshEdge edge;
+      MeshEdge edge;
       edge.v0 = e[0];
       edge.v1 = e[1];
-      mesh.vecEdge.push_back(edge);
+      mesh.edges.push_back(edge);
     }
-    mesh.vecTriangle.resize(3);
+    mesh.triangles.resize(3);
     writer.InitMeshPtr(&mesh);
   }
 

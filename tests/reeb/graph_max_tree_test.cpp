@@ -4,13 +4,13 @@
 #include <random>
 
 #include "common/FatalError.h"
-#include "reeb/Graph_max_tree.h"
+#include "reeb/SpanningGraph.h"
 #include "support/ExpectFatal.h"
 
 namespace loomik {
 namespace {
 
-std::vector<int> ArcOrder(const _simpGraph_max_tree& g) {
+std::vector<int> ArcOrder(const SpanningGraph& g) {
   std::vector<int> ids;
   for (const WeightedArc& w : g.vecEdgeWeight) ids.push_back(w.second.first);
   return ids;
@@ -18,7 +18,7 @@ std::vector<int> ArcOrder(const _simpGraph_max_tree& g) {
 
 TEST(SortEdges, EqualWeightsFollowTheHeapSort) {
   // Worked by hand: four equal weights inserted as arcs 0..3 come out 1, 3, 0, 2.
-  _simpGraph_max_tree g;
+  SpanningGraph g;
   g.InitNodes(2);
   for (int k = 0; k < 4; ++k) g.AddEdgeW(0, 1, k, 5.0f);
   g.SortEdges();
@@ -28,7 +28,7 @@ TEST(SortEdges, EqualWeightsFollowTheHeapSort) {
 TEST(SortEdges, SortsByWeightAndMatchesAReferenceHeapSort) {
   std::mt19937 random(3);
   for (int size : {0, 1, 2, 3, 7, 16, 33}) {
-    _simpGraph_max_tree g;
+    SpanningGraph g;
     g.InitNodes(1);
     for (int k = 0; k < size; ++k) g.AddEdgeW(0, 0, k, float(random() % 4));
     std::vector<WeightedArc> reference = g.vecEdgeWeight;
@@ -45,8 +45,8 @@ TEST(SortEdges, SortsByWeightAndMatchesAReferenceHeapSort) {
 
 // The simplified graph of a torus standing upright: minimum 0, up-fork 1,
 // down-fork 2, maximum 3, two arcs between the forks.
-_simpGraph_max_tree UprightTorus() {
-  _simpGraph_max_tree g;
+SpanningGraph UprightTorus() {
+  SpanningGraph g;
   for (int v = 0; v < 4; ++v) g.AddNode(10 + v);
   g.AddEdgeW(0, 1, 0, 0.0f);
   g.AddEdgeW(1, 2, 1, 1.0f);
@@ -56,7 +56,7 @@ _simpGraph_max_tree UprightTorus() {
 }
 
 TEST(KruskalAlg, OneArcOfTheHandleStaysOutsideTheTree) {
-  _simpGraph_max_tree g = UprightTorus();
+  SpanningGraph g = UprightTorus();
   std::vector<GraphArc> tree, nonTree;
   g.KruskalAlg(tree, nonTree);
   ASSERT_EQ(tree.size(), 3u);
@@ -69,7 +69,7 @@ TEST(KruskalAlg, OneArcOfTheHandleStaysOutsideTheTree) {
 }
 
 TEST(KruskalAlg, RemainingArcsGoOutsideOnceTheTreeIsComplete) {
-  _simpGraph_max_tree g;
+  SpanningGraph g;
   g.InitNodes(3);
   g.AddEdgeW(0, 1, 0, 3.0f);
   g.AddEdgeW(1, 2, 1, 2.0f);
@@ -82,7 +82,7 @@ TEST(KruskalAlg, RemainingArcsGoOutsideOnceTheTreeIsComplete) {
 }
 
 TEST(SpanningTreePaths, BreadthFirstParentsAndArcIds) {
-  _simpGraph_max_tree tree;
+  SpanningGraph tree;
   tree.InitNodes(5);
   tree.AddEdge(0, 1, 7);
   tree.AddEdge(1, 2, 8);

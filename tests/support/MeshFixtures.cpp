@@ -11,15 +11,15 @@
 
 namespace loomik {
 
-void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
+void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float enlargeFactor, std::ostream& console) {
   console << "Reading input file <" << fileName << ">" << std::endl;
   std::size_t size = 0;
   std::ifstream in = OpenMeshFile(fileName, size);
-  BuildMesh(ReadOffArrays(in, fileName, size, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
+  BuildMesh(ReadOffArrays(in, fileName, size, enlargeFactor, console), fileName, enlargeFactor, mesh);
 }
 
-void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float enlargeFactor, std::ostream& console) {
+  BuildMesh(ReadMeshFile(fileName, enlargeFactor, console), fileName, enlargeFactor, mesh);
 }
 
 void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed) {

@@ -12,11 +12,11 @@ namespace loomik {
 
 /// Reads an OFF file into the empty surface as the program's reader does,
 /// printing "Reading input file <name>" on console first.
-void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
+void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float enlargeFactor,
                          std::ostream& console = NullConsole());
 
 /// Reads a mesh file of any format the program reads into the empty surface.
-void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float enlargeFactor,
                   std::ostream& console = NullConsole());
 
 /// The first height direction of a run with this seed.

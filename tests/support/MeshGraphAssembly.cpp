@@ -5,13 +5,13 @@ namespace loomik {
 void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
                        float fScaleRatio) {
   meshGraph = _simpGraph_vec();
-  meshGraph.InitNodes(int(mesh.vecVertex.size()));
+  meshGraph.InitNodes(int(mesh.vertices.size()));
   // The reader lists each vertex's edges already; sizing from them saves regrowing.
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) {
-    meshGraph.vecNode[v].adjVertexIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-    meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+    meshGraph.vecNode[v].adjVertexIdVec.reserve(mesh.vertices[v].adjEdges.size());
+    meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vertices[v].adjEdges.size());
   }
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) meshGraph.AddEdge(e.v0, e.v1, meshGraph.edge_size);
+  for (const MeshEdge& e : mesh.edges) meshGraph.AddEdge(e.v0, e.v1, meshGraph.edge_size);
   sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
 }
 

@@ -6,7 +6,7 @@
 namespace loomik {
 
 /// Node of the small graph on critical Reeb nodes.
-struct _simpGraphNode_max_tree {
+struct SpanningGraphNode {
   int nIndexInReebGraph = -1;       ///< the Reeb node (in a spanning-tree copy: the node's own index)
   std::vector<int> adjVertexIdVec;  ///< neighbours, in insertion order
   std::vector<int> adjArcIdVec;     ///< simplified arc id of each neighbour entry
@@ -20,8 +20,8 @@ using GraphArc = std::pair<int, std::pair<int, int>>;
 
 /// Undirected multigraph whose edges are the simplified arcs of the Reeb
 /// graph, with the machinery for its maximum spanning tree.
-struct _simpGraph_max_tree {
-  std::vector<_simpGraphNode_max_tree> vecNode;
+struct SpanningGraph {
+  std::vector<SpanningGraphNode> vecNode;
   int edge_size = 0;
   std::vector<WeightedArc> vecEdgeWeight;  ///< weighted edges, in insertion order until sorted
 

@@ -1,4 +1,4 @@
-#include "reeb/Graph_max_tree.h"
+#include "reeb/SpanningGraph.h"
 
 #include <boost/pending/disjoint_sets.hpp>
 #include <queue>
@@ -38,22 +38,22 @@ void SiftDown(std::vector<WeightedArc>& heap, std::ptrdiff_t hole, std::ptrdiff_
 
 }  // namespace
 
-void _simpGraph_max_tree::AddNode(int nIndexInReebGraph) {
-  _simpGraphNode_max_tree node;
+void SpanningGraph::AddNode(int nIndexInReebGraph) {
+  SpanningGraphNode node;
   node.nIndexInReebGraph = nIndexInReebGraph;
   vecNode.push_back(node);
 }
 
-void _simpGraph_max_tree::InitNodes(int n) {
+void SpanningGraph::InitNodes(int n) {
   for (int i = 0; i < n; ++i) {
-    _simpGraphNode_max_tree node;
+    SpanningGraphNode node;
     node.nIndexInReebGraph = i;
     node.value = float(i);
     vecNode.push_back(node);
   }
 }
 
-void _simpGraph_max_tree::AddEdge(int i, int j, int eid) {
+void SpanningGraph::AddEdge(int i, int j, int eid) {
   vecNode[i].adjVertexIdVec.push_back(j);
   vecNode[j].adjVertexIdVec.push_back(i);
   vecNode[i].adjArcIdVec.push_back(eid);
@@ -61,12 +61,12 @@ void _simpGraph_max_tree::AddEdge(int i, int j, int eid) {
   ++edge_size;
 }
 
-void _simpGraph_max_tree::AddEdgeW(int i, int j, int eid, float w) {
+void SpanningGraph::AddEdgeW(int i, int j, int eid, float w) {
   AddEdge(i, j, eid);
   vecEdgeWeight.push_back({w, {eid, {i, j}}});
 }
 
-void _simpGraph_max_tree::SortEdges() {
+void SpanningGraph::SortEdges() {
   std::vector<WeightedArc>& v = vecEdgeWeight;
   const std::ptrdiff_t len = std::ptrdiff_t(v.size());
   if (len < 2) return;
@@ -81,7 +81,7 @@ void _simpGraph_max_tree::SortEdges() {
   }
 }
 
-void _simpGraph_max_tree::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges) {
+void SpanningGraph::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges) {
   SortEdges();
   const std::size_t n = vecNode.size();
   std::vector<std::size_t> rank(n, 0), parent(n);
@@ -106,7 +106,7 @@ void _simpGraph_max_tree::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::
   }
 }
 
-void _simpGraph_max_tree::BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const {
+void SpanningGraph::BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const {
   parents.assign(vecNode.size(), -1);
   std::vector<bool> reached(vecNode.size(), false);
   std::queue<int> queue;
@@ -124,9 +124,9 @@ void _simpGraph_max_tree::BreathFirstSearch(int sourceVertex, std::vector<int>& 
   }
 }
 
-int _simpGraph_max_tree::ArcId(int i, int j) const {
+int SpanningGraph::ArcId(int i, int j) const {
   const bool scanI = vecNode[i].adjArcIdVec.size() <= vecNode[j].adjArcIdVec.size();
-  const _simpGraphNode_max_tree& node = vecNode[scanI ? i : j];
+  const SpanningGraphNode& node = vecNode[scanI ? i : j];
   const int other = scanI ? j : i;
   for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k)
     if (node.adjVertexIdVec[k] == other) return node.adjArcIdVec[k];
