@@ -236,10 +236,6 @@ class LoopConfirmation {
   std::vector<Spans> earlier_;
 };
 
-/// Whether another height direction may avoid the condition: not when the
-/// mesh itself is unusable or a file cannot be read or written.
-bool Retryable(const FatalError& error) { return error.status() != kExitIo && error.status() != kExitBadMesh; }
-
 /// The stages that depend on the height direction, from drawing it to the
 /// shortened loops, on the attempt's own state.
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
@@ -264,14 +260,11 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   const Surface& surface = attempt.split ? attempt.split->mesh : run.mesh;
 
   ReebGraph& reebGraph = attempt.reebGraph;
-  reebGraph.ReserveSpaceForEdges(int(surface.edges.size()));
-  reebGraph.SetHeightDirection(attempt.direction);
-  reebGraph.AssignData(&surface, std::move(heights));
-  reebGraph.SetConsole(console);
   console << std::endl;
   {
     ProcessTimer timer(console);
-    Timed(run, "Reeb graph", [&] { reebGraph.ComputeReebGraph(); });
+    Timed(run, "Reeb graph",
+          [&] { reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
     timer.stop();
   }
   {
@@ -302,8 +295,11 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
-    run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.extraVertices, run.fileTriangleCount,
-                                  kEnlargeFactor, console);
+    InputSurface input = SurfaceFromArrays(arrays, options.InputFileName, kEnlargeFactor, console);
+    run.mesh = std::move(input.mesh);
+    run.extraVertices = std::move(input.extraVertices);
+    run.fileTriangleCount = input.fileTriangleCount;
+    run.genus = input.genus;
     if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
@@ -335,7 +331,7 @@ void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostrea
       console << "Confirming the loops with another height direction (attempt " << run.attempts + 1 << " of "
               << attempts << ")" << std::endl;
     } catch (const FatalError& error) {
-      if (!Retryable(error) || run.attempts >= attempts) throw;
+      if (!error.retryable() || run.attempts >= attempts) throw;
       console << "Retrying with another height direction (attempt " << run.attempts + 1 << " of " << attempts
               << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
     }

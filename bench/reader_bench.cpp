@@ -7,7 +7,7 @@
 #include <set>
 
 #include "BenchSupport.h"
-#include "mesh/LoadData.h"
+#include "support/MeshFixtures.h"
 #include "mesh/SolidSide.h"
 #include "mesh/Surface.h"
 #include "support/MeshGenerators.h"

@@ -63,9 +63,9 @@ bool CheckBoundaries(const Surface& inMesh, std::vector<BoundaryLoop>& boundries
         if (next < 0)
           throw FatalError({"READING MESH MODEL ERROR : ", "--- CAN NOT FIND ADJACENT BOUDNARY EDGE !",
                             "--- PLEASE CHECK THE MESH MODEL"},
-                           kExitBadMesh);
+                           kExitBadMesh, ErrorKind::kFinal);
         if (k > edgeCount)
-          throw FatalError({"READING MESH MODEL ERROR : ", "--- PLEASE CHECK THE MESH MODEL"}, kExitBadMesh);
+          throw FatalError({"READING MESH MODEL ERROR : ", "--- PLEASE CHECK THE MESH MODEL"}, kExitBadMesh, ErrorKind::kFinal);
         const MeshEdge& e = inMesh.edges[next];
         u = OtherEnd(e, u);
         ++k;

@@ -9,7 +9,7 @@
 namespace loomik {
 
 void RefuseMesh(const std::string& source, const std::string& what) {
-  throw FatalError({"ERROR: invalid mesh in <" + source + ">: " + what}, kExitBadMesh);
+  throw FatalError({"ERROR: invalid mesh in <" + source + ">: " + what}, kExitBadMesh, ErrorKind::kFinal);
 }
 
 std::string PolygonProblem(const long* ids, std::size_t n, long nVertices) {

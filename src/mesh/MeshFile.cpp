@@ -46,11 +46,11 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(fileName, error);
   if (std::filesystem::is_directory(status))
-    throw FatalError({cannotOpen[0], "--- it is a directory, not a regular file"}, kExitIo);
+    throw FatalError({cannotOpen[0], "--- it is a directory, not a regular file"}, kExitIo, ErrorKind::kFinal);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw FatalError({cannotOpen[0], "--- it is not a regular file"}, kExitIo);
+    throw FatalError({cannotOpen[0], "--- it is not a regular file"}, kExitIo, ErrorKind::kFinal);
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw FatalError(cannotOpen, kExitIo);
+  if (!in) throw FatalError(cannotOpen, kExitIo, ErrorKind::kFinal);
   const std::uintmax_t bytes = std::filesystem::file_size(fileName, error);
   size = error ? 0 : std::size_t(bytes);
   return in;

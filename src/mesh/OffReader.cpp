@@ -37,7 +37,7 @@ constexpr std::size_t kUnknownSizeReserve = std::size_t(1) << 16;
   msg << "ERROR: invalid mesh in <" << fileName << ">";
   if (line > 0) msg << " at line " << line;
   msg << ": " << what;
-  throw FatalError({msg.str()}, kExitBadMesh);
+  throw FatalError({msg.str()}, kExitBadMesh, ErrorKind::kFinal);
 }
 
 /// Hands out the lines of a stream, NUL-terminated in place, reading it in
@@ -80,7 +80,7 @@ class LineSource {
     begin_ = 0;
     if (buffer_.size() < end_ + kBlock + 1) buffer_.resize(std::max(2 * buffer_.size(), end_ + kBlock + 1));
     in_.read(buffer_.data() + end_, std::streamsize(kBlock));
-    if (in_.bad()) throw FatalError({"ERROR: can NOT read file <" + fileName_ + ">"}, kExitIo);
+    if (in_.bad()) throw FatalError({"ERROR: can NOT read file <" + fileName_ + ">"}, kExitIo, ErrorKind::kFinal);
     std::size_t got = std::size_t(in_.gcount());
     const char* nul = static_cast<const char*>(std::memchr(buffer_.data() + end_, '\0', got));
     if (nul != nullptr) {

@@ -6,7 +6,7 @@ namespace loomik {
 namespace {
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
-  throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: " + what}, kExitBadMesh);
+  throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: " + what}, kExitBadMesh, ErrorKind::kFinal);
 }
 
 std::string EdgeName(const MeshEdge& e) {

@@ -144,4 +144,11 @@ class ReebGraph {
   }
 };
 
+/// The Reeb graph of `heights` (one per vertex of surface, measured along
+/// direction) on the closed surface, which must outlive the graph's use;
+/// the console text of the graph's stages goes to console. Prints "Time for
+/// computing Reeb graph :" first. Throws FatalError as ComputeReebGraph does.
+ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, const Vector3& direction,
+                         std::ostream& console);
+
 }  // namespace loomik

@@ -39,7 +39,7 @@ void RejectRepeatedVertices(const Surface& mesh) {
     if (tri.v0 == tri.v1 || tri.v1 == tri.v2 || tri.v0 == tri.v2)
       throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(t) + " uses vertex " +
                             std::to_string(tri.v1) + " twice"},
-                       kExitBadMesh);
+                       kExitBadMesh, ErrorKind::kFinal);
   }
 }
 
@@ -51,6 +51,17 @@ void ReebGraph::ComputeReebGraph() {
   const int triangleCount = int(surface->triangles.size());
   for (int t = 0; t < triangleCount; ++t) builder.AddTriangle(t);
   builder.Finish();
+}
+
+ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, const Vector3& direction,
+                         std::ostream& console) {
+  ReebGraph graph;
+  graph.ReserveSpaceForEdges(int(surface.edges.size()));
+  graph.SetHeightDirection(direction);
+  graph.AssignData(&surface, std::move(heights));
+  graph.SetConsole(console);
+  graph.ComputeReebGraph();
+  return graph;
 }
 
 ReebGraphBuilder::ReebGraphBuilder(ReebGraph& graph, Mode mode)

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "mesh/LoadData.h"
+#include "support/MeshFixtures.h"
 #include "shortening/AnnotationComputation.h"
 #include "support/LoopChecks.h"
 

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "mesh/HeightDirection.h"
+#include "mesh/LoadData.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshFile.h"
 #include "mesh/OffReader.h"
@@ -20,6 +22,16 @@ void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float enlar
 
 void LoadMeshFile(Surface& mesh, const std::string& fileName, float enlargeFactor, std::ostream& console) {
   BuildMesh(ReadMeshFile(fileName, enlargeFactor, console), fileName, enlargeFactor, mesh);
+}
+
+int LoadData(Surface& mesh, const std::string& fileName, std::set<int>& extraVertices, int& fileTriangleCount,
+             float enlargeFactor, std::ostream& console) {
+  InputSurface input = SurfaceFromArrays(ReadMeshFile(fileName, enlargeFactor, console), fileName, enlargeFactor, console);
+  if (input.genus == 0) throw GenusZeroError();
+  mesh = std::move(input.mesh);
+  extraVertices = std::move(input.extraVertices);
+  fileTriangleCount = input.fileTriangleCount;
+  return input.genus;
 }
 
 void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed) {
