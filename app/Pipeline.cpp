@@ -92,15 +92,11 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
   const float ratio = 1.0f / kEnlargeFactor;
   // The files are named on the console once they are all in place.
   std::ostringstream console;
-  FilesOutputForOptimalCycles files_out_op;
-  files_out_op.InitMeshPtr(&run.mesh);
   // The files appear together, and only once all are complete.
   StagedFiles files;
-  files_out_op.WriteCyclesInformation(options.OutputFileName, run.tunnelLoops, run.handleLoops, files,
-                                      console);
-  files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.tunnelLoops, run.handleLoops,
-                                       run.mesh.fileTriangles, OriginalVertexCount(run), run.fileTriangleCount, ratio,
-                                       files, console);
+  WriteLoopFile(options.OutputFileName, run.mesh, run.tunnelLoops, run.handleLoops, files, console);
+  WriteGeomviewScene(options.OutputFileName, run.mesh, run.tunnelLoops, run.handleLoops, run.mesh.fileTriangles,
+                     OriginalVertexCount(run), run.fileTriangleCount, ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
     RunRecord record{options.InputFileName, run.seed, run.direction, run.genus, run.stageTimes,

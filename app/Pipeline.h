@@ -13,7 +13,7 @@
 #include "common/StageTime.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/Surface.h"
-#include "output/FilesOutputForOptimalCycles.h"
+#include "output/LoopFileWriters.h"
 #include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
 #include "reeb/ReebGraph.h"
