@@ -26,7 +26,7 @@ HeightInterval LevelIntervalAboveBase(const Polygon& offsetPath, const Vector3& 
 namespace {
 
 /// The simplified arc of a Reeb arc.
-int SimplifiedArcOf(const ReebGraph& graph, int reebArc) { return graph.arcs[reebArc].clusterLabel - 1; }
+int SimplifiedArcOf(const ReebGraph& graph, int reebArc) { return graph.arcs[reebArc].simplifiedLabel - 1; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void CutHorizontalLoops(const ReebGraph& graph, const std::vector<bool>& special
 
     // The two arcs that leave the base upwards; both belong to the loop, so
     // both have paths.
-    const IndexList& up = graph.nodes[base].ptrArcUpId;
+    const IndexList& up = graph.nodes[base].upArcs;
     const int arcIdx[2] = {SimplifiedArcOf(graph, up.head), SimplifiedArcOf(graph, up.tail)};
     HeightInterval interval[2];
     for (int j = 0; j < 2; ++j) {

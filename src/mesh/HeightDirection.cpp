@@ -21,15 +21,15 @@ Vector3 UpwardDirection(const Surface& mesh, int a, int b) {
 /// ((0, 0, 0) for the others).
 std::vector<Vector3> EdgeAndDiagonalDirections(const Surface& mesh) {
   const std::size_t E = mesh.edges.size();
-  std::vector<Vector3> vecEdgeDirections(2 * E);
+  std::vector<Vector3> edgeDirections(2 * E);
   for (std::size_t i = 0; i < E; ++i) {
     const MeshEdge& e = mesh.edges[i];
-    vecEdgeDirections[i] = UpwardDirection(mesh, e.v0, e.v1);
+    edgeDirections[i] = UpwardDirection(mesh, e.v0, e.v1);
     if (e.triangleCount == 2)
-      vecEdgeDirections[E + i] =
+      edgeDirections[E + i] =
           UpwardDirection(mesh, mesh.OppositeVertex(e.adjTriangles[0], int(i)), mesh.OppositeVertex(e.adjTriangles[1], int(i)));
   }
-  return vecEdgeDirections;
+  return edgeDirections;
 }
 
 bool NearlyPerpendicularToNone(const std::vector<Vector3>& directions, const Vector3& d) {

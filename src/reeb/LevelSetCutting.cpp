@@ -55,8 +55,8 @@ bool ReebGraph::LevelSetCrossingOnArc(int target_arc_idx, int nReebNode_0, int n
     const bool zeroBelow = IsBelow(nReebNode_0, nReebNode_1);
     const int lo = zeroBelow ? nReebNode_0 : nReebNode_1, hi = zeroBelow ? nReebNode_1 : nReebNode_0;
     for (int reebArc : UpArcs(lo)) {
-      if (arcs[reebArc].nNodeId1 == hi) {
-        if (arcs[reebArc].clusterLabel >= 0) return arcs[reebArc].clusterLabel == target_arc_idx;
+      if (arcs[reebArc].upperNode == hi) {
+        if (arcs[reebArc].simplifiedLabel >= 0) return arcs[reebArc].simplifiedLabel == target_arc_idx;
         break;
       }
     }
@@ -183,7 +183,7 @@ void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType
   const Surface& mesh = *surface;
   const std::vector<int>& map = vertexSimplifiedArc;
   const int node0 = inArc.lowerNode, node1 = inArc.upperNode;
-  const int low = nodes[node0].nVertexId;
+  const int low = nodes[node0].vertex;
   const int label = inArc.label;
 
   // Of two straight twins, each has its own side of the lower vertex, and
@@ -197,7 +197,7 @@ void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType
   // The arc may be a single mesh edge between its two critical vertices.
   int nArcAsEdge = -1;
   for (int e : mesh.vertices[low].adjEdges) {
-    if (OtherEnd(mesh.edges[e], low) == nodes[node1].nVertexId) {
+    if (OtherEnd(mesh.edges[e], low) == nodes[node1].vertex) {
       nArcAsEdge = e;
       break;
     }
@@ -218,19 +218,19 @@ void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType
   // Climb the arc's chain of Reeb arcs to the first node at or above L.
   int travArc = -1;
   for (int reebArc : UpArcs(node0)) {
-    if (arcs[reebArc].clusterLabel == label) {
+    if (arcs[reebArc].simplifiedLabel == label) {
       travArc = reebArc;
       break;
     }
   }
   if (travArc < 0) NoEdgeCrossesTheLevel();
   // Every step climbs to a higher node: at most one step per node.
-  for (std::size_t steps = 0; L > Height(arcs[travArc].nNodeId1); ++steps) {
-    const IndexList& up = nodes[arcs[travArc].nNodeId1].ptrArcUpId;
+  for (std::size_t steps = 0; L > Height(arcs[travArc].upperNode); ++steps) {
+    const IndexList& up = nodes[arcs[travArc].upperNode].upArcs;
     if (up.empty() || steps > nodes.size()) NoEdgeCrossesTheLevel();
     travArc = up.head;
   }
-  const int hv = nodes[arcs[travArc].nNodeId1].nVertexId;
+  const int hv = nodes[arcs[travArc].upperNode].vertex;
 
   for (int e : mesh.vertices[hv].adjEdges) {
     const int o = OtherEnd(mesh.edges[e], hv);

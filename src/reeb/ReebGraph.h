@@ -136,11 +136,11 @@ class ReebGraph {
 
   /// Arcs whose lower end is node n, in list order.
   IndexListRange<ReebArc> UpArcs(int n) const {
-    return {nodes[n].ptrArcUpId, arcs, &ReebArc::upLink};
+    return {nodes[n].upArcs, arcs, &ReebArc::upLink};
   }
   /// Arcs whose upper end is node n, in list order.
   IndexListRange<ReebArc> DownArcs(int n) const {
-    return {nodes[n].ptrArcDownId, arcs, &ReebArc::downLink};
+    return {nodes[n].downArcs, arcs, &ReebArc::downLink};
   }
 };
 

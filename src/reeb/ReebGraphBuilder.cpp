@@ -85,7 +85,7 @@ ReebGraphBuilder::ReebGraphBuilder(ReebGraph& graph, Mode mode)
 
 void ReebGraphBuilder::InitReebNodes(int nTotSize) {
   graph_.nodes.assign(std::size_t(nTotSize), ReebNode{});
-  for (int j = 0; j < nTotSize; ++j) graph_.nodes[j].nVertexId = j;
+  for (int j = 0; j < nTotSize; ++j) graph_.nodes[j].vertex = j;
 }
 
 void ReebGraphBuilder::AddTriangle(int t) {
@@ -141,28 +141,28 @@ void ReebGraphBuilder::CreateArc(int N0, int N1, int eId) {
   std::vector<ReebArc>& arcs = graph_.arcs;
   const int a = int(arcs.size());
   ReebArc arc;
-  arc.nNodeId0 = N0;
-  arc.nNodeId1 = N1;
+  arc.lowerNode = N0;
+  arc.upperNode = N1;
   arcs.push_back(arc);
   arcPositions_.emplace_back();
   arcInterior_.push_back(kNoIndex);
 
   const int p = NewPosition(eId, a, kNoIndex);
   ListPushBack(arcPositions_[a], positions_, &PathPosition::link, p);
-  edgeHeads_[eId].ptrReebArcId = a;
-  edgeHeads_[eId].ptrPos = p;
+  edgeHeads_[eId].arc = a;
+  edgeHeads_[eId].top = p;
 
-  ListPushBack(graph_.nodes[N0].ptrArcUpId, arcs, &ReebArc::upLink, a);
-  ListPushBack(graph_.nodes[N1].ptrArcDownId, arcs, &ReebArc::downLink, a);
+  ListPushBack(graph_.nodes[N0].upArcs, arcs, &ReebArc::upLink, a);
+  ListPushBack(graph_.nodes[N1].downArcs, arcs, &ReebArc::downLink, a);
 }
 
 void ReebGraphBuilder::MergePaths(int e0, int e1, int e2) {
   // The long edge e0 runs from N2 down to N0: its upper part is glued to e1
   // (N2 to N1), and the walk goes on from where it stopped with e2 (N1 to N0).
-  int a0 = edgeHeads_[e0].ptrReebArcId;
-  int t0 = edgeHeads_[e0].ptrPos;
-  GlueByMergeSorting(a0, t0, edgeHeads_[e1].ptrReebArcId, edgeHeads_[e1].ptrPos);
-  GlueByMergeSorting(a0, t0, edgeHeads_[e2].ptrReebArcId, edgeHeads_[e2].ptrPos);
+  int a0 = edgeHeads_[e0].arc;
+  int t0 = edgeHeads_[e0].top;
+  GlueByMergeSorting(a0, t0, edgeHeads_[e1].arc, edgeHeads_[e1].top);
+  GlueByMergeSorting(a0, t0, edgeHeads_[e2].arc, edgeHeads_[e2].top);
 }
 
 void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int travE1) {
@@ -181,19 +181,19 @@ void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int t
       Advance(a0, t0);
       Advance(a1, t1);
       if (t1 == kNoIndex) break;
-    } else if (arcs[a0].nNodeId0 == arcs[a1].nNodeId0) {
+    } else if (arcs[a0].lowerNode == arcs[a1].lowerNode) {
       MergeSameSpanArcs(a0, a1);
       Advance(a0, t0);
       Advance(a1, t1);
       if (t1 == kNoIndex) break;
-    } else if (IsBelow(arcs[a0].nNodeId0, arcs[a1].nNodeId0)) {
+    } else if (IsBelow(arcs[a0].lowerNode, arcs[a1].lowerNode)) {
       MergeArcs(a1, a0);
       Advance(a1, t1);
-      t0 = positions_[t0].ptrNextPos;  // the new step below t0, still on a0
+      t0 = positions_[t0].next;  // the new step below t0, still on a0
     } else {
       MergeArcs(a0, a1);
       Advance(a0, t0);
-      t1 = positions_[t1].ptrNextPos;  // the new step below t1, still on a1
+      t1 = positions_[t1].next;  // the new step below t1, still on a1
     }
   } while (a0 != kNoIndex && a1 != kNoIndex);
   a0_in = a0;
@@ -208,14 +208,14 @@ void ReebGraphBuilder::MergeSameSpanArcs(int a_keep, int a_gone) {
   ListSpliceFront(arcPositions_[a_keep], gone, positions_, &PathPosition::link);
   for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
     PathPosition& pos = positions_[p];
-    pos.ptrReebArcId = a_keep;
-    EdgePathHead& head = edgeHeads_[pos.nEdgeId];
-    if (head.ptrReebArcId == a_gone) head.ptrReebArcId = a_keep;
+    pos.arc = a_keep;
+    EdgePathHead& head = edgeHeads_[pos.edge];
+    if (head.arc == a_gone) head.arc = a_keep;
   }
   arcInterior_[a_keep] = interiors_.Unite(arcInterior_[a_keep], arcInterior_[a_gone]);
   arcInterior_[a_gone] = kNoIndex;
-  Recheck(graph_.arcs[a_gone].nNodeId0);
-  Recheck(graph_.arcs[a_gone].nNodeId1);
+  Recheck(graph_.arcs[a_gone].lowerNode);
+  Recheck(graph_.arcs[a_gone].upperNode);
   DeleteArc(a_gone);
 }
 
@@ -225,23 +225,23 @@ void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
   // a_high and then through the shortened a_low.
   std::vector<ReebArc>& arcs = graph_.arcs;
   std::vector<ReebNode>& nodes = graph_.nodes;
-  const int cut = arcs[a_high].nNodeId0;
-  Recheck(arcs[a_low].nNodeId1);
-  ListRemove(nodes[arcs[a_low].nNodeId1].ptrArcDownId, arcs, &ReebArc::downLink, a_low);
-  ListPushBack(nodes[cut].ptrArcDownId, arcs, &ReebArc::downLink, a_low);
-  arcs[a_low].nNodeId1 = cut;
+  const int cut = arcs[a_high].lowerNode;
+  Recheck(arcs[a_low].upperNode);
+  ListRemove(nodes[arcs[a_low].upperNode].downArcs, arcs, &ReebArc::downLink, a_low);
+  ListPushBack(nodes[cut].downArcs, arcs, &ReebArc::downLink, a_low);
+  arcs[a_low].upperNode = cut;
 
   IndexList& low = arcPositions_[a_low];
   const int first = low.head, last = low.tail;
   ListSpliceFront(arcPositions_[a_high], low, positions_, &PathPosition::link);
   for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
-    const int q = NewPosition(positions_[p].nEdgeId, a_low, positions_[p].ptrNextPos);
+    const int q = NewPosition(positions_[p].edge, a_low, positions_[p].next);
     PathPosition& pos = positions_[p];  // after NewPosition, which may grow the pool
-    pos.ptrNextPos = q;
-    pos.ptrReebArcId = a_high;
+    pos.next = q;
+    pos.arc = a_high;
     ListPushBack(arcPositions_[a_low], positions_, &PathPosition::link, q);
-    EdgePathHead& head = edgeHeads_[pos.nEdgeId];
-    if (head.ptrReebArcId == a_low) head.ptrReebArcId = a_high;
+    EdgePathHead& head = edgeHeads_[pos.edge];
+    if (head.arc == a_low) head.arc = a_high;
   }
   // The interior vertices of a_low above the cut now lie on a_high.
   const auto [below, above] = interiors_.Split(arcInterior_[a_low], cut);
@@ -253,8 +253,8 @@ void ReebGraphBuilder::DeleteArc(int a_del) {
   std::vector<ReebArc>& arcs = graph_.arcs;
   std::vector<ReebNode>& nodes = graph_.nodes;
   ReebArc& arc = arcs[a_del];
-  ListRemove(nodes[arc.nNodeId1].ptrArcDownId, arcs, &ReebArc::downLink, a_del);
-  ListRemove(nodes[arc.nNodeId0].ptrArcUpId, arcs, &ReebArc::upLink, a_del);
+  ListRemove(nodes[arc.upperNode].downArcs, arcs, &ReebArc::downLink, a_del);
+  ListRemove(nodes[arc.lowerNode].upArcs, arcs, &ReebArc::upLink, a_del);
   IndexList& list = arcPositions_[a_del];
   while (!list.empty()) {
     const int p = list.head;
@@ -262,7 +262,7 @@ void ReebGraphBuilder::DeleteArc(int a_del) {
     FreePosition(p);
   }
   // The slot stays, marked dead, until Finish: arc indices keep creation order.
-  arc.nNodeId0 = arc.nNodeId1 = kNoIndex;
+  arc.lowerNode = arc.upperNode = kNoIndex;
 }
 
 void ReebGraphBuilder::DeleteArcListNodeForEdge(int eid) {
@@ -272,9 +272,9 @@ void ReebGraphBuilder::DeleteArcListNodeForEdge(int eid) {
     --openEdges_[v];
     Recheck(v);
   }
-  for (int p = edgeHeads_[eid].ptrPos; p != kNoIndex;) {
-    const int next = positions_[p].ptrNextPos;
-    ListRemove(arcPositions_[positions_[p].ptrReebArcId], positions_, &PathPosition::link, p);
+  for (int p = edgeHeads_[eid].top; p != kNoIndex;) {
+    const int next = positions_[p].next;
+    ListRemove(arcPositions_[positions_[p].arc], positions_, &PathPosition::link, p);
     FreePosition(p);
     p = next;
   }
@@ -291,9 +291,9 @@ int ReebGraphBuilder::NewPosition(int edge, int arc, int next) {
     positions_.emplace_back();
   }
   PathPosition& pos = positions_[p];
-  pos.nEdgeId = edge;
-  pos.ptrReebArcId = arc;
-  pos.ptrNextPos = next;
+  pos.edge = edge;
+  pos.arc = arc;
+  pos.next = next;
   pos.link = IndexLink{};
   ++positionCount_;
   return p;
@@ -311,7 +311,7 @@ void ReebGraphBuilder::ContractRegularNodes() {
   if (mode_ == Mode::kContractRegularNodes) {
     for (int v : recheck_) {
       const ReebNode& node = graph_.nodes[v];
-      if (node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1) ContractNode(v);
+      if (node.upArcs.size == 1 && node.downArcs.size == 1) ContractNode(v);
     }
   }
   recheck_.clear();
@@ -320,23 +320,23 @@ void ReebGraphBuilder::ContractRegularNodes() {
 void ReebGraphBuilder::ContractNode(int v) {
   std::vector<ReebArc>& arcs = graph_.arcs;
   std::vector<ReebNode>& nodes = graph_.nodes;
-  const int up = nodes[v].ptrArcUpId.head, down = nodes[v].ptrArcDownId.head;
-  const int below = arcs[down].nNodeId0;
+  const int up = nodes[v].upArcs.head, down = nodes[v].downArcs.head;
+  const int below = arcs[down].lowerNode;
   // No path ends at v any more: every path through the arc above v goes on
   // through the arc below it. Drop the lower step of each.
   IndexList& upList = arcPositions_[up];
   for (int p = upList.head; p != kNoIndex; p = positions_[p].link.next) {
-    const int q = positions_[p].ptrNextPos;
-    positions_[p].ptrNextPos = positions_[q].ptrNextPos;
+    const int q = positions_[p].next;
+    positions_[p].next = positions_[q].next;
     ListRemove(arcPositions_[down], positions_, &PathPosition::link, q);
     FreePosition(q);
   }
   // The arc above v now starts where the arc below started, in its place.
-  ListRemove(nodes[v].ptrArcUpId, arcs, &ReebArc::upLink, up);
-  ListRemove(nodes[v].ptrArcDownId, arcs, &ReebArc::downLink, down);
-  ListReplace(nodes[below].ptrArcUpId, arcs, &ReebArc::upLink, down, up);
-  arcs[up].nNodeId0 = below;
-  arcs[down].nNodeId0 = arcs[down].nNodeId1 = kNoIndex;
+  ListRemove(nodes[v].upArcs, arcs, &ReebArc::upLink, up);
+  ListRemove(nodes[v].downArcs, arcs, &ReebArc::downLink, down);
+  ListReplace(nodes[below].upArcs, arcs, &ReebArc::upLink, down, up);
+  arcs[up].lowerNode = below;
+  arcs[down].lowerNode = arcs[down].upperNode = kNoIndex;
   arcInterior_[up] = interiors_.Join(interiors_.Join(arcInterior_[down], interiors_.Singleton(v)),
                                      arcInterior_[up]);
   arcInterior_[down] = kNoIndex;
@@ -352,15 +352,15 @@ void ReebGraphBuilder::Finish() {
   std::vector<int> firstArc(old.size(), kNoIndex), lastArc(old.size(), kNoIndex);
   std::vector<int> chain;
   for (std::size_t a = 0; a < old.size(); ++a) {
-    if (old[a].nNodeId0 == kNoIndex) continue;
-    chain.assign(1, old[a].nNodeId0);
+    if (old[a].lowerNode == kNoIndex) continue;
+    chain.assign(1, old[a].lowerNode);
     interiors_.AppendInOrder(arcInterior_[a], chain);
-    chain.push_back(old[a].nNodeId1);
+    chain.push_back(old[a].upperNode);
     firstArc[a] = int(arcs.size());
     for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
       ReebArc arc;
-      arc.nNodeId0 = chain[k];
-      arc.nNodeId1 = chain[k + 1];
+      arc.lowerNode = chain[k];
+      arc.upperNode = chain[k + 1];
       arcs.push_back(arc);
     }
     lastArc[a] = int(arcs.size()) - 1;
@@ -370,19 +370,19 @@ void ReebGraphBuilder::Finish() {
   // Every node keeps the order of its lists, with each arc replaced by the
   // end of its chain; interior vertices get the chain arcs on either side.
   for (ReebNode& node : nodes) {
-    const IndexList oldUp = node.ptrArcUpId, oldDown = node.ptrArcDownId;
-    node.ptrArcUpId = node.ptrArcDownId = IndexList{};
+    const IndexList oldUp = node.upArcs, oldDown = node.downArcs;
+    node.upArcs = node.downArcs = IndexList{};
     for (int a : IndexListRange<ReebArc>(oldUp, old, &ReebArc::upLink))
-      ListPushBack(node.ptrArcUpId, arcs, &ReebArc::upLink, firstArc[a]);
+      ListPushBack(node.upArcs, arcs, &ReebArc::upLink, firstArc[a]);
     for (int a : IndexListRange<ReebArc>(oldDown, old, &ReebArc::downLink))
-      ListPushBack(node.ptrArcDownId, arcs, &ReebArc::downLink, lastArc[a]);
+      ListPushBack(node.downArcs, arcs, &ReebArc::downLink, lastArc[a]);
   }
   for (std::size_t a = 0; a < old.size(); ++a) {
     if (firstArc[a] == kNoIndex) continue;
     for (int k = firstArc[a]; k < lastArc[a]; ++k) {
-      const int v = arcs[k].nNodeId1;
-      ListPushBack(nodes[v].ptrArcDownId, arcs, &ReebArc::downLink, k);
-      ListPushBack(nodes[v].ptrArcUpId, arcs, &ReebArc::upLink, k + 1);
+      const int v = arcs[k].upperNode;
+      ListPushBack(nodes[v].downArcs, arcs, &ReebArc::downLink, k);
+      ListPushBack(nodes[v].upArcs, arcs, &ReebArc::upLink, k + 1);
     }
   }
 }

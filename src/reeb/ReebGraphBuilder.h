@@ -87,8 +87,8 @@ class ReebGraphBuilder {
   bool IsEdgeComplete(int e) const;
   /// Moves path (a, t) one step down; both become kNoIndex past the bottom.
   void Advance(int& a, int& t) const {
-    t = positions_[t].ptrNextPos;
-    a = (t == kNoIndex) ? kNoIndex : positions_[t].ptrReebArcId;
+    t = positions_[t].next;
+    a = (t == kNoIndex) ? kNoIndex : positions_[t].arc;
   }
   int NewPosition(int edge, int arc, int next);
   void FreePosition(int p);

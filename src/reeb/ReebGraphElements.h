@@ -22,40 +22,40 @@ enum CriticalType : std::int32_t {
 
 /// Node i of the Reeb graph stands for mesh vertex i.
 struct ReebNode {
-  int nVertexId = kNoIndex;   ///< the mesh vertex (= the node's index)
-  IndexList ptrArcDownId;     ///< arcs whose upper end is this node, linked by ReebArc::downLink
-  IndexList ptrArcUpId;       ///< arcs whose lower end is this node, linked by ReebArc::upLink
+  int vertex = kNoIndex;   ///< the mesh vertex (= the node's index)
+  IndexList downArcs;     ///< arcs whose upper end is this node, linked by ReebArc::downLink
+  IndexList upArcs;       ///< arcs whose lower end is this node, linked by ReebArc::upLink
   bool isCritical = false;    ///< marks a node whose valences fit no critical type
-  CriticalType crType = kUnclassified;
+  CriticalType criticalType = kUnclassified;
 };
 
 /// An arc of the Reeb graph from its lower end node to its upper end node.
 struct ReebArc {
-  int nNodeId0 = kNoIndex;  ///< lower end node
-  int nNodeId1 = kNoIndex;  ///< upper end node
-  int clusterLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
-  IndexLink upLink;         ///< neighbours in ptrArcUpId of the lower end
-  IndexLink downLink;       ///< neighbours in ptrArcDownId of the upper end
+  int lowerNode = kNoIndex;  ///< lower end node
+  int upperNode = kNoIndex;  ///< upper end node
+  int simplifiedLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
+  IndexLink upLink;         ///< neighbours in upArcs of the lower end
+  IndexLink downLink;       ///< neighbours in downArcs of the upper end
 };
 
 /// A position: one step of a mesh edge's path through the graph under
 /// construction. A path runs from its top arc down to its bottom arc.
 struct PathPosition {
-  int nEdgeId = kNoIndex;       ///< the mesh edge whose path this is
-  int ptrReebArcId = kNoIndex;  ///< the arc at this step
-  int ptrNextPos = kNoIndex;    ///< the step one arc lower; none at the bottom
+  int edge = kNoIndex;       ///< the mesh edge whose path this is
+  int arc = kNoIndex;  ///< the arc at this step
+  int next = kNoIndex;    ///< the step one arc lower; none at the bottom
   IndexLink link;               ///< neighbours among the positions of the same arc
 };
 
 /// Head of a mesh edge's path during construction.
 struct EdgePathHead {
-  int ptrReebArcId = kNoIndex;  ///< top arc of the path
-  int ptrPos = kNoIndex;        ///< top position of the path
+  int arc = kNoIndex;  ///< top arc of the path
+  int top = kNoIndex;        ///< top position of the path
 
   /// Marks the edge as having no path.
   void SetAllNull() { *this = EdgePathHead{}; }
   /// True while the edge carries a path.
-  bool HasPath() const { return ptrPos != kNoIndex; }
+  bool HasPath() const { return top != kNoIndex; }
 };
 
 /// An arc of the simplified Reeb graph: a chain of Reeb arcs between two

@@ -15,13 +15,13 @@ namespace {
 /// whose valences fit no critical type is marked and `ret` cleared.
 void ClassifyEndNode(ReebGraph& graph, int node, bool& ret) {
   ReebNode& n = graph.nodes[node];
-  const int up = n.ptrArcUpId.size, down = n.ptrArcDownId.size;
+  const int up = n.upArcs.size, down = n.downArcs.size;
   if (up * down != 0 && up + down == 3) {
-    n.crType = (down == 2) ? kDownFork : kUpFork;
+    n.criticalType = (down == 2) ? kDownFork : kUpFork;
   } else if (up + down == 1 && down == 1) {
-    n.crType = kMaximum;
+    n.criticalType = kMaximum;
   } else if (up + down == 1 && up == 1) {
-    n.crType = kMinimum;
+    n.criticalType = kMinimum;
     if (graph.lowestNode < 0 || graph.Height(graph.lowestNode) > graph.Height(node))
       graph.lowestNode = node;
   } else {
@@ -30,7 +30,7 @@ void ClassifyEndNode(ReebGraph& graph, int node, bool& ret) {
   }
 }
 
-bool IsRegular(const ReebNode& n) { return n.ptrArcUpId.size == 1 && n.ptrArcDownId.size == 1; }
+bool IsRegular(const ReebNode& n) { return n.upArcs.size == 1 && n.downArcs.size == 1; }
 
 }  // namespace
 
@@ -39,17 +39,17 @@ int ReebGraph::DownWalkArcs(int inArc, int label, bool& ret) { return WalkThroug
 int ReebGraph::UpWalkArcs(int inArc, int label, bool& ret) { return WalkThroughRegularNodes(inArc, label, ret, true); }
 
 int ReebGraph::WalkThroughRegularNodes(int inArc, int label, bool& ret, bool up) {
-  int node = up ? arcs[inArc].nNodeId1 : arcs[inArc].nNodeId0;
+  int node = up ? arcs[inArc].upperNode : arcs[inArc].lowerNode;
   // Heights change monotonically along the walk, so it passes every node at
   // most once; more steps mean a cycle in a broken graph.
   for (std::size_t steps = 0; IsRegular(nodes[node]); ++steps) {
     if (steps > nodes.size())
       throw FatalError({"REEB ARC WALK THROUGH REGULAR NODES DOES NOT END"}, kExitInternal);
     const ReebNode& n = nodes[node];
-    ReebArc& next = arcs[up ? n.ptrArcUpId.head : n.ptrArcDownId.head];
-    next.clusterLabel = label;
+    ReebArc& next = arcs[up ? n.upArcs.head : n.downArcs.head];
+    next.simplifiedLabel = label;
     vertexSimplifiedArc[node] = label;
-    node = up ? next.nNodeId1 : next.nNodeId0;
+    node = up ? next.upperNode : next.lowerNode;
   }
   ClassifyEndNode(*this, node, ret);
   return node;
@@ -63,8 +63,8 @@ bool ReebGraph::SimplifyReebGraph() {
   lowestNode = -1;
   int label = 1;
   for (int arc = 0; arc < int(arcs.size()); ++arc) {
-    if (arcs[arc].clusterLabel != 0) continue;
-    arcs[arc].clusterLabel = label;
+    if (arcs[arc].simplifiedLabel != 0) continue;
+    arcs[arc].simplifiedLabel = label;
     const int node0 = DownWalkArcs(arc, label, ret);
     const int node1 = UpWalkArcs(arc, label, ret);
     vertexSimplifiedArc[node0] = 0;
@@ -89,7 +89,7 @@ void ReebGraph::ComputeLoopBasis() {
   SpanningGraph maxGraph;
   std::map<int, int> critNodeToGraphIndex;
   auto graphIndex = [&](int reebNode) {
-    const auto [it, added] = critNodeToGraphIndex.emplace(reebNode, int(maxGraph.vecNode.size()));
+    const auto [it, added] = critNodeToGraphIndex.emplace(reebNode, int(maxGraph.nodes.size()));
     if (added) maxGraph.AddNode(reebNode);
     return it->second;
   };
@@ -102,7 +102,7 @@ void ReebGraph::ComputeLoopBasis() {
   std::vector<GraphArc> max_spanning_tree, non_tree_edges;
   maxGraph.KruskalAlg(max_spanning_tree, non_tree_edges);
   SpanningGraph span_tree;
-  span_tree.InitNodes(int(maxGraph.vecNode.size()));
+  span_tree.InitNodes(int(maxGraph.nodes.size()));
   for (const GraphArc& arc : max_spanning_tree) span_tree.AddEdge(arc.second.first, arc.second.second, arc.first);
 
   verticalLoops.clear();
@@ -113,15 +113,15 @@ void ReebGraph::ComputeLoopBasis() {
   std::set<int> critNodesCounter;
   for (int n = 0; n < int(non_tree_edges.size()); ++n) {
     const int lowNodeId = non_tree_edges[n].second.first;
-    const int reebNodeIndex = maxGraph.vecNode[lowNodeId].nIndexInReebGraph;
-    if (nodes[reebNodeIndex].crType != kUpFork)
+    const int reebNodeIndex = maxGraph.nodes[lowNodeId].nIndexInReebGraph;
+    if (nodes[reebNodeIndex].criticalType != kUpFork)
       throw FatalError({"NOT a upforking node"}, kExitLoopBasis);
     sortedNonTreeEdges.emplace(float(Height(reebNodeIndex)), n);
     critNodesCounter.insert(lowNodeId);
   }
   if (non_tree_edges.size() != critNodesCounter.size()) throw FatalError({"common lowest base pt"}, kExitInternal);
 
-  auto reebNodeOf = [&](int graphNode) { return maxGraph.vecNode[graphNode].nIndexInReebGraph; };
+  auto reebNodeOf = [&](int graphNode) { return maxGraph.nodes[graphNode].nIndexInReebGraph; };
   std::vector<int> parents;
   for (const auto& entry : sortedNonTreeEdges) {
     const GraphArc& nonTree = non_tree_edges[entry.second];

@@ -21,9 +21,9 @@ using GraphArc = std::pair<int, std::pair<int, int>>;
 /// Undirected multigraph whose edges are the simplified arcs of the Reeb
 /// graph, with the machinery for its maximum spanning tree.
 struct SpanningGraph {
-  std::vector<SpanningGraphNode> vecNode;
+  std::vector<SpanningGraphNode> nodes;
   int edge_size = 0;
-  std::vector<WeightedArc> vecEdgeWeight;  ///< weighted edges, in insertion order until sorted
+  std::vector<WeightedArc> edgeWeights;  ///< weighted edges, in insertion order until sorted
 
   /// Appends a node standing for Reeb node nIndexInReebGraph.
   void AddNode(int nIndexInReebGraph);
@@ -33,7 +33,7 @@ struct SpanningGraph {
   void AddEdge(int i, int j, int eid);
   /// Joins nodes i and j by the arc eid and records its weight w.
   void AddEdgeW(int i, int j, int eid, float w);
-  /// Sorts vecEdgeWeight by increasing weight with a heap sort; equal weights
+  /// Sorts edgeWeights by increasing weight with a heap sort; equal weights
   /// end in the order this particular heap sort gives them.
   void SortEdges();
   /// Maximum spanning tree by Kruskal over decreasing weight; the other edges

@@ -10,7 +10,7 @@ namespace loomik {
 bool IsStraightArc(const ReebGraph& graph, const SimplifiedArc& arc) {
   for (int reebArc : graph.UpArcs(arc.lowerNode)) {
     const ReebArc& a = graph.arcs[reebArc];
-    if (a.nNodeId1 == arc.upperNode && a.clusterLabel == arc.label) return true;
+    if (a.upperNode == arc.upperNode && a.simplifiedLabel == arc.label) return true;
   }
   return false;
 }
@@ -19,8 +19,8 @@ std::vector<int> StraightTwinSideEdges(const ReebGraph& graph, const SimplifiedA
   const int low = arc.lowerNode, high = arc.upperNode;
   int straight = 0, side = -1;
   for (int reebArc : graph.UpArcs(low)) {
-    if (graph.arcs[reebArc].nNodeId1 != high) continue;
-    if (graph.arcs[reebArc].clusterLabel == arc.label) side = straight;
+    if (graph.arcs[reebArc].upperNode != high) continue;
+    if (graph.arcs[reebArc].simplifiedLabel == arc.label) side = straight;
     ++straight;
   }
   const FatalError cannotTellApart({"Two arcs have the same endpoints but both without interior pts",

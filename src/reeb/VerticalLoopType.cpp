@@ -10,9 +10,9 @@
 namespace loomik {
 
 int ReebGraph::DetermineVerticalLoopType(int upforkingReebNodeId, std::vector<Polygon>& levelSetPolygons) {
-  const IndexList& up = nodes[upforkingReebNodeId].ptrArcUpId;
-  const int leftArcId = arcs[up.head].clusterLabel - 1;
-  const int rightArcId = arcs[up.tail].clusterLabel - 1;
+  const IndexList& up = nodes[upforkingReebNodeId].upArcs;
+  const int leftArcId = arcs[up.head].simplifiedLabel - 1;
+  const int rightArcId = arcs[up.tail].simplifiedLabel - 1;
   const SimplifiedArc& left = simplifiedArcs[leftArcId];
   const SimplifiedArc& right = simplifiedArcs[rightArcId];
 

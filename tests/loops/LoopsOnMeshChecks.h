@@ -91,8 +91,8 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
   for (int i = 0; i < genus; ++i) {
     SCOPED_TRACE(::testing::Message() << "loop " << i);
     const int base = g.criticalPairing[i].second, arc = paths.levelSetArcs[i];
-    const IndexList& up = g.nodes[base].ptrArcUpId;
-    EXPECT_TRUE(arc + 1 == g.arcs[up.head].clusterLabel || arc + 1 == g.arcs[up.tail].clusterLabel);
+    const IndexList& up = g.nodes[base].upArcs;
+    EXPECT_TRUE(arc + 1 == g.arcs[up.head].simplifiedLabel || arc + 1 == g.arcs[up.tail].simplifiedLabel);
 
     const std::vector<Vector3>& p = paths.levelSets[i].points;
     const std::vector<PointType>& types = paths.levelSetPointTypes[i];

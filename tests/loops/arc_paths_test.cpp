@@ -24,7 +24,7 @@ TEST(ArcPathSearch, SearchThatCannotReachTheUpperVertexEndsTheRun) {
   ReebGraph& g = run.graph;
   g.AssignData(&run.data.mesh, run.heights);
   g.nodes.resize(8);
-  for (int n = 0; n < 8; ++n) g.nodes[n].nVertexId = n;
+  for (int n = 0; n < 8; ++n) g.nodes[n].vertex = n;
   g.vertexSimplifiedArc = {0, 1, 1, 1, 0, 0, 0, 0};
   g.simplifiedArcs = {SimplifiedArc{0, 7, 1}};
   ReebLoop loop;

@@ -70,7 +70,7 @@ TEST(ParallelArcs, EachTakesItsOwnSideOfTheHandle) {
   ASSERT_TRUE(a.lowerNode == b.lowerNode && a.upperNode == b.upperNode)
       << "the fixture no longer has two arcs between the same critical nodes";
   int straight = 0;
-  for (int reebArc : g.UpArcs(a.lowerNode)) straight += g.arcs[reebArc].nNodeId1 == a.upperNode;
+  for (int reebArc : g.UpArcs(a.lowerNode)) straight += g.arcs[reebArc].upperNode == a.upperNode;
   ASSERT_EQ(straight, 2) << "the fixture no longer has two arcs without a regular vertex";
 
   std::set<PointType> first(run.paths.arcPathPointTypes[arcs[0]].begin() + 1,

@@ -37,18 +37,18 @@ inline void ExpectConsistentLists(const ReebGraph& g) {
   std::vector<int> upSeen(std::size_t(arcs), 0), downSeen(std::size_t(arcs), 0);
   for (int n = 0; n < nodes; ++n) {
     const ReebNode& node = g.nodes[n];
-    ASSERT_EQ(node.nVertexId, n);
-    EXPECT_EQ(node.crType, kUnclassified);
+    ASSERT_EQ(node.vertex, n);
+    EXPECT_EQ(node.criticalType, kUnclassified);
     EXPECT_FALSE(node.isCritical);
     for (bool up : {true, false}) {
-      const IndexList& list = up ? node.ptrArcUpId : node.ptrArcDownId;
+      const IndexList& list = up ? node.upArcs : node.downArcs;
       int count = 0, prev = kNoIndex;
       for (int a : up ? g.UpArcs(n) : g.DownArcs(n)) {
         ASSERT_TRUE(a >= 0 && a < arcs) << "node " << n;
         const ReebArc& arc = g.arcs[a];
         const IndexLink& link = up ? arc.upLink : arc.downLink;
         EXPECT_EQ(link.prev, prev) << "node " << n << " arc " << a;
-        EXPECT_EQ(up ? arc.nNodeId0 : arc.nNodeId1, n) << "arc " << a;
+        EXPECT_EQ(up ? arc.lowerNode : arc.upperNode, n) << "arc " << a;
         ++(up ? upSeen : downSeen)[a];
         prev = a;
         ASSERT_LE(++count, arcs) << "list of node " << n << " does not end";
@@ -61,22 +61,22 @@ inline void ExpectConsistentLists(const ReebGraph& g) {
     const ReebArc& arc = g.arcs[a];
     EXPECT_EQ(upSeen[a], 1) << "arc " << a;
     EXPECT_EQ(downSeen[a], 1) << "arc " << a;
-    EXPECT_EQ(arc.clusterLabel, 0);
-    ASSERT_TRUE(arc.nNodeId0 >= 0 && arc.nNodeId0 < nodes && arc.nNodeId1 >= 0 && arc.nNodeId1 < nodes);
-    EXPECT_TRUE(g.IsBelow(arc.nNodeId0, arc.nNodeId1)) << "arc " << a << " runs downwards";
+    EXPECT_EQ(arc.simplifiedLabel, 0);
+    ASSERT_TRUE(arc.lowerNode >= 0 && arc.lowerNode < nodes && arc.upperNode >= 0 && arc.upperNode < nodes);
+    EXPECT_TRUE(g.IsBelow(arc.lowerNode, arc.upperNode)) << "arc " << a << " runs downwards";
   }
 }
 
 /// (arcs below, arcs above) of a node: (0, 1) at a minimum, (1, 1) at a
 /// regular node, (1, 2) at an up-fork, (2, 1) at a down-fork, (1, 0) at a maximum.
 inline std::pair<int, int> DownUpValence(const ReebNode& n) {
-  return {n.ptrArcDownId.size, n.ptrArcUpId.size};
+  return {n.downArcs.size, n.upArcs.size};
 }
 
 /// Number of connected components of the graph (isolated nodes included).
 inline int GraphComponents(const ReebGraph& g) {
   DisjointSets sets(int(g.nodes.size()));
-  for (const ReebArc& arc : g.arcs) sets.Unite(arc.nNodeId0, arc.nNodeId1);
+  for (const ReebArc& arc : g.arcs) sets.Unite(arc.lowerNode, arc.upperNode);
   std::set<int> roots;
   for (int n = 0; n < int(g.nodes.size()); ++n) roots.insert(sets.Find(n));
   return int(roots.size());
@@ -110,7 +110,7 @@ inline void ExpectValencesFitLinks(const Surface& mesh, const ReebGraph& g) {
       (g.IsBelow(other, v) ? lower : upper).insert(sets.Find(slot(e, v)));
     }
     const ReebNode& node = g.nodes[v];
-    const int down = node.ptrArcDownId.size, up = node.ptrArcUpId.size;
+    const int down = node.downArcs.size, up = node.upArcs.size;
     EXPECT_EQ(down > 0, !lower.empty()) << "vertex " << v;
     EXPECT_EQ(up > 0, !upper.empty()) << "vertex " << v;
     EXPECT_LE(down, int(lower.size())) << "vertex " << v;

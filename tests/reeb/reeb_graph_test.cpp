@@ -33,7 +33,7 @@ void Prepare(ReebGraph& g, const MeshData& data, const std::vector<double>& heig
 
 std::vector<std::pair<int, int>> ArcEnds(const ReebGraph& g) {
   std::vector<std::pair<int, int>> ends;
-  for (const ReebArc& arc : g.arcs) ends.emplace_back(arc.nNodeId0, arc.nNodeId1);
+  for (const ReebArc& arc : g.arcs) ends.emplace_back(arc.lowerNode, arc.upperNode);
   return ends;
 }
 
@@ -111,7 +111,7 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
 std::vector<std::vector<int>> UpListEnds(const ReebGraph& g) {
   std::vector<std::vector<int>> ends(g.nodes.size());
   for (int n = 0; n < int(g.nodes.size()); ++n)
-    for (int a : g.UpArcs(n)) ends[n].push_back(g.arcs[a].nNodeId1);
+    for (int a : g.UpArcs(n)) ends[n].push_back(g.arcs[a].upperNode);
   return ends;
 }
 

@@ -49,7 +49,7 @@ TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
       ASSERT_GE(nodes.size(), 3u);
       const int base = nodes.front();
       EXPECT_EQ(nodes.back(), base);
-      EXPECT_EQ(g.nodes[base].crType, kUpFork);
+      EXPECT_EQ(g.nodes[base].criticalType, kUpFork);
       ASSERT_EQ(loop.arcs.size(), nodes.size() - 1);
       for (std::size_t t = 0; t + 1 < nodes.size(); ++t)
         EXPECT_TRUE(Joins(g.simplifiedArcs[loop.arcs[t]], nodes[t], nodes[t + 1])) << "arc " << t;
@@ -83,32 +83,32 @@ TEST_P(LoopBasis, LabelsAndVertexMappingAgree) {
     EXPECT_EQ(g.criticalNodes.count(arc.lowerNode), 1u);
   }
   for (const ReebArc& arc : g.arcs) {
-    ASSERT_TRUE(arc.clusterLabel >= 1 && arc.clusterLabel <= s);
+    ASSERT_TRUE(arc.simplifiedLabel >= 1 && arc.simplifiedLabel <= s);
     // Each end is either the simplified arc's own interior vertex or one of its ends.
-    for (int end : {arc.nNodeId0, arc.nNodeId1}) {
+    for (int end : {arc.lowerNode, arc.upperNode}) {
       const int m = g.vertexSimplifiedArc[end];
-      EXPECT_TRUE(m == arc.clusterLabel || m == 0) << "node " << end;
+      EXPECT_TRUE(m == arc.simplifiedLabel || m == 0) << "node " << end;
     }
   }
   for (int v = 0; v < int(g.nodes.size()); ++v) {
     const ReebNode& node = g.nodes[v];
     const int m = g.vertexSimplifiedArc[v];
-    if (node.ptrArcUpId.size + node.ptrArcDownId.size == 0) {  // a vertex no triangle uses
+    if (node.upArcs.size + node.downArcs.size == 0) {  // a vertex no triangle uses
       EXPECT_EQ(m, -1) << "vertex " << v;
-      EXPECT_EQ(node.crType, kUnclassified) << "vertex " << v;
+      EXPECT_EQ(node.criticalType, kUnclassified) << "vertex " << v;
       continue;
     }
-    const bool regular = node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1;
+    const bool regular = node.upArcs.size == 1 && node.downArcs.size == 1;
     EXPECT_EQ(m > 0, regular) << "vertex " << v;
     if (regular) {
-      EXPECT_EQ(g.arcs[node.ptrArcUpId.head].clusterLabel, m);
-      EXPECT_EQ(g.arcs[node.ptrArcDownId.head].clusterLabel, m);
-      EXPECT_EQ(node.crType, kUnclassified);
+      EXPECT_EQ(g.arcs[node.upArcs.head].simplifiedLabel, m);
+      EXPECT_EQ(g.arcs[node.downArcs.head].simplifiedLabel, m);
+      EXPECT_EQ(node.criticalType, kUnclassified);
     } else {
-      EXPECT_NE(node.crType, kUnclassified) << "vertex " << v;
+      EXPECT_NE(node.criticalType, kUnclassified) << "vertex " << v;
     }
   }
-  EXPECT_EQ(g.nodes[g.lowestNode].crType, kMinimum);
+  EXPECT_EQ(g.nodes[g.lowestNode].criticalType, kMinimum);
 }
 
 TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
@@ -178,7 +178,7 @@ TEST(CutLevelSet, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
     const SimplifiedArc& second = g.simplifiedArcs[arcs[1]];
     ASSERT_TRUE(first.lowerNode == second.lowerNode && first.upperNode == second.upperNode);
     int straight = 0;
-    for (int reebArc : g.UpArcs(first.lowerNode)) straight += g.arcs[reebArc].nNodeId1 == first.upperNode;
+    for (int reebArc : g.UpArcs(first.lowerNode)) straight += g.arcs[reebArc].upperNode == first.upperNode;
     ASSERT_EQ(straight, c.straight) << "the fixture has changed";
     double highestInside = g.Height(first.lowerNode);
     for (int v = 0; v < int(g.nodes.size()); ++v) {
@@ -282,14 +282,14 @@ TEST(ComputeLoopBasis, LoopWithoutUpForkingBaseStopsWithStatus2) {
   ReebGraph g;
   g.AssignData(&mesh, heights);
   g.nodes.resize(2);
-  for (int n = 0; n < 2; ++n) g.nodes[n].nVertexId = n;
+  for (int n = 0; n < 2; ++n) g.nodes[n].vertex = n;
   for (int a = 0; a < 2; ++a) {
     ReebArc arc;
-    arc.nNodeId0 = 0;
-    arc.nNodeId1 = 1;
+    arc.lowerNode = 0;
+    arc.upperNode = 1;
     g.arcs.push_back(arc);
-    ListPushBack(g.nodes[0].ptrArcUpId, g.arcs, &ReebArc::upLink, a);
-    ListPushBack(g.nodes[1].ptrArcDownId, g.arcs, &ReebArc::downLink, a);
+    ListPushBack(g.nodes[0].upArcs, g.arcs, &ReebArc::upLink, a);
+    ListPushBack(g.nodes[1].downArcs, g.arcs, &ReebArc::downLink, a);
   }
   testing::ExpectFatal([&] { g.ComputeLoopBasis(); }, {"NOT a upforking node"}, kExitLoopBasis);
   EXPECT_TRUE(g.nodes[0].isCritical);

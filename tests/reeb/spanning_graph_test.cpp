@@ -12,7 +12,7 @@ namespace {
 
 std::vector<int> ArcOrder(const SpanningGraph& g) {
   std::vector<int> ids;
-  for (const WeightedArc& w : g.vecEdgeWeight) ids.push_back(w.second.first);
+  for (const WeightedArc& w : g.edgeWeights) ids.push_back(w.second.first);
   return ids;
 }
 
@@ -31,15 +31,15 @@ TEST(SortEdges, SortsByWeightAndMatchesAReferenceHeapSort) {
     SpanningGraph g;
     g.InitNodes(1);
     for (int k = 0; k < size; ++k) g.AddEdgeW(0, 0, k, float(random() % 4));
-    std::vector<WeightedArc> reference = g.vecEdgeWeight;
+    std::vector<WeightedArc> reference = g.edgeWeights;
     g.SortEdges();
-    EXPECT_TRUE(std::is_sorted(g.vecEdgeWeight.begin(), g.vecEdgeWeight.end(),
+    EXPECT_TRUE(std::is_sorted(g.edgeWeights.begin(), g.edgeWeights.end(),
                                [](const WeightedArc& a, const WeightedArc& b) { return a.first < b.first; }));
     // The standard library's heap sort follows the same sift procedure here.
     auto less = [](const WeightedArc& a, const WeightedArc& b) { return a.first < b.first; };
     std::make_heap(reference.begin(), reference.end(), less);
     std::sort_heap(reference.begin(), reference.end(), less);
-    EXPECT_EQ(g.vecEdgeWeight, reference) << "size " << size;
+    EXPECT_EQ(g.edgeWeights, reference) << "size " << size;
   }
 }
 
