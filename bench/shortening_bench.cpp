@@ -12,9 +12,9 @@
 
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
-#include "shortening/DijkstraAlgorithm.h"
-#include "shortening/MeshGraph.h"
-#include "shortening/SearchGraph.h"
+#include "support/DijkstraAlgorithm.h"
+#include "support/MeshGraphAssembly.h"
+#include "support/SearchGraph.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -38,8 +38,8 @@ TorusSetup& Torus() {
 }
 
 void ReportSize(benchmark::State& state) {
-  state.counters["vertices"] = double(Torus().data.mesh.vecVertex.size());
-  state.counters["triangles"] = double(Torus().data.mesh.vecTriangle.size());
+  state.counters["vertices"] = double(Torus().data.mesh.vertices.size());
+  state.counters["triangles"] = double(Torus().data.mesh.triangles.size());
 }
 
 void BM_DijkstraFibonacciHeap(benchmark::State& state) {

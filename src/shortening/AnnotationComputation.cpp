@@ -16,10 +16,10 @@ void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecE
   if (built.degenerateTriangle >= 0)
     throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(built.degenerateTriangle) +
                       " repeats a vertex"},
-                     kExitBadMesh);
+                     kExitBadMesh, ErrorKind::kFinal);
   if (built.failed)
     throw FatalError({"ERROR: invalid mesh: the triangles do not form a consistently oriented manifold surface"},
-                     kExitBadMesh);
+                     kExitBadMesh, ErrorKind::kFinal);
 
   console << "Time for computing edge annotation : " << std::endl;
   PackedEdgeAnnotations bits;
@@ -30,7 +30,7 @@ void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecE
 
   const HalfedgeSurface& surface = built.surface;
   vecEdgeAnno.clear();
-  vecEdgeAnno.resize(inMesh.vecEdge.size());
+  vecEdgeAnno.resize(inMesh.edges.size());
   for (std::size_t e = 0; e < surface.EdgeCount(); ++e) {
     const int a = surface.vertex[2 * e];
     const int b = surface.vertex[2 * e + 1];

@@ -86,7 +86,7 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
   while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
-  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vecVertex.size() * words, 0);
+  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vertices.size() * words, 0);
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
@@ -135,7 +135,7 @@ void canonical_loops_computing::SettleTie(CandidatePool& pool, int tie,
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
   Worker& worker = *searches_[0];
-  worker.accumulated.assign(_meshPtr->vecVertex.size() * words, 0);
+  worker.accumulated.assign(_meshPtr->vertices.size() * words, 0);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
   worker.search.Run(settled.source);
   TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, edge_annotations_proxy);
@@ -169,10 +169,10 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   // A ball holding a good part of the surface is cheaper to take by going
   // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
-  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > _meshPtr->vecVertex.size();
+  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > _meshPtr->vertices.size();
   std::vector<int> ballEdges;
   if (!allEdges) ballEdges = tree.FinishedEdges(false);
-  const std::size_t edgeCount = allEdges ? _meshPtr->vecEdge.size() : ballEdges.size();
+  const std::size_t edgeCount = allEdges ? _meshPtr->edges.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Classes are numbered in the order of
@@ -182,7 +182,7 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation_Type> annotations;
   std::vector<std::uint64_t> q(words);
-  const std::vector<_SimpleMeshEdge>& edges = _meshPtr->vecEdge;
+  const std::vector<MeshEdge>& edges = _meshPtr->edges;
   for (std::size_t i = 0; i < edgeCount; ++i) {
     const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
     const int a = edges[k].v0, b = edges[k].v1;

@@ -7,9 +7,9 @@ namespace loomik {
 namespace {
 
 /// Edge length from the float coordinates, in double, scaled and rounded to float.
-float ScaledEdgeLength(const Surface& mesh, const _SimpleMeshEdge& e, float fScaleRatio) {
-  const _SimpleMeshVertex& a = mesh.vecVertex[std::size_t(e.v0)];
-  const _SimpleMeshVertex& b = mesh.vecVertex[std::size_t(e.v1)];
+float ScaledEdgeLength(const Surface& mesh, const MeshEdge& e, float fScaleRatio) {
+  const MeshVertex& a = mesh.vertices[std::size_t(e.v0)];
+  const MeshVertex& b = mesh.vertices[std::size_t(e.v1)];
   const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y), dz = double(a.z) - double(b.z);
   return float(std::sqrt(dx * dx + dy * dy + dz * dz) * fScaleRatio);
 }
@@ -36,47 +36,28 @@ void _simpGraph_vec::AddEdge(int i, int j, int eid) {
 }
 
 std::vector<float> MeshEdgeWeights(const Surface& mesh, float fScaleRatio) {
-  std::vector<float> sqEdgeLength(mesh.vecEdge.size(), 0.0f);
-  for (std::size_t eid = 0; eid < mesh.vecEdge.size(); ++eid)
-    sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.vecEdge[eid], fScaleRatio);
+  std::vector<float> sqEdgeLength(mesh.edges.size(), 0.0f);
+  for (std::size_t eid = 0; eid < mesh.edges.size(); ++eid)
+    sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.edges[eid], fScaleRatio);
   return sqEdgeLength;
 }
 
 std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio) {
   std::vector<float> sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
-  std::vector<char> vertexFlag(mesh.vecVertex.size(), 0);
+  std::vector<char> vertexFlag(mesh.vertices.size(), 0);
   for (int v : extraVertices)
     if (v >= 0 && std::size_t(v) < vertexFlag.size()) vertexFlag[std::size_t(v)] = 1;
 
   // The total is summed in float in edge id order, over every edge.
   float totEdgeLen = 0;
   std::vector<int> nonExistEdges;
-  for (std::size_t eid = 0; eid < mesh.vecEdge.size(); ++eid) {
-    const _SimpleMeshEdge& e = mesh.vecEdge[eid];
+  for (std::size_t eid = 0; eid < mesh.edges.size(); ++eid) {
+    const MeshEdge& e = mesh.edges[eid];
     totEdgeLen += sqEdgeLength[eid];
     if (vertexFlag[std::size_t(e.v0)] || vertexFlag[std::size_t(e.v1)]) nonExistEdges.push_back(int(eid));
   }
   for (int eid : nonExistEdges) sqEdgeLength[std::size_t(eid)] = totEdgeLen;
   return sqEdgeLength;
-}
-
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       float fScaleRatio) {
-  meshGraph = _simpGraph_vec();
-  meshGraph.InitNodes(int(mesh.vecVertex.size()));
-  // The reader lists each vertex's edges already; sizing from them saves regrowing.
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) {
-    meshGraph.vecNode[v].adjVertexIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-    meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
-  }
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) meshGraph.AddEdge(e.v0, e.v1, meshGraph.edge_size);
-  sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
-}
-
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       const std::set<int>& extraVertices, float fScaleRatio) {
-  AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, fScaleRatio);
-  sqEdgeLength = MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
 }
 
 }  // namespace loomik

@@ -39,18 +39,18 @@ const GraphEdge kEdges[] = {
 
 TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
   Surface mesh;
-  mesh.vecVertex.resize(8);
+  mesh.vertices.resize(8);
   _simpGraph_vec graph;
   graph.InitNodes(8);
   std::vector<float> weights;
   edge_annotation_computing annotations;
   annotations.vec_size = 2;
   for (const GraphEdge& e : kEdges) {
-    _SimpleMeshEdge edge;
+    MeshEdge edge;
     edge.v0 = e.v0;
     edge.v1 = e.v1;
-    graph.AddEdge(e.v0, e.v1, int(mesh.vecEdge.size()));
-    mesh.vecEdge.push_back(edge);
+    graph.AddEdge(e.v0, e.v1, int(mesh.edges.size()));
+    mesh.edges.push_back(edge);
     weights.push_back(e.weight);
     annotations.edge_annotations.push_back(A(e.annotation));
   }
@@ -126,7 +126,7 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   edge_annotation_computing annotations;
   ComputeAnnotation(data.mesh, annotations.edge_annotations);
   annotations.vec_size = 2 * c.genus;
-  std::vector<int> base(data.mesh.vecVertex.size());
+  std::vector<int> base(data.mesh.vertices.size());
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);
 
   std::size_t ties = 0;

@@ -1,4 +1,4 @@
-#include "shortening/MeshGraph.h"
+#include "support/MeshGraphAssembly.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +61,12 @@ TEST(MeshGraph, TorusGraphIsTheEdgeSet) {
   _simpGraph_vec graph;
   std::vector<float> weights;
   AssembleMeshGraph(graph, data.mesh, weights, kScaleRatio);
-  EXPECT_EQ(graph.edge_size, int(data.mesh.vecEdge.size()));
+  EXPECT_EQ(graph.edge_size, int(data.mesh.edges.size()));
   for (std::size_t v = 0; v < graph.vecNode.size(); ++v) {
     const _simpGraphNode_vec& node = graph.vecNode[v];
-    EXPECT_EQ(node.adjEdgeIdVec, data.mesh.vecVertex[v].adjEdges);
+    EXPECT_EQ(node.adjEdgeIdVec, data.mesh.vertices[v].adjEdges);
     for (std::size_t k = 0; k < node.adjEdgeIdVec.size(); ++k) {
-      const _SimpleMeshEdge& e = data.mesh.vecEdge[std::size_t(node.adjEdgeIdVec[k])];
+      const MeshEdge& e = data.mesh.edges[std::size_t(node.adjEdgeIdVec[k])];
       EXPECT_EQ(node.adjVertexIdVec[k], e.v0 == int(v) ? e.v1 : e.v0);
     }
   }
