@@ -40,6 +40,19 @@ double SmallestAltitude(const std::vector<Vector3>& p, const std::vector<int>& t
   return longest > 0 ? norm(AreaVector(p, tri, t)) / std::sqrt(longest) : 0;
 }
 
+/// The corner of triangle t opposite its longest edge; -1 when two corners
+/// are at one position.
+int MiddleCorner(const std::vector<Vector3>& p, const std::vector<int>& tri, int t) {
+  int middle = 0;
+  double longest = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double length = norm2(p[tri[3 * t + (k + 1) % 3]] - p[tri[3 * t + (k + 2) % 3]]);
+    if (length == 0) return -1;
+    if (length > longest) longest = length, middle = k;
+  }
+  return middle;
+}
+
 std::uint64_t EdgeKey(int a, int b) {
   if (a > b) std::swap(a, b);
   return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
@@ -69,33 +82,38 @@ std::vector<Vector3> WidenCollinearTriangles(const std::vector<Vector3>& positio
   }
   if (!any) return {};
 
-  std::unordered_map<std::uint64_t, std::vector<int>> edgeTriangles;
-  std::vector<std::vector<int>> vertexTriangles(positions.size());
-  for (int t = 0; t < count; ++t)
-    for (int k = 0; k < 3; ++k) {
-      edgeTriangles[EdgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3])].push_back(t);
-      vertexTriangles[triangles[3 * t + k]].push_back(t);
-    }
-
-  // The middle corner of each flat triangle and the triangle across its long
-  // edge; a repeated corner or a long edge without exactly one other triangle
-  // leaves the triangle as it is.
-  std::unordered_map<int, FlatTriangle> fans;
+  // The middle corner of each flat triangle and its long edge; a repeated
+  // corner leaves the triangle as it is.
+  struct Candidate {
+    int triangle, middle;
+    std::uint64_t longEdge;
+  };
+  std::vector<Candidate> candidates;
+  std::unordered_map<std::uint64_t, std::vector<int>> edgeTriangles;  // of the long edges
+  std::unordered_map<int, std::vector<int>> vertexTriangles;          // of the middle corners
   for (int t = 0; t < count; ++t) {
     if (!flat[t]) continue;
-    int longK = 0;
-    double longest = -1;
+    const int k = MiddleCorner(positions, triangles, t);
+    if (k < 0) continue;
+    const std::uint64_t key = EdgeKey(triangles[3 * t + (k + 1) % 3], triangles[3 * t + (k + 2) % 3]);
+    candidates.push_back({t, triangles[3 * t + k], key});
+    edgeTriangles[key];
+    vertexTriangles[triangles[3 * t + k]];
+  }
+  for (int t = 0; t < count; ++t)
     for (int k = 0; k < 3; ++k) {
-      const double length =
-          norm2(positions[triangles[3 * t + (k + 1) % 3]] - positions[triangles[3 * t + (k + 2) % 3]]);
-      if (length == 0) longest = -2;
-      if (longest > -2 && length > longest) longest = length, longK = k;
+      const auto edge = edgeTriangles.find(EdgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
+      if (edge != edgeTriangles.end()) edge->second.push_back(t);
+      const auto vertex = vertexTriangles.find(triangles[3 * t + k]);
+      if (vertex != vertexTriangles.end()) vertex->second.push_back(t);
     }
-    if (longest <= 0) continue;
-    const int a = triangles[3 * t + (longK + 1) % 3], b = triangles[3 * t + (longK + 2) % 3];
-    const std::vector<int>& across = edgeTriangles[EdgeKey(a, b)];
-    if (across.size() != 2) continue;
-    fans[t] = {triangles[3 * t + longK], across[0] == t ? across[1] : across[0], -1, 0};
+
+  // The triangle across each long edge; a long edge without exactly one
+  // other triangle leaves the flat triangle as it is.
+  std::unordered_map<int, FlatTriangle> fans;
+  for (const Candidate& c : candidates) {
+    const std::vector<int>& across = edgeTriangles.at(c.longEdge);
+    if (across.size() == 2) fans[c.triangle] = {c.middle, across[0] == c.triangle ? across[1] : across[0], -1, 0};
   }
 
   // Each fan's outermost flat triangle is the one whose long edge borders a
@@ -143,7 +161,7 @@ std::vector<Vector3> WidenCollinearTriangles(const std::vector<Vector3>& positio
       unitize(move.direction);
       move.altitude = SmallestAltitude(positions, triangles, root.parent);
     }
-    for (int s : vertexTriangles[info.middle])
+    for (int s : vertexTriangles.at(info.middle))
       if (!flat[s]) move.altitude = std::min(move.altitude, SmallestAltitude(positions, triangles, s));
   }
 
@@ -162,7 +180,7 @@ std::vector<Vector3> WidenCollinearTriangles(const std::vector<Vector3>& positio
   // widened triangle is no longer flat and faces the way of the triangle
   // across its long edge.
   for (int v : moved)
-    for (int s : vertexTriangles[v]) {
+    for (int s : vertexTriangles.at(v)) {
       const Vector3 after = AreaVector(widened, triangles, s);
       if (!flat[s]) {
         const Vector3 before = AreaVector(positions, triangles, s);
