@@ -13,6 +13,7 @@
 #include "linking/LinkNumberMatrix.h"
 #include "loops/EmbedLoops.h"
 #include "loops/PathsOnMesh.h"
+#include "mesh/CollinearTriangles.h"
 #include "mesh/HeightDirection.h"
 #include "mesh/LoadData.h"
 #include "mesh/MeshFile.h"
@@ -237,23 +238,27 @@ class LoopConfirmation {
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
                 SeededRandom& random, std::ostream& console, const AttemptHook& hook) {
   std::vector<double> heights;  // of every vertex of the surface along the direction
+  // The stages below see triangles with collinear corners widened; the
+  // vertex, edge and triangle ids stay the input's.
+  attempt.widened = WidenedSurface(run.mesh);
+  const Surface& input = attempt.widened ? *attempt.widened : run.mesh;
   Timed(run, "height direction", [&] {
-    attempt.direction = NextUniqueDirection(run.mesh, random);
-    heights = VertexHeights(run.mesh, attempt.direction);
+    attempt.direction = NextUniqueDirection(input, random);
+    heights = VertexHeights(input, attempt.direction);
   });
   if (hook) hook(number);
 
   Timed(run, "saddle split", [&] {
-    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.direction, heights);
+    SaddleSplit split = SplitDegenerateSaddles(input, attempt.direction, heights);
     if (split.addedVertices.empty()) return;
-    attempt.split = std::make_unique<const SplitSurface>(run.mesh, split);
+    attempt.split = std::make_unique<const SplitSurface>(input, split);
     heights = VertexHeights(attempt.split->mesh, attempt.direction);
     const std::vector<int> changes = LinkSignChanges(attempt.split->mesh, heights);
     if (*std::max_element(changes.begin(), changes.end()) > 4)
       throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
     console << "Degenerate saddles split into simple ones : " << split.splitVertices << std::endl;
   });
-  const Surface& surface = attempt.split ? attempt.split->mesh : run.mesh;
+  const Surface& surface = attempt.split ? attempt.split->mesh : input;
 
   ReebGraph& reebGraph = attempt.reebGraph;
   console << std::endl;

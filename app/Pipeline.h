@@ -33,6 +33,7 @@ inline constexpr float kEnlargeFactor = 10000.0f;
 /// it in place.
 struct DirectionAttempt {
   Vector3 direction;                  ///< unit height direction
+  std::unique_ptr<const Surface> widened;     ///< present when a triangle's corners lay on one line
   std::unique_ptr<const SplitSurface> split;  ///< present when a vertex had to be split
   ReebGraph reebGraph;                    ///< the Reeb graph, its vertex heights and its loop basis
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
