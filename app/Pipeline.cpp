@@ -49,16 +49,16 @@ ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt
   for (const trovReebPath& loop : attempt.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
   input.criticalPairing = attempt.reebGraph.criticalPairing;
   input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
-  input.vecVerticalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  input.verticalLoopEdges = attempt.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
+  input.horizontalLoopEdges = attempt.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
   if (attempt.split) {
     const SplitSurface& split = *attempt.split;
     for (auto& [a, b] : input.criticalPairing) {
       a = split.origin[a];
       b = split.origin[b];
     }
-    for (EdgePath& walk : input.vecVerticalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
-    for (EdgePath& walk : input.vecHorizontalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
+    for (EdgePath& walk : input.verticalLoopEdges) walk = split.WalkOnInput(walk, run.mesh);
+    for (EdgePath& walk : input.horizontalLoopEdges) walk = split.WalkOnInput(walk, run.mesh);
   }
   return input;
 }
@@ -230,9 +230,9 @@ class LoopConfirmation {
 
  private:
   struct Spans {
-    std::vector<Annotation_Type> handle, tunnel;
+    std::vector<Annotation> handle, tunnel;
   };
-  std::vector<Annotation_Type> edgeAnnotations_;
+  std::vector<Annotation> edgeAnnotations_;
   std::vector<Spans> earlier_;
 };
 

@@ -28,7 +28,7 @@ struct TorusSetup {
     AssembleMeshGraph(graph, data.mesh, weights, 1.0f / 10000.0f);
   }
   testing::MeshData data;
-  _simpGraph_vec graph;
+  MeshGraph graph;
   std::vector<float> weights;
 };
 
@@ -58,7 +58,7 @@ BENCHMARK(BM_DijkstraFibonacciHeap)->Unit(benchmark::kMillisecond);
 
 /// The textbook search: a binary heap with lazy deletion over the mesh graph.
 void BM_DijkstraPriorityQueue(benchmark::State& state) {
-  const _simpGraph_vec& graph = Torus().graph;
+  const MeshGraph& graph = Torus().graph;
   const std::vector<float>& weights = Torus().weights;
   const std::size_t n = graph.vecNode.size();
   std::vector<int> parents_vertex(n), parents_edge(n);
@@ -74,7 +74,7 @@ void BM_DijkstraPriorityQueue(benchmark::State& state) {
       const auto [d, v] = queue.top();
       queue.pop();
       if (d > distance[std::size_t(v)]) continue;
-      const _simpGraphNode_vec& node = graph.vecNode[std::size_t(v)];
+      const MeshGraphNode& node = graph.vecNode[std::size_t(v)];
       for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k) {
         const int u = node.adjVertexIdVec[k], e = node.adjEdgeIdVec[k];
         const float du = d + weights[std::size_t(e)];
@@ -95,7 +95,7 @@ BENCHMARK(BM_DijkstraPriorityQueue)->Unit(benchmark::kMillisecond);
 void BM_ComputeAnnotation(benchmark::State& state) {
   const testing::MeshData& data = Torus().data;
   for (auto _ : state) {
-    std::vector<Annotation_Type> annotations;
+    std::vector<Annotation> annotations;
     ComputeAnnotation(data.mesh, annotations);
     benchmark::DoNotOptimize(annotations.data());
   }

@@ -37,8 +37,8 @@ struct TorusCase {
     input.pathType = {0};
     input.criticalPairing = {{0, nv * (nu / 2) + nv / 2}};
     input.invLinkNumbersMatrix = {{{0, 1}}, {{1, 1}}};
-    input.vecVerticalLoopEdgePathOnMesh_Edge = {walk(nv, [](int j) { return j; })};
-    input.vecHorizontalLoopEdgePathOnMesh_Edge = {walk(nu, [nv](int i) { return nv * i; })};
+    input.verticalLoopEdges = {walk(nv, [](int j) { return j; })};
+    input.horizontalLoopEdges = {walk(nu, [nv](int i) { return nv * i; })};
   }
   testing::MeshData data;
   ShorteningInput input;
@@ -60,7 +60,7 @@ void ReportSize(benchmark::State& state, const TorusCase& c) {
 void BM_Annotation(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   for (auto _ : state) {
-    std::vector<Annotation_Type> annotations;
+    std::vector<Annotation> annotations;
     ComputeAnnotation(c.data.mesh, annotations);
     benchmark::DoNotOptimize(annotations.data());
   }
@@ -72,22 +72,16 @@ BENCHMARK(BM_Annotation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 /// the loops it closes (building the search graph included).
 void BM_OnePass(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
-  edge_annotation_computing annotations;
-  ComputeAnnotation(c.data.mesh, annotations.edge_annotations);
-  annotations.vec_size = 2;
-  _simpGraph_vec graph;
-  std::vector<float> weights;
-  AssembleMeshGraph(graph, c.data.mesh, weights, kScale);
-  canonical_loops_computing loops;
-  loops.SetGraphPtr(&graph);
-  loops.SetEdgeWeights(weights);
-  loops.SetMeshPtr(&c.data.mesh);
-  loops.SetMeshGenus(1);
+  EdgeAnnotations annotations;
+  ComputeAnnotation(c.data.mesh, annotations.perEdge);
+  annotations.bitCount = 2;
+  const std::vector<float> weights = MeshEdgeWeights(c.data.mesh, kScale);
+  CandidateLoopSearch loops(c.data.mesh, weights, 1);
   const std::vector<int> base = {c.input.criticalPairing[0].first, c.input.criticalPairing[0].second};
   for (auto _ : state) {
     CandidatePool pool;
-    loops.SetBasePointArray(base);
-    loops.compute_canonical_loops_fibo(pool, annotations);
+    loops.SetBaseVertices(base);
+    loops.AddCandidateLoops(pool, annotations);
     benchmark::DoNotOptimize(pool.edges.data());
   }
   state.counters["base_vertices"] = double(base.size());

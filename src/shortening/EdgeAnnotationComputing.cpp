@@ -21,13 +21,13 @@ struct GroupCheckMessages {
 constexpr const char* kCrossDependent = "ERROR: These two vectors are NOT independent";
 
 /// The annotations of the loops; throws on the first zero one.
-std::vector<Annotation_Type> LoopAnnotations(const edge_annotation_computing& proxy,
+std::vector<Annotation> LoopAnnotations(const EdgeAnnotations& proxy,
                                              const std::vector<EdgePath>& loops, const char* zeroMessage,
                                              int zeroStatus) {
-  std::vector<Annotation_Type> result;
+  std::vector<Annotation> result;
   result.reserve(loops.size());
   for (const EdgePath& loop : loops) {
-    Annotation_Type ann;
+    Annotation ann;
     if (proxy.CheckZeroAnnotationsAndReturnAnnotation(loop, ann)) throw FatalError({zeroMessage}, zeroStatus);
     result.push_back(std::move(ann));
   }
@@ -36,11 +36,11 @@ std::vector<Annotation_Type> LoopAnnotations(const edge_annotation_computing& pr
 
 /// Throws when some annotation of `group` lies in the span of `other` (an
 /// independent group).
-void CheckNoneInSpan(const std::vector<Annotation_Type>& group, const std::vector<Annotation_Type>& other,
+void CheckNoneInSpan(const std::vector<Annotation>& group, const std::vector<Annotation>& other,
                      std::size_t length) {
   Z2EchelonBasis span(length);
-  for (const Annotation_Type& ann : other) span.Insert(ann);
-  for (const Annotation_Type& ann : group)
+  for (const Annotation& ann : other) span.Insert(ann);
+  for (const Annotation& ann : group)
     if (span.Contains(ann)) throw FatalError({kCrossDependent}, kExitShortening);
 }
 
@@ -48,77 +48,77 @@ void CheckNoneInSpan(const std::vector<Annotation_Type>& group, const std::vecto
 /// (`reduce` turns a group's annotations into whatever the form keeps and
 /// tells whether they are dependent), then each group against the other.
 template <class Reduce>
-void CheckTwoGroups(const edge_annotation_computing& proxy, const std::vector<EdgePath>& a_loops,
-                    std::vector<Annotation_Type>& a_ann, const std::vector<EdgePath>& b_loops,
-                    std::vector<Annotation_Type>& b_ann, const GroupCheckMessages& messages, Reduce reduce) {
-  a_ann = LoopAnnotations(proxy, a_loops, messages.zeroInFirst, messages.zeroInFirstStatus);
-  if (reduce(a_ann, true)) throw FatalError({messages.dependent}, kExitShortening);
-  b_ann = LoopAnnotations(proxy, b_loops, messages.zeroInSecond, messages.zeroInSecondStatus);
-  if (reduce(b_ann, false)) throw FatalError({messages.dependent}, kExitShortening);
-  const std::size_t length = std::size_t(std::max(proxy.vec_size, 0));
-  CheckNoneInSpan(a_ann, b_ann, length);
-  CheckNoneInSpan(b_ann, a_ann, length);
+void CheckTwoGroups(const EdgeAnnotations& proxy, const std::vector<EdgePath>& firstLoops,
+                    std::vector<Annotation>& firstAnnotations, const std::vector<EdgePath>& secondLoops,
+                    std::vector<Annotation>& secondAnnotations, const GroupCheckMessages& messages, Reduce reduce) {
+  firstAnnotations = LoopAnnotations(proxy, firstLoops, messages.zeroInFirst, messages.zeroInFirstStatus);
+  if (reduce(firstAnnotations, true)) throw FatalError({messages.dependent}, kExitShortening);
+  secondAnnotations = LoopAnnotations(proxy, secondLoops, messages.zeroInSecond, messages.zeroInSecondStatus);
+  if (reduce(secondAnnotations, false)) throw FatalError({messages.dependent}, kExitShortening);
+  const std::size_t length = std::size_t(std::max(proxy.bitCount, 0));
+  CheckNoneInSpan(firstAnnotations, secondAnnotations, length);
+  CheckNoneInSpan(secondAnnotations, firstAnnotations, length);
 }
 
 }  // namespace
 
-bool edge_annotation_computing::CheckZeroAnnotationsAndReturnAnnotation(const EdgePath& cycle,
-                                                                         Annotation_Type& res) const {
-  res.assign(std::size_t(std::max(vec_size, 0)), 0);
+bool EdgeAnnotations::CheckZeroAnnotationsAndReturnAnnotation(const EdgePath& cycle,
+                                                                         Annotation& res) const {
+  res.assign(std::size_t(std::max(bitCount, 0)), 0);
   for (int e : cycle) {
-    const Annotation_Type& ann = edge_annotations[std::size_t(e)];
+    const Annotation& ann = perEdge[std::size_t(e)];
     const std::size_t n = std::min(res.size(), ann.size());
     for (std::size_t i = 0; i < n; ++i) res[i] ^= ann[i];
   }
   return IsZero(res);
 }
 
-bool edge_annotation_computing::GaussianElimination(const std::vector<Annotation_Type>& in_vec) const {
-  return AreDependent(in_vec);
+bool EdgeAnnotations::GaussianElimination(const std::vector<Annotation>& rows) const {
+  return AreDependent(rows);
 }
 
-bool edge_annotation_computing::ReduceMatrix(std::vector<Annotation_Type>& annMatrix,
+bool EdgeAnnotations::ReduceMatrix(std::vector<Annotation>& annMatrix,
                                              std::vector<int>& lowestOnePos) const {
   return ReduceToEchelon(annMatrix, lowestOnePos);
 }
 
-bool edge_annotation_computing::IndependenceCheck(const std::vector<Annotation_Type>& bReducedVec,
+bool EdgeAnnotations::IndependenceCheck(const std::vector<Annotation>& bReducedVec,
                                                   const std::vector<int>& lowestOnePtr,
-                                                  const Annotation_Type& objVector) const {
+                                                  const Annotation& objVector) const {
   return InEchelonSpan(bReducedVec, lowestOnePtr, objVector);
 }
 
-void edge_annotation_computing::Add(const Annotation_Type& a, const Annotation_Type& b, Annotation_Type& res) const {
+void EdgeAnnotations::Add(const Annotation& a, const Annotation& b, Annotation& res) const {
   AddAnnotations(a, b, res);
 }
 
-bool edge_annotation_computing::IsZeroAnnotation(const Annotation_Type& a) const { return IsZero(a); }
+bool EdgeAnnotations::IsZeroAnnotation(const Annotation& a) const { return IsZero(a); }
 
-bool edge_annotation_computing::CheckTwoGroupVectorOrthogonality(
-    const std::vector<EdgePath>& a_loops, std::vector<Annotation_Type>& a_ann,
-    std::vector<Annotation_Type>& reduced_a_ann, std::vector<int>& a_lowestOne, const std::vector<EdgePath>& b_loops,
-    std::vector<Annotation_Type>& b_ann, std::vector<Annotation_Type>& reduced_b_ann, std::vector<int>& b_lowestOne) {
+bool EdgeAnnotations::CheckTwoGroupVectorOrthogonality(
+    const std::vector<EdgePath>& firstLoops, std::vector<Annotation>& firstAnnotations,
+    std::vector<Annotation>& firstReduced, std::vector<int>& firstPivots, const std::vector<EdgePath>& secondLoops,
+    std::vector<Annotation>& secondAnnotations, std::vector<Annotation>& secondReduced, std::vector<int>& secondPivots) {
   const GroupCheckMessages messages{"ERROR: containing zero annotations !", kExitInternal,
                                     "ERROR: containing zero annotations !", kExitInternal,
                                     "ERROR: the loops are NOT independent !"};
-  CheckTwoGroups(*this, a_loops, a_ann, b_loops, b_ann, messages,
-                 [&](const std::vector<Annotation_Type>& ann, bool first) {
-                   std::vector<Annotation_Type>& reduced = first ? reduced_a_ann : reduced_b_ann;
+  CheckTwoGroups(*this, firstLoops, firstAnnotations, secondLoops, secondAnnotations, messages,
+                 [&](const std::vector<Annotation>& ann, bool first) {
+                   std::vector<Annotation>& reduced = first ? firstReduced : secondReduced;
                    reduced = ann;
-                   return ReduceMatrix(reduced, first ? a_lowestOne : b_lowestOne);
+                   return ReduceMatrix(reduced, first ? firstPivots : secondPivots);
                  });
   return false;
 }
 
-bool edge_annotation_computing::CheckTwoGroupVectorOrthogonality(const std::vector<EdgePath>& a_loops,
-                                                                 std::vector<Annotation_Type>& a_anno,
-                                                                 const std::vector<EdgePath>& b_loops,
-                                                                 std::vector<Annotation_Type>& b_anno) {
+bool EdgeAnnotations::CheckTwoGroupVectorOrthogonality(const std::vector<EdgePath>& firstLoops,
+                                                                 std::vector<Annotation>& firstAnnotations,
+                                                                 const std::vector<EdgePath>& secondLoops,
+                                                                 std::vector<Annotation>& secondAnnotations) {
   const GroupCheckMessages messages{"Containing zero annotations", kExitInternal,
                                     "ERROR: containing zero annotations !", kExitShortening,
                                     "ERROR : the loops are NOT independent !"};
-  CheckTwoGroups(*this, a_loops, a_anno, b_loops, b_anno, messages,
-                 [&](const std::vector<Annotation_Type>& ann, bool) { return GaussianElimination(ann); });
+  CheckTwoGroups(*this, firstLoops, firstAnnotations, secondLoops, secondAnnotations, messages,
+                 [&](const std::vector<Annotation>& ann, bool) { return GaussianElimination(ann); });
   return false;
 }
 

@@ -7,27 +7,27 @@ namespace loomik {
 namespace {
 
 /// Edge length from the float coordinates, in double, scaled and rounded to float.
-float ScaledEdgeLength(const Surface& mesh, const _SimpleMeshEdge& e, float fScaleRatio) {
+float ScaledEdgeLength(const Surface& mesh, const _SimpleMeshEdge& e, float scaleRatio) {
   const _SimpleMeshVertex& a = mesh.vecVertex[std::size_t(e.v0)];
   const _SimpleMeshVertex& b = mesh.vecVertex[std::size_t(e.v1)];
   const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y), dz = double(a.z) - double(b.z);
-  return float(std::sqrt(dx * dx + dy * dy + dz * dz) * fScaleRatio);
+  return float(std::sqrt(dx * dx + dy * dy + dz * dz) * scaleRatio);
 }
 
 }  // namespace
 
-void _simpGraph_vec::InitNodes(int n) {
+void MeshGraph::InitNodes(int n) {
   vecNode.reserve(vecNode.size() + std::size_t(n));
   for (int i = 0; i < n; ++i) {
-    _simpGraphNode_vec node;
+    MeshGraphNode node;
     node.selfIndex = node.color = int(vecNode.size());
     vecNode.push_back(std::move(node));
   }
 }
 
-void _simpGraph_vec::AddEdge(int i, int j, int eid) {
-  _simpGraphNode_vec& a = vecNode[std::size_t(i)];
-  _simpGraphNode_vec& b = vecNode[std::size_t(j)];
+void MeshGraph::AddEdge(int i, int j, int eid) {
+  MeshGraphNode& a = vecNode[std::size_t(i)];
+  MeshGraphNode& b = vecNode[std::size_t(j)];
   a.adjVertexIdVec.push_back(j);
   b.adjVertexIdVec.push_back(i);
   a.adjEdgeIdVec.push_back(eid);
@@ -35,15 +35,15 @@ void _simpGraph_vec::AddEdge(int i, int j, int eid) {
   ++edge_size;
 }
 
-std::vector<float> MeshEdgeWeights(const Surface& mesh, float fScaleRatio) {
+std::vector<float> MeshEdgeWeights(const Surface& mesh, float scaleRatio) {
   std::vector<float> sqEdgeLength(mesh.vecEdge.size(), 0.0f);
   for (std::size_t eid = 0; eid < mesh.vecEdge.size(); ++eid)
-    sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.vecEdge[eid], fScaleRatio);
+    sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.vecEdge[eid], scaleRatio);
   return sqEdgeLength;
 }
 
-std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio) {
-  std::vector<float> sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
+std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& extraVertices, float scaleRatio) {
+  std::vector<float> sqEdgeLength = MeshEdgeWeights(mesh, scaleRatio);
   std::vector<char> vertexFlag(mesh.vecVertex.size(), 0);
   for (int v : extraVertices)
     if (v >= 0 && std::size_t(v) < vertexFlag.size()) vertexFlag[std::size_t(v)] = 1;
@@ -60,9 +60,9 @@ std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& ext
   return sqEdgeLength;
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       float fScaleRatio) {
-  meshGraph = _simpGraph_vec();
+void AssembleMeshGraph(MeshGraph& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
+                       float scaleRatio) {
+  meshGraph = MeshGraph();
   meshGraph.InitNodes(int(mesh.vecVertex.size()));
   // The reader lists each vertex's edges already; sizing from them saves regrowing.
   for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) {
@@ -70,13 +70,13 @@ void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vect
     meshGraph.vecNode[v].adjEdgeIdVec.reserve(mesh.vecVertex[v].adjEdges.size());
   }
   for (const _SimpleMeshEdge& e : mesh.vecEdge) meshGraph.AddEdge(e.v0, e.v1, meshGraph.edge_size);
-  sqEdgeLength = MeshEdgeWeights(mesh, fScaleRatio);
+  sqEdgeLength = MeshEdgeWeights(mesh, scaleRatio);
 }
 
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       const std::set<int>& extraVertices, float fScaleRatio) {
-  AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, fScaleRatio);
-  sqEdgeLength = MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
+void AssembleMeshGraph(MeshGraph& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
+                       const std::set<int>& extraVertices, float scaleRatio) {
+  AssembleMeshGraph(meshGraph, mesh, sqEdgeLength, scaleRatio);
+  sqEdgeLength = MeshEdgeWeights(mesh, extraVertices, scaleRatio);
 }
 
 }  // namespace loomik

@@ -20,13 +20,13 @@
 namespace loomik {
 
 /// Shortens the loops of a closed mesh to which hole closing added nothing.
-/// Edge weights are Euclidean lengths times fScaleRatio. Prints
+/// Edge weights are Euclidean lengths times scaleRatio. Prints
 /// the annotation timing, "Time for shortening handle and tunnel loops : ",
 /// one "." per group and pass, and the processor time of the passes. A
 /// group the candidate pool cannot fill takes the shortest loops of its own
 /// homology subspace (see SubspaceCandidates.h) instead of initial loops, so
-/// every loop is one cycle. Replaces out_v_basis_loops
-/// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
+/// every loop is one cycle. Replaces tunnelLoops
+/// (tunnel loops) and handleLoops (handle loops) by g loops each,
 /// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
 /// (status 6) when the surface has no homology, status 6 when no single
 /// cycles complete a group, and the errors of the annotation and of the
@@ -36,23 +36,23 @@ namespace loomik {
 /// completed from its own subspace, which happens mostly when the initial
 /// group spans a subspace few short loops lie in, as when the linking
 /// numbers were wrong: such loops are worth confirming.
-bool CycleLocalOptimization(const Surface& locMesh, const ShorteningInput& input,
-                            std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                            float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);
+bool CycleLocalOptimization(const Surface& mesh, const ShorteningInput& input,
+                            std::vector<EdgeLoop>& tunnelLoops, std::vector<EdgeLoop>& handleLoops,
+                            float scaleRatio, std::ostream& console = NullConsole(), int threads = 1);
 
 /// The same on a mesh whose holes were closed by the vertices in
 /// extraVertices: edges at those vertices weigh as much as all edges
 /// together, so the loops keep off the closing cones where they can.
-bool CycleLocalOptimization_bdry(const Surface& locMesh, const ShorteningInput& input,
-                                 std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                                 std::set<int> extraVertices, float fScaleRatio, std::ostream& console = NullConsole(),
+bool CycleLocalOptimization_bdry(const Surface& mesh, const ShorteningInput& input,
+                                 std::vector<EdgeLoop>& tunnelLoops, std::vector<EdgeLoop>& handleLoops,
+                                 std::set<int> extraVertices, float scaleRatio, std::ostream& console = NullConsole(),
                                  int threads = 1);
 
 /// The initial loops and the first base vertices.
 struct CycleData {
-  std::vector<EdgePath> basis_h_loops;  ///< g handle-side walks
-  std::vector<EdgePath> basis_v_loops;  ///< g tunnel-side walks
-  std::vector<int> base_pt_vec;         ///< both members of every critical pair, in order
+  std::vector<EdgePath> handleWalks;  ///< g handle-side walks
+  std::vector<EdgePath> tunnelWalks;  ///< g tunnel-side walks
+  std::vector<int> baseVertices;         ///< both members of every critical pair, in order
 };
 
 /// Builds tunnel-side walk i from row i of invLinkNumbersMatrix when vertical

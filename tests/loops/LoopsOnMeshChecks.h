@@ -180,10 +180,10 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
   ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Vertex.size()), g);
   ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Edge.size()), g);
 
-  std::vector<Annotation_Type> edgeClasses;
+  std::vector<Annotation> edgeClasses;
   ComputeAnnotation(mesh, edgeClasses);
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
-  std::vector<Annotation_Type> classes;
+  std::vector<Annotation> classes;
   for (int k = 0; k < 2 * g; ++k) {
     const bool vertical = k < g;
     const int i = vertical ? k : k - g;
@@ -197,7 +197,7 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
     if (vertical) {
       EXPECT_EQ(V.front(), run.graph.initVerticalLoops[i].nodeIndexSet.front());
     }
-    Annotation_Type sum(edgeClasses.front().size(), 0);
+    Annotation sum(edgeClasses.front().size(), 0);
     for (int e : E) AddAnnotations(sum, edgeClasses[e], sum);
     EXPECT_FALSE(IsZero(sum)) << "the walk bounds";
     classes.push_back(sum);

@@ -42,11 +42,11 @@ class ShortestCanonicalLoops : public ::testing::TestWithParam<std::tuple<Select
 
 TEST_P(ShortestCanonicalLoops, PicksShortestIndependentLoopsInTheSpan) {
   const auto& [c, form] = GetParam();
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  proxy.edge_annotations = {A("1000"), A("0100"), A("0000"), A("0000")};
+  EdgeAnnotations proxy;
+  proxy.bitCount = 4;
+  proxy.perEdge = {A("1000"), A("0100"), A("0000"), A("0000")};
   const std::vector<EdgePath> basis = {{0, 2, 2, 3}, {1}};
-  const std::vector<Annotation_Type> basisAnn = {A("1000"), A("0100")};
+  const std::vector<Annotation> basisAnn = {A("1000"), A("0100")};
 
   CandidatePool pool;
   for (int k : c.pool) pool.Add({10 + k}, 10 + k, A(kCandidates[k].annotation), kCandidates[k].length);
@@ -55,7 +55,7 @@ TEST_P(ShortestCanonicalLoops, PicksShortestIndependentLoopsInTheSpan) {
   std::vector<int> pickedNonTree = {99};  // emptied first
   GroupChoice result;
   if (form == Form::kReduced) {
-    std::vector<Annotation_Type> reduced = basisAnn;
+    std::vector<Annotation> reduced = basisAnn;
     std::vector<int> pivots;
     ASSERT_FALSE(proxy.ReduceMatrix(reduced, pivots));
     result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, reduced, pivots, pool, picked, pickedNonTree);
@@ -99,10 +99,10 @@ class ChoiceAtTie : public ::testing::TestWithParam<TieCase> {};
 // before; otherwise it makes the choice it makes without the mark.
 TEST_P(ChoiceAtTie, StopsOnlyWhereTheOrderOfTheRunCanMatter) {
   const TieCase& c = GetParam();
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
+  EdgeAnnotations proxy;
+  proxy.bitCount = 4;
   const std::vector<EdgePath> basis = {{0, 2, 2, 3}, {1}};
-  const std::vector<Annotation_Type> basisAnn = {A("1000"), A("0100")};
+  const std::vector<Annotation> basisAnn = {A("1000"), A("0100")};
   CandidatePool pool;
   for (int k : {3, 5, 0}) pool.Add({10 + k}, 10 + k, A(kCandidates[k].annotation), kCandidates[k].length);
   loomik::UnsettledTie tie{7, 0, pool.size(), 5, {}};

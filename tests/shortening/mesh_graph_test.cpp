@@ -22,7 +22,7 @@ const char* kSquare =
 TEST(MeshGraph, WeightsAreLengthsInFileUnits) {
   testing::MeshData data;
   testing::ReadOffText(kSquare, data);  // coordinates enlarged by 10000, as in a run
-  _simpGraph_vec graph;
+  MeshGraph graph;
   std::vector<float> weights = {42.0f};  // replaced, not appended to
   AssembleMeshGraph(graph, data.mesh, weights, kScaleRatio);
 
@@ -44,7 +44,7 @@ TEST(MeshGraph, WeightsAreLengthsInFileUnits) {
 TEST(MeshGraph, EdgesOfHoleClosingVerticesWeighAllEdgesTogether) {
   testing::MeshData data;
   testing::ReadOffText(kSquare, data);
-  _simpGraph_vec plainGraph, graph;
+  MeshGraph plainGraph, graph;
   std::vector<float> plain, weights;
   AssembleMeshGraph(plainGraph, data.mesh, plain, kScaleRatio);
   AssembleMeshGraph(graph, data.mesh, weights, {4}, kScaleRatio);
@@ -58,12 +58,12 @@ TEST(MeshGraph, EdgesOfHoleClosingVerticesWeighAllEdgesTogether) {
 TEST(MeshGraph, TorusGraphIsTheEdgeSet) {
   testing::MeshData data;
   testing::ReadOffText(testing::TorusOff(12, 6), data);
-  _simpGraph_vec graph;
+  MeshGraph graph;
   std::vector<float> weights;
   AssembleMeshGraph(graph, data.mesh, weights, kScaleRatio);
   EXPECT_EQ(graph.edge_size, int(data.mesh.vecEdge.size()));
   for (std::size_t v = 0; v < graph.vecNode.size(); ++v) {
-    const _simpGraphNode_vec& node = graph.vecNode[v];
+    const MeshGraphNode& node = graph.vecNode[v];
     EXPECT_EQ(node.adjEdgeIdVec, data.mesh.vecVertex[v].adjEdges);
     for (std::size_t k = 0; k < node.adjEdgeIdVec.size(); ++k) {
       const _SimpleMeshEdge& e = data.mesh.vecEdge[std::size_t(node.adjEdgeIdVec[k])];

@@ -38,8 +38,8 @@ ShorteningInput TorusInput(EdgePath handleWalk, EdgePath tunnelWalk, std::vector
   input.pathType = {0};
   input.criticalPairing = std::move(pairs);
   input.invLinkNumbersMatrix = {{{0, 1}}, {{1, 1}}};
-  input.vecVerticalLoopEdgePathOnMesh_Edge = {std::move(handleWalk)};
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = {std::move(tunnelWalk)};
+  input.verticalLoopEdges = {std::move(handleWalk)};
+  input.horizontalLoopEdges = {std::move(tunnelWalk)};
   return input;
 }
 
@@ -58,7 +58,7 @@ ShorteningInput GridTorusInput(const Surface& mesh, int nu, int nv, const std::f
 /// horizontal ones, combined by the identity.
 ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   const Surface& mesh = data.mesh;
-  std::vector<Annotation_Type> annotations;
+  std::vector<Annotation> annotations;
   ComputeAnnotation(mesh, annotations);
   const std::size_t nv = mesh.vecVertex.size();
   std::vector<int> parentEdge(nv, -2);
@@ -93,9 +93,9 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
                    [](const EdgePath& a, const EdgePath& b) { return a.size() < b.size(); });
   const std::size_t r = annotations.front().size();
   std::vector<EdgePath> basis;
-  std::vector<Annotation_Type> classes;
+  std::vector<Annotation> classes;
   for (const EdgePath& walk : walks) {
-    Annotation_Type c(r, 0);
+    Annotation c(r, 0);
     for (int e : walk)
       for (std::size_t i = 0; i < r; ++i) c[i] ^= annotations[std::size_t(e)][i];
     classes.push_back(c);
@@ -111,8 +111,8 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   input.pathType.assign(g, 0);
   input.criticalPairing = {{0, int(nv / 2)}};
   for (std::size_t k = 0; k < 2 * g; ++k) input.invLinkNumbersMatrix.push_back({{int(k), 1}});
-  input.vecVerticalLoopEdgePathOnMesh_Edge.assign(basis.begin(), basis.begin() + std::ptrdiff_t(g));
-  input.vecHorizontalLoopEdgePathOnMesh_Edge.assign(basis.begin() + std::ptrdiff_t(g), basis.end());
+  input.verticalLoopEdges.assign(basis.begin(), basis.begin() + std::ptrdiff_t(g));
+  input.horizontalLoopEdges.assign(basis.begin() + std::ptrdiff_t(g), basis.end());
   return input;
 }
 
@@ -225,17 +225,17 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   for (const auto* group : {&handles, &tunnels})
     for (const EdgeLoop& loop : *group) EXPECT_EQ(testing::CycleProblem(loop, m.mesh), "");
 
-  std::vector<Annotation_Type> annotations;
+  std::vector<Annotation> annotations;
   ComputeAnnotation(m.mesh, annotations);
   auto classes = [&](const auto& loops) {
-    std::vector<Annotation_Type> result;
+    std::vector<Annotation> result;
     for (const auto& loop : loops)
       result.push_back(testing::LoopClass(EdgeLoop(loop.begin(), loop.end()), annotations));
     return result;
   };
   // Each initial walk passes its stem twice; its class is that of its odd edges.
   auto walkClasses = [&](const std::vector<EdgePath>& walks) {
-    std::vector<Annotation_Type> result;
+    std::vector<Annotation> result;
     for (const EdgePath& walk : walks) {
       EdgeLoop odd;
       for (int e : walk)
@@ -245,8 +245,8 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
     return result;
   };
   const CycleData initial = LoadCycleData(input, m.mesh);
-  EXPECT_TRUE(testing::SameSpan(classes(handles), walkClasses(initial.basis_h_loops)));
-  EXPECT_TRUE(testing::SameSpan(classes(tunnels), walkClasses(initial.basis_v_loops)));
+  EXPECT_TRUE(testing::SameSpan(classes(handles), walkClasses(initial.handleWalks)));
+  EXPECT_TRUE(testing::SameSpan(classes(tunnels), walkClasses(initial.tunnelWalks)));
 
   if (c.handleLength > 0) {
     EXPECT_NEAR(Length(m.mesh, handles[0]), c.handleLength, 1e-3);
@@ -321,15 +321,15 @@ TEST(Shortening, LoadCycleDataSplitsTheRowsByLoopType) {
   input.pathType = {1, 0};
   input.criticalPairing = {{5, 2}, {2, 7}};
   input.invLinkNumbersMatrix = {{{0, 1}, {2, -2}}, {{1, 1}}, {{2, 1}}, {{3, 3}}};
-  input.vecVerticalLoopEdgePathOnMesh_Edge = {{1}, {2}};
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = {{3, 4}, {5}};
+  input.verticalLoopEdges = {{1}, {2}};
+  input.horizontalLoopEdges = {{3, 4}, {5}};
   const CycleData cycles = LoadCycleData(input, data.mesh);
   // Loop 0 has type 1: row 0 makes the tunnel side, row 2 the handle side;
   // loop 1 the other way round. A value of -2 appends the walk twice.
-  EXPECT_EQ(cycles.basis_v_loops, (std::vector<EdgePath>{{1, 3, 4, 3, 4}, {5, 5, 5}}));
-  EXPECT_EQ(cycles.basis_h_loops, (std::vector<EdgePath>{{3, 4}, {2}}));
-  EXPECT_EQ(cycles.base_pt_vec, (std::vector<int>{5, 2, 2, 7}));
-  EXPECT_EQ(BasisWeight({1, 2, 4, 8, 16, 32}, cycles.basis_v_loops), 2 + 8 + 16 + 8 + 16 + 3 * 32);
+  EXPECT_EQ(cycles.tunnelWalks, (std::vector<EdgePath>{{1, 3, 4, 3, 4}, {5, 5, 5}}));
+  EXPECT_EQ(cycles.handleWalks, (std::vector<EdgePath>{{3, 4}, {2}}));
+  EXPECT_EQ(cycles.baseVertices, (std::vector<int>{5, 2, 2, 7}));
+  EXPECT_EQ(BasisWeight({1, 2, 4, 8, 16, 32}, cycles.tunnelWalks), 2 + 8 + 16 + 8 + 16 + 3 * 32);
   EXPECT_EQ(BasisWeight({1, 2, 4, 8, 16, 32}, std::vector<EdgeLoop>{{3, 4}, {3, 5}}), 8 + 16 + 8 + 32);
 
   ShorteningInput badColumn = input;

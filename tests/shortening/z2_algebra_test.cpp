@@ -16,12 +16,12 @@ using testing::Form;
 using testing::Rows;
 
 struct DependenceCase {
-  std::vector<Annotation_Type> rows;
+  std::vector<Annotation> rows;
   bool dependent;
 };
 
 TEST(Z2Algebra, GaussianElimination) {
-  const edge_annotation_computing proxy;
+  const EdgeAnnotations proxy;
   const DependenceCase cases[] = {
       {Rows({"10", "01", "11"}), true}, {Rows({"10", "01"}), false}, {{}, false},
       {Rows({"", ""}), true},           {Rows({"110", "000"}), true}, {Rows({"1100", "0110", "0011"}), false},
@@ -31,8 +31,8 @@ TEST(Z2Algebra, GaussianElimination) {
 }
 
 TEST(Z2Algebra, ReduceMatrixStopsAtTheFirstZeroRow) {
-  const edge_annotation_computing proxy;
-  std::vector<Annotation_Type> rows = Rows({"011", "110"});
+  const EdgeAnnotations proxy;
+  std::vector<Annotation> rows = Rows({"011", "110"});
   std::vector<int> pivots = {7};
   EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
   EXPECT_EQ(pivots, (std::vector<int>{-1, 1, 0}));
@@ -54,9 +54,9 @@ TEST(Z2Algebra, ReduceMatrixStopsAtTheFirstZeroRow) {
 }
 
 TEST(Z2Algebra, IndependenceCheckIsTheSpanTest) {
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  std::vector<Annotation_Type> group = Rows({"1100", "0110"});
+  EdgeAnnotations proxy;
+  proxy.bitCount = 4;
+  std::vector<Annotation> group = Rows({"1100", "0110"});
   std::vector<int> pivots;
   ASSERT_FALSE(proxy.ReduceMatrix(group, pivots));
   const std::pair<const char*, bool> cases[] = {
@@ -64,7 +64,7 @@ TEST(Z2Algebra, IndependenceCheckIsTheSpanTest) {
   for (const auto& [v, inSpan] : cases) EXPECT_EQ(proxy.IndependenceCheck(group, pivots, A(v)), inSpan) << v;
 
   // The span of no loop holds only zero.
-  std::vector<Annotation_Type> none;
+  std::vector<Annotation> none;
   ASSERT_FALSE(proxy.ReduceMatrix(none, pivots));
   EXPECT_TRUE(proxy.IndependenceCheck(none, pivots, A("0000")));
   EXPECT_FALSE(proxy.IndependenceCheck(none, pivots, A("0010")));
@@ -76,35 +76,35 @@ TEST(Z2Algebra, EchelonAndGaussJordanAgree) {
   std::mt19937 rng(7);
   for (int trial = 0; trial < 300; ++trial) {
     const std::size_t n = 1 + rng() % 6, count = rng() % 7;
-    std::vector<Annotation_Type> rows(count, Annotation_Type(n));
+    std::vector<Annotation> rows(count, Annotation(n));
     for (auto& row : rows)
       for (char& bit : row) bit = char(rng() % 2);
-    Annotation_Type v(n);
+    Annotation v(n);
     for (char& bit : v) bit = char(rng() % 2);
 
-    std::vector<Annotation_Type> reduced = rows;
+    std::vector<Annotation> reduced = rows;
     std::vector<int> pivots;
     const bool dependent = AreDependent(rows);
     ASSERT_EQ(ReduceToEchelon(reduced, pivots), dependent);
     if (dependent) continue;
-    std::vector<Annotation_Type> withV = rows;
+    std::vector<Annotation> withV = rows;
     withV.push_back(v);
     EXPECT_EQ(InEchelonSpan(reduced, pivots, v), AreDependent(withV));
   }
 }
 
 TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
-  edge_annotation_computing proxy;
-  proxy.vec_size = 3;
-  proxy.edge_annotations = Rows({"100", "110", "011"});
-  Annotation_Type res;
+  EdgeAnnotations proxy;
+  proxy.bitCount = 3;
+  proxy.perEdge = Rows({"100", "110", "011"});
+  Annotation res;
   EXPECT_FALSE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2}, res));
   EXPECT_EQ(res, A("001"));
   EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2, 2, 1, 0}, res));
   EXPECT_EQ(res, A("000"));
   EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({}, res));
 
-  Annotation_Type sum;
+  Annotation sum;
   proxy.Add(A("1100"), A("0110"), sum);
   EXPECT_EQ(sum, A("1010"));
   EXPECT_TRUE(proxy.IsZeroAnnotation(A("000")));
@@ -126,10 +126,10 @@ class GroupCheck : public ::testing::TestWithParam<std::tuple<GroupCase, Form>> 
 
 TEST_P(GroupCheck, FillsAnnotationsOrStops) {
   const auto& [c, form] = GetParam();
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  proxy.edge_annotations = Rows({"1000", "0100", "0010", "0001", "0000"});
-  std::vector<Annotation_Type> aAnn, bAnn, aReduced, bReduced;
+  EdgeAnnotations proxy;
+  proxy.bitCount = 4;
+  proxy.perEdge = Rows({"1000", "0100", "0010", "0001", "0000"});
+  std::vector<Annotation> aAnn, bAnn, aReduced, bReduced;
   std::vector<int> aPivots, bPivots;
   const std::string& message = form == Form::kReduced ? c.reducedMessage : c.shortMessage;
   const int status = form == Form::kReduced ? c.reducedStatus : c.shortStatus;
@@ -145,7 +145,7 @@ TEST_P(GroupCheck, FillsAnnotationsOrStops) {
     EXPECT_EQ(e.status(), status);
     return;
   }
-  Annotation_Type expected;
+  Annotation expected;
   ASSERT_EQ(aAnn.size(), c.a.size());
   for (std::size_t i = 0; i < c.a.size(); ++i) {
     proxy.CheckZeroAnnotationsAndReturnAnnotation(c.a[i], expected);
@@ -153,8 +153,8 @@ TEST_P(GroupCheck, FillsAnnotationsOrStops) {
   }
   ASSERT_EQ(bAnn.size(), c.b.size());
   if (form == Form::kReduced) {
-    for (const Annotation_Type& ann : aAnn) EXPECT_TRUE(proxy.IndependenceCheck(aReduced, aPivots, ann));
-    for (const Annotation_Type& ann : bAnn) EXPECT_TRUE(proxy.IndependenceCheck(bReduced, bPivots, ann));
+    for (const Annotation& ann : aAnn) EXPECT_TRUE(proxy.IndependenceCheck(aReduced, aPivots, ann));
+    for (const Annotation& ann : bAnn) EXPECT_TRUE(proxy.IndependenceCheck(bReduced, bPivots, ann));
   }
 }
 
@@ -183,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The class of a loop is the exclusive or of its edges' annotations; two
 // lists of classes compare by the subspace they span, not by their entries.
 TEST(LoopClasses, ClassesAndTheirSpans) {
-  const std::vector<Annotation_Type> edges = Rows({"1000", "0100", "1100", "0010", "0001"});
+  const std::vector<Annotation> edges = Rows({"1000", "0100", "1100", "0010", "0001"});
   EXPECT_EQ(LoopClasses({{0, 1}, {2}, {0, 1, 2}, {}}, edges), Rows({"1100", "1100", "0000", "0000"}));
 
   struct SpanCase {
-    std::vector<Annotation_Type> a, b;
+    std::vector<Annotation> a, b;
     bool same;
   };
   const SpanCase cases[] = {

@@ -23,12 +23,12 @@ EdgePath ClosedWalkEdges(const Surface& mesh, const std::vector<int>& vertices);
 std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh);
 
 /// The homology class of a set of edges: the exclusive or of their annotations.
-Annotation_Type LoopClass(const EdgeLoop& loop, const std::vector<Annotation_Type>& edgeAnnotations);
+Annotation LoopClass(const EdgeLoop& loop, const std::vector<Annotation>& edgeAnnotations);
 
 /// Dimension of the span of the classes over Z2.
-std::size_t Rank(const std::vector<Annotation_Type>& classes);
+std::size_t Rank(const std::vector<Annotation>& classes);
 
 /// True when both lists of classes span the same subspace.
-bool SameSpan(const std::vector<Annotation_Type>& a, const std::vector<Annotation_Type>& b);
+bool SameSpan(const std::vector<Annotation>& a, const std::vector<Annotation>& b);
 
 }  // namespace loomik::testing
