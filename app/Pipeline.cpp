@@ -74,11 +74,11 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
 
 /// True when the candidate pool filled every loop group.
 bool ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
-  const float ratio = 1.0f / fEnlargeFactor;
-  if (!run.extraVertices.empty())
-    return CycleLocalOptimization_bdry(run.mesh, input, run.v_basis_loops, run.h_basis_loops, run.extraVertices, ratio,
-                                       console, threads);
-  return CycleLocalOptimization(run.mesh, input, run.v_basis_loops, run.h_basis_loops, ratio, console, threads);
+  ShortenedLoops shortened =
+      ShortenHandleAndTunnelLoops(run.mesh, input, {1.0f / fEnlargeFactor, run.extraVertices, threads}, console);
+  run.v_basis_loops = std::move(shortened.tunnelLoops);
+  run.h_basis_loops = std::move(shortened.handleLoops);
+  return shortened.allFromPool;
 }
 
 /// Stages one more output file, its name on console as the others.
@@ -220,7 +220,7 @@ class LoopConfirmation {
   /// Records the classes of run's loops; true when an earlier attempt's
   /// loops span the same two subspaces.
   bool Confirms(const PipelineRun& run) {
-    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_);
+    if (edgeAnnotations_.empty()) edgeAnnotations_ = ComputeAnnotation(run.mesh);
     Spans spans{LoopClasses(run.h_basis_loops, edgeAnnotations_), LoopClasses(run.v_basis_loops, edgeAnnotations_)};
     for (const Spans& earlier : earlier_)
       if (SameSpan(earlier.handle, spans.handle) && SameSpan(earlier.tunnel, spans.tunnel)) return true;

@@ -95,8 +95,7 @@ BENCHMARK(BM_DijkstraPriorityQueue)->Unit(benchmark::kMillisecond);
 void BM_ComputeAnnotation(benchmark::State& state) {
   const testing::MeshData& data = Torus().data;
   for (auto _ : state) {
-    std::vector<Annotation> annotations;
-    ComputeAnnotation(data.mesh, annotations);
+    const std::vector<Annotation> annotations = ComputeAnnotation(data.mesh);
     benchmark::DoNotOptimize(annotations.data());
   }
   ReportSize(state);

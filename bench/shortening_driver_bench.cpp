@@ -60,8 +60,7 @@ void ReportSize(benchmark::State& state, const TorusCase& c) {
 void BM_Annotation(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   for (auto _ : state) {
-    std::vector<Annotation> annotations;
-    ComputeAnnotation(c.data.mesh, annotations);
+    const std::vector<Annotation> annotations = ComputeAnnotation(c.data.mesh);
     benchmark::DoNotOptimize(annotations.data());
   }
   ReportSize(state, c);
@@ -73,7 +72,7 @@ BENCHMARK(BM_Annotation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 void BM_OnePass(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   EdgeAnnotations annotations;
-  ComputeAnnotation(c.data.mesh, annotations.perEdge);
+  annotations.perEdge = ComputeAnnotation(c.data.mesh);
   annotations.bitCount = 2;
   const std::vector<float> weights = MeshEdgeWeights(c.data.mesh, kScale);
   CandidateLoopSearch loops(c.data.mesh, weights, 1);
@@ -89,13 +88,14 @@ void BM_OnePass(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_CycleLocalOptimization(benchmark::State& state) {
+void BM_ShortenHandleAndTunnelLoops(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   std::size_t passes = 0;
   for (auto _ : state) {
     std::stringstream console;
-    std::vector<EdgeLoop> tunnels, handles;
-    CycleLocalOptimization(c.data.mesh, c.input, tunnels, handles, kScale, console);
+    ShorteningOptions options;
+    options.scaleRatio = kScale;
+    ShortenHandleAndTunnelLoops(c.data.mesh, c.input, options, console);
     // The line after the header holds one mark per group and pass.
     std::string line;
     while (std::getline(console, line) && line.rfind("Time for shortening", 0) != 0) {
@@ -107,7 +107,7 @@ void BM_CycleLocalOptimization(benchmark::State& state) {
   state.counters["passes"] = double(passes);
   ReportSize(state, c);
 }
-BENCHMARK(BM_CycleLocalOptimization)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShortenHandleAndTunnelLoops)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace loomik

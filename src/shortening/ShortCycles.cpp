@@ -29,10 +29,7 @@ namespace {
 /// from the first pass in which the pool cannot fill the group.
 struct LoopGroup {
   const char* kind;
-  std::vector<EdgePath> loops;
-  std::vector<Annotation> annotations;
-  std::vector<Annotation> reduced;
-  std::vector<int> lowestOnePos;
+  InitialGroup initial;
   std::unique_ptr<SubspaceCandidates> subspace;
 };
 
@@ -70,18 +67,6 @@ float MeanWeight(const std::vector<float>& weights) {
   return weights.empty() ? 0.0f : float(sum / double(weights.size()));
 }
 
-/// Picks the shortest candidates spanning the group's subspace into
-/// shortLoops and their non-tree edges. With `reduced`, the span tests use
-/// the group's reduced form.
-GroupChoice ShortestOfGroup(const EdgeAnnotations& proxy, const LoopGroup& group, bool reduced,
-                            const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops,
-                            std::vector<int>& nonTreeEdges) {
-  if (reduced)
-    return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, group.reduced, group.lowestOnePos, pool,
-                                               shortLoops, nonTreeEdges);
-  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool, shortLoops, nonTreeEdges);
-}
-
 /// The group's loops when the pool cannot fill it: the shortest independent
 /// loops of its subspace found at the base vertices searched so far, and if
 /// these do not span it, at the vertices of the initial loops the pool
@@ -92,7 +77,7 @@ GroupLoops FillFromSubspace(LoopGroup& group, const Surface& mesh, const std::ve
                             const std::vector<Annotation>& edgeAnnotations, const std::vector<int>& searched,
                             const GroupLoops& pooled) {
   if (!group.subspace)
-    group.subspace = std::make_unique<SubspaceCandidates>(mesh, weights, edgeAnnotations, group.annotations);
+    group.subspace = std::make_unique<SubspaceCandidates>(mesh, weights, edgeAnnotations, group.initial.classes);
   SubspaceCandidates& candidates = *group.subspace;
   candidates.Search(searched);
   if (!candidates.Spanning()) {
@@ -112,45 +97,39 @@ GroupLoops FillFromSubspace(LoopGroup& group, const Surface& mesh, const std::ve
   return candidates.Shortest();
 }
 
-/// Both entry points: the closing vertices, when given, make the edges at
-/// them expensive and select the checks of a mesh whose holes were closed.
-/// True when the pool filled every group in every pass.
-bool ShortenLoops(const Surface& mesh, const ShorteningInput& input, std::vector<EdgeLoop>& tunnelLoops,
-                  std::vector<EdgeLoop>& handleLoops, const std::set<int>* extraVertices, float scaleRatio,
-                  std::ostream& console, int threads) {
+}  // namespace
+
+ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const ShorteningInput& input,
+                                           const ShorteningOptions& options, std::ostream& console) {
+  const HoleClosing holes = options.extraVertices.empty() ? HoleClosing::kNone : HoleClosing::kClosed;
   EdgeAnnotations annotations;
-  ComputeAnnotation(mesh, annotations.perEdge, console);
+  annotations.perEdge = ComputeAnnotation(mesh, console);
   annotations.bitCount = AnnotationLength(annotations.perEdge);
   if (annotations.bitCount == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
 
   // The searches keep their own arcs, so only the weights are needed here.
-  const std::vector<float> sqEdgeLen =
-      extraVertices ? MeshEdgeWeights(mesh, *extraVertices, scaleRatio) : MeshEdgeWeights(mesh, scaleRatio);
+  const std::vector<float> sqEdgeLen = holes == HoleClosing::kClosed
+                                           ? MeshEdgeWeights(mesh, options.extraVertices, options.scaleRatio)
+                                           : MeshEdgeWeights(mesh, options.scaleRatio);
 
   CycleData cycles = LoadCycleData(input, mesh);
-  LoopGroup handles{"handle", std::move(cycles.handleWalks), {}, {}, {}, nullptr};
-  LoopGroup tunnels{"tunnel", std::move(cycles.tunnelWalks), {}, {}, {}, nullptr};
-  if (extraVertices)
-    annotations.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, handles.loops,
-                                                     handles.annotations);
-  else
-    annotations.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, tunnels.reduced,
-                                                     tunnels.lowestOnePos, handles.loops, handles.annotations,
-                                                     handles.reduced, handles.lowestOnePos);
+  InitialGroups initial =
+      CheckedInitialGroups(annotations, std::move(cycles.tunnelWalks), std::move(cycles.handleWalks), holes);
+  LoopGroup tunnels{"tunnel", std::move(initial.first), nullptr};
+  LoopGroup handles{"handle", std::move(initial.second), nullptr};
 
   std::set<int> usedBaseVertices(cycles.baseVertices.begin(), cycles.baseVertices.end());
-  CandidateLoopSearch candidateSearch(mesh, sqEdgeLen, annotations.bitCount / 2, threads);
+  CandidateLoopSearch candidateSearch(mesh, sqEdgeLen, annotations.bitCount / 2, options.threads);
   candidateSearch.SetBaseVertices(cycles.baseVertices);
 
   console << "Time for shortening handle and tunnel loops : " << std::endl;
-  float previousHandleLength = BasisWeight(sqEdgeLen, handles.loops);
-  float previousTunnelLength = BasisWeight(sqEdgeLen, tunnels.loops);
+  float previousHandleLength = BasisWeight(sqEdgeLen, handles.initial.walks);
+  float previousTunnelLength = BasisWeight(sqEdgeLen, tunnels.initial.walks);
 
   ProcessTimer timer(console);
   CandidatePool pool;
   std::vector<EdgeLoop> shortHandleLoops, shortTunnelLoops;
   std::vector<int> handleNonTreeEdges, tunnelNonTreeEdges;
-  const bool reduced = extraVertices == nullptr;
   std::vector<int> searched;  // every base vertex searched so far
   // One "." per group: its loops come from the pool or, when the pool runs
   // short, from the candidates of its own subspace; never an initial loop,
@@ -170,16 +149,18 @@ bool ShortenLoops(const Surface& mesh, const ShorteningInput& input, std::vector
   // loops as from all of them. So the first pass searches only up to a
   // guess, from 16 mean edge lengths, doubled each time a group is not
   // filled, up to the longest initial walk; then without bound.
-  const float longestWalk = LongestWalk(sqEdgeLen, handles.loops, tunnels.loops);
+  const float longestWalk = LongestWalk(sqEdgeLen, handles.initial.walks, tunnels.initial.walks);
   candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(sqEdgeLen)));
   // A choice that stops at an unsettled tie settles it and is made again; a
   // tie that cannot change a group's choice stays as it is.
   auto choose = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
     for (;;) {
-      shortLoops.clear();
-      const GroupChoice choice =
-          ShortestOfGroup(annotations, group, reduced, pool, shortLoops, nonTreeEdges);
-      if (choice.unsettledTie < 0) return choice;
+      GroupChoice choice = ShortestLoopsOfGroup(group.initial, pool, annotations.bitCount);
+      if (choice.unsettledTie < 0) {
+        shortLoops = std::move(choice.loops);
+        nonTreeEdges = std::move(choice.nonTreeEdges);
+        return choice;
+      }
       candidateSearch.SettleTie(pool, choice.unsettledTie, annotations);
     }
   };
@@ -225,26 +206,11 @@ bool ShortenLoops(const Surface& mesh, const ShorteningInput& input, std::vector
 
   // The stems go only now: the choice of the loops and the lengths that
   // stopped the passes are those of the loops as found.
-  handleLoops.clear();
-  for (const EdgeLoop& loop : shortHandleLoops) handleLoops.push_back(RemoveLoopStem(loop, mesh));
-  tunnelLoops.clear();
-  for (const EdgeLoop& loop : shortTunnelLoops) tunnelLoops.push_back(RemoveLoopStem(loop, mesh));
-  return allFromPool;
-}
-
-}  // namespace
-
-bool CycleLocalOptimization(const Surface& mesh, const ShorteningInput& input,
-                            std::vector<EdgeLoop>& tunnelLoops, std::vector<EdgeLoop>& handleLoops,
-                            float scaleRatio, std::ostream& console, int threads) {
-  return ShortenLoops(mesh, input, tunnelLoops, handleLoops, nullptr, scaleRatio, console, threads);
-}
-
-bool CycleLocalOptimization_bdry(const Surface& mesh, const ShorteningInput& input,
-                                 std::vector<EdgeLoop>& tunnelLoops, std::vector<EdgeLoop>& handleLoops,
-                                 std::set<int> extraVertices, float scaleRatio, std::ostream& console, int threads) {
-  return ShortenLoops(mesh, input, tunnelLoops, handleLoops, &extraVertices, scaleRatio, console,
-                      threads);
+  ShortenedLoops result;
+  for (const EdgeLoop& loop : shortHandleLoops) result.handleLoops.push_back(RemoveLoopStem(loop, mesh));
+  for (const EdgeLoop& loop : shortTunnelLoops) result.tunnelLoops.push_back(RemoveLoopStem(loop, mesh));
+  result.allFromPool = allFromPool;
+  return result;
 }
 
 }  // namespace loomik

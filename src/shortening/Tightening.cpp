@@ -360,8 +360,7 @@ class GroupSweep {
 
 TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float scaleRatio,
                         const std::vector<EdgeLoop>& handles, const std::vector<EdgeLoop>& tunnels) {
-  std::vector<Annotation> edgeAnnotations;
-  ComputeAnnotation(mesh, edgeAnnotations);
+  const std::vector<Annotation> edgeAnnotations = ComputeAnnotation(mesh);
   const std::vector<float> weights = extraVertices.empty() ? MeshEdgeWeights(mesh, scaleRatio)
                                                            : MeshEdgeWeights(mesh, extraVertices, scaleRatio);
   const std::vector<Annotation> handleClasses = LoopClasses(handles, edgeAnnotations);

@@ -180,8 +180,7 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
   ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Vertex.size()), g);
   ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Edge.size()), g);
 
-  std::vector<Annotation> edgeClasses;
-  ComputeAnnotation(mesh, edgeClasses);
+  const std::vector<Annotation> edgeClasses = ComputeAnnotation(mesh);
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   std::vector<Annotation> classes;
   for (int k = 0; k < 2 * g; ++k) {

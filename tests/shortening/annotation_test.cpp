@@ -20,8 +20,7 @@ namespace {
 
 /// Runs ComputeAnnotation on the reader's mesh and triangles.
 std::vector<Annotation> Annotate(const testing::MeshData& data) {
-  std::vector<Annotation> annotations;
-  ComputeAnnotation(data.mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(data.mesh);
   return annotations;
 }
 
@@ -166,7 +165,7 @@ TEST(Annotation, TorusMeridianAndLongitudeHaveDifferentNonzeroSums) {
   testing::ReadOffText(testing::TorusOff(nu, nv), data);
   std::vector<Annotation> annotations;
   std::ostringstream console;
-  ComputeAnnotation(data.mesh, annotations, console);
+  annotations = ComputeAnnotation(data.mesh, console);
   const std::string out = console.str();
   EXPECT_EQ(out.rfind("Time for computing edge annotation : \n", 0), 0u) << out;
   EXPECT_EQ(out.substr(out.size() - 4), " s\n\n") << out;

@@ -118,7 +118,7 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   testing::MeshData data;
   testing::ReadOffFile(path, data);
   EdgeAnnotations annotations;
-  ComputeAnnotation(data.mesh, annotations.perEdge);
+  annotations.perEdge = ComputeAnnotation(data.mesh);
   annotations.bitCount = 2 * c.genus;
   std::vector<int> base(data.mesh.vecVertex.size());
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);

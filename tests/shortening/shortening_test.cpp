@@ -58,8 +58,7 @@ ShorteningInput GridTorusInput(const Surface& mesh, int nu, int nv, const std::f
 /// horizontal ones, combined by the identity.
 ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   const Surface& mesh = data.mesh;
-  std::vector<Annotation> annotations;
-  ComputeAnnotation(mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(mesh);
   const std::size_t nv = mesh.vecVertex.size();
   std::vector<int> parentEdge(nv, -2);
   parentEdge[0] = -1;
@@ -148,7 +147,6 @@ struct ShorteningCase {
   const char* name;
   /// Loads the closed mesh and makes the input of the shortening.
   std::function<ShorteningInput(ClosedMesh&)> make;
-  bool bdry;            ///< run the entry point for meshes whose holes were closed
   double handleLength;  ///< the shortest handle loop, 0 when not known
   double tunnelLength;  ///< the shortest tunnel loop, 0 when not known
   bool fromPool = true;  ///< the candidate pool fills both groups in every pass
@@ -184,24 +182,22 @@ ShorteningInput Components(ClosedMesh& m) {
 }
 
 const ShorteningCase kCases[] = {
-    {"torus_2k", Torus2k, false, 2.49716, 3.76840},
-    {"torus_2k_bdry", Torus2k, true, 2.49716, 3.76840},
+    {"torus_2k", Torus2k, 2.49716, 3.76840},
     {"torus_2holes",
      [](ClosedMesh& m) {
        testing::LoadClosedMesh(testing::ExampleMesh("torus_2holes.off"), m);
        // Vertex 517 was cut out; the later ids moved down by one.
        return GridTorusInput(m.mesh, 64, 16, [](int i, int j) { return 16 * i + j - (16 * i + j > 517 ? 1 : 0); });
      },
-     true, 2.49716, 3.76840},
+     2.49716, 3.76840},
     {"genus2_plate",
      [](ClosedMesh& m) {
        testing::ReadOffText(testing::GenusPlateOff(2, 3), m);
        return FundamentalCycleInput(m);
      },
-     false, 0, 0},
-    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, false, 0, 0, false},
-    {"mixed_groups_without_base_vertices_bdry", MixedGroupsWithoutBaseVertices, true, 0, 0, false},
-    {"components", Components, false, kNv * 0.8 * std::sin(kPi / kNv), kNu * 1.2 * std::sin(kPi / kNu)},
+     0, 0},
+    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, 0, 0, false},
+    {"components", Components, kNv * 0.8 * std::sin(kPi / kNv), kNu * 1.2 * std::sin(kPi / kNu)},
 };
 
 class Shortening : public ::testing::TestWithParam<ShorteningCase> {};
@@ -212,12 +208,13 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   const ShorteningCase& c = GetParam();
   ClosedMesh m;
   const ShorteningInput input = c.make(m);
-  ASSERT_EQ(c.bdry, !m.extraVertices.empty() || std::string(c.name).find("bdry") != std::string::npos);
-
-  std::vector<EdgeLoop> tunnels, handles;
-  const bool fromPool = c.bdry ? CycleLocalOptimization_bdry(m.mesh, input, tunnels, handles, m.extraVertices, kScale)
-                               : CycleLocalOptimization(m.mesh, input, tunnels, handles, kScale);
-  EXPECT_EQ(fromPool, c.fromPool);
+  ShorteningOptions options;
+  options.scaleRatio = kScale;
+  options.extraVertices = m.extraVertices;
+  const ShortenedLoops shortened = ShortenHandleAndTunnelLoops(m.mesh, input, options);
+  EXPECT_EQ(shortened.allFromPool, c.fromPool);
+  const std::vector<EdgeLoop>& tunnels = shortened.tunnelLoops;
+  const std::vector<EdgeLoop>& handles = shortened.handleLoops;
 
   const std::size_t g = input.pathType.size();
   ASSERT_EQ(handles.size(), g);
@@ -225,8 +222,7 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   for (const auto* group : {&handles, &tunnels})
     for (const EdgeLoop& loop : *group) EXPECT_EQ(testing::CycleProblem(loop, m.mesh), "");
 
-  std::vector<Annotation> annotations;
-  ComputeAnnotation(m.mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(m.mesh);
   auto classes = [&](const auto& loops) {
     std::vector<Annotation> result;
     for (const auto& loop : loops)
@@ -267,10 +263,11 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
     for (int j = 0; j < 6; ++j) meridian.push_back(j);
     for (int i = 0; i < 16; ++i) equator.push_back(6 * i);
     std::ostringstream console;
-    std::vector<EdgeLoop> tunnels, handles;
-    CycleLocalOptimization(data.mesh,
-                           TorusInput(ClosedWalkEdges(data.mesh, meridian), ClosedWalkEdges(data.mesh, equator), pairs),
-                           tunnels, handles, kScale, console);
+    ShorteningOptions options;
+    options.scaleRatio = kScale;
+    ShortenHandleAndTunnelLoops(
+        data.mesh, TorusInput(ClosedWalkEdges(data.mesh, meridian), ClosedWalkEdges(data.mesh, equator), pairs),
+        options, console);
     const std::string out = console.str();
     const std::string header = "Time for shortening handle and tunnel loops : \n";
     const std::size_t at = out.find(header);
@@ -306,12 +303,11 @@ TEST(Shortening, SurfaceWithoutHandleHasTrivialLoops) {
   testing::MeshData data;
   testing::ReadOffText(testing::TetrahedronOff(), data);
   std::ostringstream console;
-  std::vector<EdgeLoop> tunnels{{1}}, handles{{2}};
-  testing::ExpectFatal([&] { CycleLocalOptimization(data.mesh, ShorteningInput{}, tunnels, handles, kScale, console); },
+  ShorteningOptions options;
+  options.scaleRatio = kScale;
+  testing::ExpectFatal([&] { ShortenHandleAndTunnelLoops(data.mesh, ShorteningInput{}, options, console); },
                        {"TRIVIAL LOOPS"}, kExitInternal);
   EXPECT_NE(console.str().find("Time for computing edge annotation : "), std::string::npos);
-  EXPECT_EQ(tunnels, std::vector<EdgeLoop>{{1}});  // untouched
-  EXPECT_EQ(handles, std::vector<EdgeLoop>{{2}});
 }
 
 TEST(Shortening, LoadCycleDataSplitsTheRowsByLoopType) {

@@ -131,8 +131,7 @@ TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
 
   const TightLoops tight = TightenLoops(mesh, {}, kScale, handles, tunnels);
 
-  std::vector<Annotation> annotations;
-  ComputeAnnotation(mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(mesh);
   const auto reference = AllTreeLoops(mesh, annotations);
   for (const auto& [before, after] : {std::pair{&handles, &tight.handles}, std::pair{&tunnels, &tight.tunnels}}) {
     std::vector<Annotation> wanted, got;

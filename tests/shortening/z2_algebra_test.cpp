@@ -20,54 +20,50 @@ struct DependenceCase {
   bool dependent;
 };
 
-TEST(Z2Algebra, GaussianElimination) {
-  const EdgeAnnotations proxy;
+TEST(Z2Algebra, AreDependent) {
   const DependenceCase cases[] = {
       {Rows({"10", "01", "11"}), true}, {Rows({"10", "01"}), false}, {{}, false},
       {Rows({"", ""}), true},           {Rows({"110", "000"}), true}, {Rows({"1100", "0110", "0011"}), false},
       {Rows({"1100", "0110", "1010"}), true},
   };
-  for (const DependenceCase& c : cases) EXPECT_EQ(proxy.GaussianElimination(c.rows), c.dependent) << ::testing::PrintToString(c.rows);
+  for (const DependenceCase& c : cases) EXPECT_EQ(AreDependent(c.rows), c.dependent) << ::testing::PrintToString(c.rows);
 }
 
-TEST(Z2Algebra, ReduceMatrixStopsAtTheFirstZeroRow) {
-  const EdgeAnnotations proxy;
+TEST(Z2Algebra, ReduceToEchelonStopsAtTheFirstZeroRow) {
   std::vector<Annotation> rows = Rows({"011", "110"});
   std::vector<int> pivots = {7};
-  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_FALSE(ReduceToEchelon(rows, pivots));
   EXPECT_EQ(pivots, (std::vector<int>{-1, 1, 0}));
   EXPECT_EQ(rows, Rows({"011", "110"}));  // already in echelon form
 
   rows = Rows({"011", "110", "101", "111"});
-  EXPECT_TRUE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_TRUE(ReduceToEchelon(rows, pivots));
   EXPECT_EQ(rows[2], A("000"));
   EXPECT_EQ(rows[3], A("111"));  // after the zero row: untouched
 
   rows = Rows({"111", "011", "001"});
-  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_FALSE(ReduceToEchelon(rows, pivots));
   EXPECT_EQ(rows, Rows({"111", "100", "110"}));
   EXPECT_EQ(pivots, (std::vector<int>{1, 2, 0}));
 
   rows.clear();  // no rows: independent, no pivots
-  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_FALSE(ReduceToEchelon(rows, pivots));
   EXPECT_TRUE(pivots.empty());
 }
 
-TEST(Z2Algebra, IndependenceCheckIsTheSpanTest) {
-  EdgeAnnotations proxy;
-  proxy.bitCount = 4;
+TEST(Z2Algebra, InEchelonSpanIsTheSpanTest) {
   std::vector<Annotation> group = Rows({"1100", "0110"});
   std::vector<int> pivots;
-  ASSERT_FALSE(proxy.ReduceMatrix(group, pivots));
+  ASSERT_FALSE(ReduceToEchelon(group, pivots));
   const std::pair<const char*, bool> cases[] = {
       {"0000", true}, {"1100", true}, {"1010", true}, {"0110", true}, {"1000", false}, {"0001", false}, {"1110", false}};
-  for (const auto& [v, inSpan] : cases) EXPECT_EQ(proxy.IndependenceCheck(group, pivots, A(v)), inSpan) << v;
+  for (const auto& [v, inSpan] : cases) EXPECT_EQ(InEchelonSpan(group, pivots, A(v)), inSpan) << v;
 
   // The span of no loop holds only zero.
   std::vector<Annotation> none;
-  ASSERT_FALSE(proxy.ReduceMatrix(none, pivots));
-  EXPECT_TRUE(proxy.IndependenceCheck(none, pivots, A("0000")));
-  EXPECT_FALSE(proxy.IndependenceCheck(none, pivots, A("0010")));
+  ASSERT_FALSE(ReduceToEchelon(none, pivots));
+  EXPECT_TRUE(InEchelonSpan(none, pivots, A("0000")));
+  EXPECT_FALSE(InEchelonSpan(none, pivots, A("0010")));
 }
 
 // The echelon reduction, the span test and Gauss-Jordan must agree on
@@ -94,21 +90,12 @@ TEST(Z2Algebra, EchelonAndGaussJordanAgree) {
 }
 
 TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
-  EdgeAnnotations proxy;
-  proxy.bitCount = 3;
-  proxy.perEdge = Rows({"100", "110", "011"});
-  Annotation res;
-  EXPECT_FALSE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2}, res));
-  EXPECT_EQ(res, A("001"));
-  EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2, 2, 1, 0}, res));
-  EXPECT_EQ(res, A("000"));
-  EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({}, res));
-
-  Annotation sum;
-  proxy.Add(A("1100"), A("0110"), sum);
-  EXPECT_EQ(sum, A("1010"));
-  EXPECT_TRUE(proxy.IsZeroAnnotation(A("000")));
-  EXPECT_FALSE(proxy.IsZeroAnnotation(A("001")));
+  EdgeAnnotations annotations;
+  annotations.bitCount = 3;
+  annotations.perEdge = Rows({"100", "110", "011"});
+  EXPECT_EQ(annotations.ClassOf({0, 1, 2}), A("001"));
+  EXPECT_EQ(annotations.ClassOf({0, 1, 2, 2, 1, 0}), A("000"));
+  EXPECT_EQ(annotations.ClassOf({}), A("000"));
 }
 
 // Group checks. Edges 0..3 carry the unit annotations, edge 4 zero.
@@ -124,37 +111,34 @@ void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 class GroupCheck : public ::testing::TestWithParam<std::tuple<GroupCase, Form>> {};
 
-TEST_P(GroupCheck, FillsAnnotationsOrStops) {
+TEST_P(GroupCheck, GivesClassesOrStops) {
   const auto& [c, form] = GetParam();
-  EdgeAnnotations proxy;
-  proxy.bitCount = 4;
-  proxy.perEdge = Rows({"1000", "0100", "0010", "0001", "0000"});
-  std::vector<Annotation> aAnn, bAnn, aReduced, bReduced;
-  std::vector<int> aPivots, bPivots;
+  EdgeAnnotations annotations;
+  annotations.bitCount = 4;
+  annotations.perEdge = Rows({"1000", "0100", "0010", "0001", "0000"});
   const std::string& message = form == Form::kReduced ? c.reducedMessage : c.shortMessage;
   const int status = form == Form::kReduced ? c.reducedStatus : c.shortStatus;
+  InitialGroups groups;
   try {
-    const bool result = form == Form::kReduced ? proxy.CheckTwoGroupVectorOrthogonality(
-                                                     c.a, aAnn, aReduced, aPivots, c.b, bAnn, bReduced, bPivots)
-                                               : proxy.CheckTwoGroupVectorOrthogonality(c.a, aAnn, c.b, bAnn);
+    groups = CheckedInitialGroups(annotations, c.a, c.b,
+                                  form == Form::kReduced ? HoleClosing::kNone : HoleClosing::kClosed);
     ASSERT_TRUE(message.empty()) << "no error raised";
-    EXPECT_FALSE(result);
   } catch (const FatalError& e) {
     ASSERT_FALSE(message.empty()) << e.what();
     EXPECT_EQ(e.lines(), std::vector<std::string>{message});
     EXPECT_EQ(e.status(), status);
     return;
   }
-  Annotation expected;
-  ASSERT_EQ(aAnn.size(), c.a.size());
-  for (std::size_t i = 0; i < c.a.size(); ++i) {
-    proxy.CheckZeroAnnotationsAndReturnAnnotation(c.a[i], expected);
-    EXPECT_EQ(aAnn[i], expected);
-  }
-  ASSERT_EQ(bAnn.size(), c.b.size());
-  if (form == Form::kReduced) {
-    for (const Annotation& ann : aAnn) EXPECT_TRUE(proxy.IndependenceCheck(aReduced, aPivots, ann));
-    for (const Annotation& ann : bAnn) EXPECT_TRUE(proxy.IndependenceCheck(bReduced, bPivots, ann));
+  EXPECT_EQ(groups.first.walks, c.a);
+  EXPECT_EQ(groups.second.walks, c.b);
+  ASSERT_EQ(groups.first.classes.size(), c.a.size());
+  for (std::size_t i = 0; i < c.a.size(); ++i) EXPECT_EQ(groups.first.classes[i], annotations.ClassOf(c.a[i]));
+  ASSERT_EQ(groups.second.classes.size(), c.b.size());
+  for (const InitialGroup* group : {&groups.first, &groups.second}) {
+    ASSERT_EQ(group->reduced.has_value(), form == Form::kReduced);
+    if (!group->reduced) continue;
+    for (const Annotation& ann : group->classes)
+      EXPECT_TRUE(InEchelonSpan(group->reduced->rows, group->reduced->pivots, ann));
   }
 }
 

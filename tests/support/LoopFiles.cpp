@@ -224,8 +224,7 @@ std::vector<std::string> LoopProblems(const WrittenLoops& loops, const MeshData&
         problems.push_back(std::string(kKinds[kind]) + " loop " + std::to_string(i) + ": " + problem);
     }
   }
-  std::vector<Annotation> annotations;
-  ComputeAnnotation(closedMesh.mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(closedMesh.mesh);
   std::vector<Annotation> classes;
   for (const auto* group : groups)
     for (const EdgeLoop& loop : *group) classes.push_back(LoopClass(loop, annotations));
