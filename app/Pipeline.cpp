@@ -39,18 +39,18 @@ namespace {
 
 /// Number of input vertices: hole closing appends its vertices after them.
 int OriginalVertexCount(const PipelineRun& run) {
-  return run.extraVertices.empty() ? int(run.mesh.vecVertex.size()) : *run.extraVertices.begin();
+  return run.extraVertices.empty() ? int(run.mesh.vertices.size()) : *run.extraVertices.begin();
 }
 
 /// What the shortening reads from the Reeb graph, the walks and the linking
 /// matrices, on the input mesh: walks on a split surface are contracted back.
 ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt& attempt) {
   ShorteningInput input;
-  for (const trovReebPath& loop : attempt.reebGraph.initVerticalLoops) input.pathType.push_back(loop.pathType);
+  for (const ReebLoop& loop : attempt.reebGraph.verticalLoops) input.pathType.push_back(loop.pathType);
   input.criticalPairing = attempt.reebGraph.criticalPairing;
   input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
-  input.verticalLoopEdges = attempt.embeddedLoops.vecVerticalLoopEdgePathOnMesh_Edge;
-  input.horizontalLoopEdges = attempt.embeddedLoops.vecHorizontalLoopEdgePathOnMesh_Edge;
+  input.verticalLoopEdges = attempt.embeddedLoops.verticalLoopEdges;
+  input.horizontalLoopEdges = attempt.embeddedLoops.horizontalLoopEdges;
   if (attempt.split) {
     const SplitSurface& split = *attempt.split;
     for (auto& [a, b] : input.criticalPairing) {
@@ -75,9 +75,9 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
 /// True when the candidate pool filled every loop group.
 bool ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
   ShortenedLoops shortened =
-      ShortenHandleAndTunnelLoops(run.mesh, input, {1.0f / fEnlargeFactor, run.extraVertices, threads}, console);
-  run.v_basis_loops = std::move(shortened.tunnelLoops);
-  run.h_basis_loops = std::move(shortened.handleLoops);
+      ShortenHandleAndTunnelLoops(run.mesh, input, {1.0f / kEnlargeFactor, run.extraVertices, threads}, console);
+  run.tunnelLoops = std::move(shortened.tunnelLoops);
+  run.handleLoops = std::move(shortened.handleLoops);
   return shortened.allFromPool;
 }
 
@@ -89,35 +89,31 @@ void StageNamed(const std::string& fileName, const std::string& content, StagedF
 }
 
 void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostream& realConsole) {
-  const float ratio = 1.0f / fEnlargeFactor;
+  const float ratio = 1.0f / kEnlargeFactor;
   // The files are named on the console once they are all in place.
   std::ostringstream console;
-  FilesOutputForOptimalCycles files_out_op;
-  files_out_op.InitMeshPtr(&run.mesh);
   // The files appear together, and only once all are complete.
   StagedFiles files;
-  files_out_op.WriteCyclesInformation(options.OutputFileName, run.v_basis_loops, run.h_basis_loops, files,
-                                      console);
-  files_out_op.WriteGeomviewListFormat(options.OutputFileName, run.v_basis_loops, run.h_basis_loops,
-                                       run.mesh.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize, ratio,
-                                       files, console);
+  WriteLoopFile(options.OutputFileName, run.mesh, run.tunnelLoops, run.handleLoops, files, console);
+  WriteGeomviewScene(options.OutputFileName, run.mesh, run.tunnelLoops, run.handleLoops, run.mesh.fileTriangles,
+                     OriginalVertexCount(run), run.fileTriangleCount, ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
-    RunRecord record{options.InputFileName, run.seed, run.distinctDirection, run.genus, run.stageTimes,
+    RunRecord record{options.InputFileName, run.seed, run.direction, run.genus, run.stageTimes,
                      run.tightening, std::nullopt};
     if (run.repair) record.repair = run.repair->log;
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
-               LoopsJson(record, run.v_basis_loops, run.h_basis_loops, run.mesh, ratio), files, console);
+               LoopsJson(record, run.tunnelLoops, run.handleLoops, run.mesh, ratio), files, console);
   }
   if (options.writePly)
     StageNamed(OutputFileName(options.OutputFileName, ".ply"),
-               LoopScenePly(run.mesh, run.mesh.fileTriangles, OriginalVertexCount(run), run.nOrgTriangleSize,
-                            run.v_basis_loops, run.h_basis_loops, ratio),
+               LoopScenePly(run.mesh, run.mesh.fileTriangles, OriginalVertexCount(run), run.fileTriangleCount,
+                            run.tunnelLoops, run.handleLoops, ratio),
                files, console);
   if (run.repair) StageNamed(options.repairFile, RepairMeshText(run.repair->mesh, options.repairFile), files, console);
   files.Commit();
   realConsole << "Handle and tunnel loops written in files :  \n" << console.str();
-  realConsole << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, ratio);
+  realConsole << LoopSummary(run.tunnelLoops, run.handleLoops, run.mesh, ratio);
   if (run.repair) {
     const RepairLog& log = run.repair->log;
     realConsole << "Repaired mesh : genus " << log.genusBefore << " -> " << log.genusAfter << ", volume "
@@ -144,7 +140,7 @@ void ListLoops(const std::vector<EdgeLoop>& loops, const Surface& mesh, std::vec
                std::vector<double>& lengths) {
   for (const EdgeLoop& loop : loops) {
     walks.push_back(LoopTravelOrder(loop, mesh));
-    lengths.push_back(LoopLength(loop, mesh, 1.0f / fEnlargeFactor));
+    lengths.push_back(LoopLength(loop, mesh, 1.0f / kEnlargeFactor));
   }
 }
 
@@ -159,8 +155,8 @@ void RepairSurface(const MeshArrays& arrays, const RunOptions& options, Pipeline
     return FoundLoopsOf(loops.genus, loops.handleLoops, loops.handleLengths, loops.tunnelLoops, loops.tunnelLengths);
   };
   LoopsResult first;
-  ListLoops(run.h_basis_loops, run.mesh, first.handleLoops, first.handleLengths);
-  ListLoops(run.v_basis_loops, run.mesh, first.tunnelLoops, first.tunnelLengths);
+  ListLoops(run.handleLoops, run.mesh, first.handleLoops, first.handleLengths);
+  ListLoops(run.tunnelLoops, run.mesh, first.tunnelLoops, first.tunnelLengths);
   run.repair = RemoveHandles(arrays,
                              FoundLoopsOf(run.genus, first.handleLoops, first.handleLengths, first.tunnelLoops,
                                           first.tunnelLengths),
@@ -193,15 +189,15 @@ double GroupLength(const std::vector<EdgeLoop>& loops, const Surface& mesh, floa
 /// Tightens run's loops, records both groups' totals before and after and
 /// prints one line per group.
 void TightenRunLoops(PipelineRun& run, std::ostream& console) {
-  const float ratio = 1.0f / fEnlargeFactor;
-  TightLoops tight = TightenLoops(run.mesh, run.extraVertices, ratio, run.h_basis_loops, run.v_basis_loops);
+  const float ratio = 1.0f / kEnlargeFactor;
+  TightLoops tight = TightenLoops(run.mesh, run.extraVertices, ratio, run.handleLoops, run.tunnelLoops);
   TighteningRecord record;
-  record.handle = {GroupLength(run.h_basis_loops, run.mesh, ratio), GroupLength(tight.handles, run.mesh, ratio)};
-  record.tunnel = {GroupLength(run.v_basis_loops, run.mesh, ratio), GroupLength(tight.tunnels, run.mesh, ratio)};
+  record.handle = {GroupLength(run.handleLoops, run.mesh, ratio), GroupLength(tight.handles, run.mesh, ratio)};
+  record.tunnel = {GroupLength(run.tunnelLoops, run.mesh, ratio), GroupLength(tight.tunnels, run.mesh, ratio)};
   console << "Tightening handle loops: " << record.handle.before << " -> " << record.handle.after << '\n'
           << "Tightening tunnel loops: " << record.tunnel.before << " -> " << record.tunnel.after << std::endl;
-  run.h_basis_loops = std::move(tight.handles);
-  run.v_basis_loops = std::move(tight.tunnels);
+  run.handleLoops = std::move(tight.handles);
+  run.tunnelLoops = std::move(tight.tunnels);
   run.tightening = record;
 }
 
@@ -221,7 +217,7 @@ class LoopConfirmation {
   /// loops span the same two subspaces.
   bool Confirms(const PipelineRun& run) {
     if (edgeAnnotations_.empty()) edgeAnnotations_ = ComputeAnnotation(run.mesh);
-    Spans spans{LoopClasses(run.h_basis_loops, edgeAnnotations_), LoopClasses(run.v_basis_loops, edgeAnnotations_)};
+    Spans spans{LoopClasses(run.handleLoops, edgeAnnotations_), LoopClasses(run.tunnelLoops, edgeAnnotations_)};
     for (const Spans& earlier : earlier_)
       if (SameSpan(earlier.handle, spans.handle) && SameSpan(earlier.tunnel, spans.tunnel)) return true;
     earlier_.push_back(std::move(spans));
@@ -236,26 +232,22 @@ class LoopConfirmation {
   std::vector<Spans> earlier_;
 };
 
-/// Whether another height direction may avoid the condition: not when the
-/// mesh itself is unusable or a file cannot be read or written.
-bool Retryable(const FatalError& error) { return error.status() != kExitIo && error.status() != kExitBadMesh; }
-
 /// The stages that depend on the height direction, from drawing it to the
 /// shortened loops, on the attempt's own state.
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
                 SeededRandom& random, std::ostream& console, const AttemptHook& hook) {
   std::vector<double> heights;  // of every vertex of the surface along the direction
   Timed(run, "height direction", [&] {
-    attempt.distinctDirection = NextUniqueDirection(run.mesh, random);
-    heights = VertexHeights(run.mesh, attempt.distinctDirection);
+    attempt.direction = NextUniqueDirection(run.mesh, random);
+    heights = VertexHeights(run.mesh, attempt.direction);
   });
   if (hook) hook(number);
 
   Timed(run, "saddle split", [&] {
-    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.distinctDirection, heights);
+    SaddleSplit split = SplitDegenerateSaddles(run.mesh, attempt.direction, heights);
     if (split.addedVertices.empty()) return;
     attempt.split = std::make_unique<const SplitSurface>(run.mesh, split);
-    heights = VertexHeights(attempt.split->mesh, attempt.distinctDirection);
+    heights = VertexHeights(attempt.split->mesh, attempt.direction);
     const std::vector<int> changes = LinkSignChanges(attempt.split->mesh, heights);
     if (*std::max_element(changes.begin(), changes.end()) > 4)
       throw FatalError({"ERROR: a degenerate saddle is left after splitting"}, kExitInternal);
@@ -263,25 +255,21 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   });
   const Surface& surface = attempt.split ? attempt.split->mesh : run.mesh;
 
-  trovReebGraph& reebGraph = attempt.reebGraph;
-  reebGraph.ReserveSpaceForEdges(int(surface.vecEdge.size()));
-  reebGraph.SetHeightDirection(attempt.distinctDirection);
-  reebGraph.AssignData(&surface, std::move(heights));
-  reebGraph.scalarDir = 1;
-  reebGraph.SetConsole(console);
+  ReebGraph& reebGraph = attempt.reebGraph;
   console << std::endl;
   {
     ProcessTimer timer(console);
-    Timed(run, "Reeb graph", [&] { reebGraph.ComputeReebGraph(); });
+    Timed(run, "Reeb graph",
+          [&] { reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
     timer.stop();
   }
   {
     ProcessTimer timer(console);
     console << "Time for mapping and linking :" << std::endl;
-    Timed(run, "loop basis", [&] { reebGraph.ComputingCycle_max_tree(); });
+    Timed(run, "loop basis", [&] { reebGraph.ComputeLoopBasis(); });
     Timed(run, "loops on the mesh", [&] {
-      attempt.arcPaths = compute_path_on_mesh_for_each_simplified_arc(reebGraph);
-      attempt.embeddedLoops = EmbedCycleAsEdgePathOnMesh(reebGraph, attempt.arcPaths);
+      attempt.arcPaths = TraceArcPaths(reebGraph);
+      attempt.embeddedLoops = EmbedLoopsAsWalks(reebGraph, attempt.arcPaths);
     });
     Timed(run, "linking",
           [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(reebGraph, attempt.arcPaths); });
@@ -294,8 +282,8 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   if (options.tight) Timed(run, "tightening", [&] { TightenRunLoops(run, console); });
   // A loop that falls apart into several cycles is no loop: such a result
   // is never written.
-  CheckClosedWalks(run.h_basis_loops, run.v_basis_loops, run.mesh);
-  run.distinctDirection = attempt.distinctDirection;
+  CheckClosedWalks(run.handleLoops, run.tunnelLoops, run.mesh);
+  run.direction = attempt.direction;
 }
 
 /// The surface of a run, built from arrays and seen from the solid;
@@ -303,8 +291,11 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
-    run.genus = SurfaceFromArrays(arrays, options.InputFileName, run.mesh, run.extraVertices, run.nOrgTriangleSize,
-                                  fEnlargeFactor, console);
+    InputSurface input = SurfaceFromArrays(arrays, options.InputFileName, kEnlargeFactor, console);
+    run.mesh = std::move(input.mesh);
+    run.extraVertices = std::move(input.extraVertices);
+    run.fileTriangleCount = input.fileTriangleCount;
+    run.genus = input.genus;
     if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
@@ -323,8 +314,8 @@ void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostrea
   LoopConfirmation confirmation;
   for (run.attempts = 1;; ++run.attempts) {
     try {
-      run.v_basis_loops.clear();
-      run.h_basis_loops.clear();
+      run.tunnelLoops.clear();
+      run.handleLoops.clear();
       DirectionAttempt attempt;
       RunAttempt(run.attempts, run, attempt, options, random, console, hook);
       if ((!attempt.split && !attempt.completedFromSubspace) || confirmation.Confirms(run)) break;
@@ -336,7 +327,7 @@ void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostrea
       console << "Confirming the loops with another height direction (attempt " << run.attempts + 1 << " of "
               << attempts << ")" << std::endl;
     } catch (const FatalError& error) {
-      if (!Retryable(error) || run.attempts >= attempts) throw;
+      if (!error.retryable() || run.attempts >= attempts) throw;
       console << "Retrying with another height direction (attempt " << run.attempts + 1 << " of " << attempts
               << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
     }
@@ -352,13 +343,13 @@ LoopsResult FindLoops(const MeshArrays& mesh, const RunOptions& options, std::os
   LoopsResult result;
   result.genus = run.genus;
   result.seed = run.seed;
-  result.direction = run.distinctDirection;
+  result.direction = run.direction;
   result.attempts = run.attempts;
-  ListLoops(run.h_basis_loops, run.mesh, result.handleLoops, result.handleLengths);
-  ListLoops(run.v_basis_loops, run.mesh, result.tunnelLoops, result.tunnelLengths);
+  ListLoops(run.handleLoops, run.mesh, result.handleLoops, result.handleLengths);
+  ListLoops(run.tunnelLoops, run.mesh, result.tunnelLoops, result.tunnelLengths);
   result.stageTimes = std::move(run.stageTimes);
   result.tightening = run.tightening;
-  if (run.genus > 0) console << LoopSummary(run.v_basis_loops, run.h_basis_loops, run.mesh, 1.0f / fEnlargeFactor);
+  if (run.genus > 0) console << LoopSummary(run.tunnelLoops, run.handleLoops, run.mesh, 1.0f / kEnlargeFactor);
   return result;
 }
 
@@ -367,7 +358,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
   {
     // The arrays go once the surface is built.
     const auto start = std::chrono::steady_clock::now();
-    MeshArrays arrays = ReadMeshFile(options.InputFileName, fEnlargeFactor, console);
+    MeshArrays arrays = ReadMeshFile(options.InputFileName, kEnlargeFactor, console);
     const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
     BuildSurface(arrays, options, run, console);
     // Reading the file is part of the input stage.

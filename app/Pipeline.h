@@ -13,7 +13,7 @@
 #include "common/StageTime.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/Surface.h"
-#include "output/FilesOutputForOptimalCycles.h"
+#include "output/LoopFileWriters.h"
 #include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
 #include "reeb/ReebGraph.h"
@@ -22,7 +22,7 @@
 namespace loomik {
 
 /// Factor by which the reader multiplies every input coordinate.
-inline constexpr float fEnlargeFactor = 10000.0f;
+inline constexpr float kEnlargeFactor = 10000.0f;
 
 /// What one height direction gives: the direction, the surface the
 /// direction-dependent stages work on (the input mesh, or a copy with its
@@ -32,9 +32,9 @@ inline constexpr float fEnlargeFactor = 10000.0f;
 /// one, which the attempt holds on the heap so that moving the attempt leaves
 /// it in place.
 struct DirectionAttempt {
-  Vector3 distinctDirection;                  ///< unit height direction
+  Vector3 direction;                  ///< unit height direction
   std::unique_ptr<const SplitSurface> split;  ///< present when a vertex had to be split
-  trovReebGraph reebGraph;                    ///< the Reeb graph, its vertex heights and its loop basis
+  ReebGraph reebGraph;                    ///< the Reeb graph, its vertex heights and its loop basis
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
   EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along the surface's edges
   LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
@@ -47,13 +47,13 @@ struct PipelineRun {
   /// the solid, each from its smallest id.
   Surface mesh;
   std::set<int> extraVertices;       ///< vertices added by hole closing
-  int nOrgTriangleSize = 0;          ///< triangles read, before hole closing
+  int fileTriangleCount = 0;          ///< triangles read, before hole closing
   int genus = 0;                     ///< genus of the surface, summed over its components
   unsigned seed = 0;                 ///< seed of the height direction, given or drawn from the clock
-  Vector3 distinctDirection;         ///< height direction of the attempt whose loops are written
+  Vector3 direction;         ///< height direction of the attempt whose loops are written
   int attempts = 0;                  ///< height directions tried
-  std::vector<EdgeLoop> v_basis_loops;  ///< tunnel loops
-  std::vector<EdgeLoop> h_basis_loops;  ///< handle loops
+  std::vector<EdgeLoop> tunnelLoops;  ///< tunnel loops
+  std::vector<EdgeLoop> handleLoops;  ///< handle loops
   std::vector<StageTime> stageTimes;    ///< the stages run so far, in order (those of every attempt)
   std::optional<TighteningRecord> tightening;  ///< group totals before and after, when tightened
   std::optional<RepairResult> repair;          ///< the repaired surface, when asked for

@@ -14,12 +14,12 @@ namespace {
 
 /// Component k of the (2,4) torus link with n segments, scaled like mesh
 /// coordinates (the reader multiplies by 10000).
-_Polygon TorusLinkComponent(int k, int n) {
-  _Polygon plg;
+Polygon TorusLinkComponent(int k, int n) {
+  Polygon plg;
   for (int i = 0; i <= n; ++i) {
     const double t = 6.283185307179586 * (i % n) / n;
     const double phi = 2 * t + k * 3.141592653589793, rad = 2 + 0.7 * std::cos(phi);
-    plg.vecPoints.emplace_back(10000 * rad * std::cos(t), 10000 * rad * std::sin(t),
+    plg.points.emplace_back(10000 * rad * std::cos(t), 10000 * rad * std::sin(t),
                                10000 * 0.7 * std::sin(phi));
   }
   return plg;
@@ -27,7 +27,7 @@ _Polygon TorusLinkComponent(int k, int n) {
 
 void BM_LinkNumber(benchmark::State& state) {
   const int n = int(state.range(0));
-  const _Polygon a = TorusLinkComponent(0, n), b = TorusLinkComponent(1, n);
+  const Polygon a = TorusLinkComponent(0, n), b = TorusLinkComponent(1, n);
   LinkNumberPairPolygon link;
   for (auto _ : state) {
     link.ComputeLinkNumberForTwoPolygons(a, b);
@@ -44,8 +44,8 @@ void BM_CrossingCount(benchmark::State& state) {
   link.ComputeLinkNumberForTwoPolygons(TorusLinkComponent(0, n), TorusLinkComponent(1, n));
   int sum = 0;
   for (auto _ : state) {
-    sum = IntersectonComputing::CountSignedCrossings(link.leftPlg.vecPoints,
-                                                     link.rightPlg.vecPoints)
+    sum = IntersectonComputing::CountSignedCrossings(link.leftPlg.points,
+                                                     link.rightPlg.points)
               .signedSum;
     benchmark::DoNotOptimize(sum);
   }

@@ -24,7 +24,7 @@ namespace {
 struct Input {
   testing::MeshData data;
   std::vector<double> heights;
-  trovReebGraph graph;
+  ReebGraph graph;
   ArcPathsOnMesh paths;
 };
 
@@ -39,13 +39,13 @@ const Input& LoadPlate(int genus, int cells) {
     Vector3 d;
     RandomUniqueDirection(input->data.mesh, d, 1);
     input->heights = VertexHeights(input->data.mesh, d);
-    trovReebGraph& graph = input->graph;
-    graph.ReserveSpaceForEdges(int(input->data.mesh.vecEdge.size()));
+    ReebGraph& graph = input->graph;
+    graph.ReserveSpaceForEdges(int(input->data.mesh.edges.size()));
     graph.SetHeightDirection(d);
     graph.AssignData(&input->data.mesh, input->heights);
     graph.ComputeReebGraph();
-    graph.ComputingCycle_max_tree();
-    input->paths = compute_path_on_mesh_for_each_simplified_arc(graph);
+    graph.ComputeLoopBasis();
+    input->paths = TraceArcPaths(graph);
   }
   return *input;
 }
@@ -59,8 +59,8 @@ void BM_LinkingMatrix(benchmark::State& state) {
     for (const SparseRow& row : matrices.linkNumbersMatrix) entries += row.size();
     benchmark::DoNotOptimize(matrices.invLinkNumbersMatrix.data());
   }
-  state.counters["triangles"] = double(input.data.mesh.vecTriangle.size());
-  state.counters["genus"] = double(input.graph.initVerticalLoops.size());
+  state.counters["triangles"] = double(input.data.mesh.triangles.size());
+  state.counters["genus"] = double(input.graph.verticalLoops.size());
   state.counters["entries"] = double(entries);
 }
 BENCHMARK(BM_LinkingMatrix)->ArgNames({"genus", "cells"})->Args({8, 29})->Args({100, 7})->Unit(benchmark::kMillisecond);

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "BenchSupport.h"
-#include "mesh/LoadData.h"
 #include "mesh/SolidSide.h"
 #include "mesh/Surface.h"
+#include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
 namespace loomik {
@@ -25,9 +25,9 @@ void BM_ReadOff(benchmark::State& state) {
   const std::string path = TorusFile(state);
   for (auto _ : state) {
     Surface mesh;
-    mesh.LoadMeshInOFFformat(path, 10000.0f);
-    benchmark::DoNotOptimize(mesh.vecEdge.data());
-    state.counters["triangles"] = double(mesh.vecTriangle.size());
+    LoadMeshInOFFformat(mesh, path, 10000.0f);
+    benchmark::DoNotOptimize(mesh.edges.data());
+    state.counters["triangles"] = double(mesh.triangles.size());
   }
 }
 BENCHMARK(BM_ReadOff)->Args({1000, 500})->Args({250, 200})->Unit(benchmark::kMillisecond);

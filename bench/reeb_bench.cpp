@@ -44,14 +44,14 @@ const Input& LoadInput(const std::string& name, const std::string& offText) {
 void RunConstruction(benchmark::State& state, const Input& input) {
   std::size_t arcs = 0;
   for (auto _ : state) {
-    trovReebGraph graph;
-    graph.ReserveSpaceForEdges(int(input.data.mesh.vecEdge.size()));
+    ReebGraph graph;
+    graph.ReserveSpaceForEdges(int(input.data.mesh.edges.size()));
     graph.AssignData(&input.data.mesh, input.heights);
     graph.ComputeReebGraph();
-    arcs = graph.pListReebArc.size();
-    benchmark::DoNotOptimize(graph.pListReebArc.data());
+    arcs = graph.arcs.size();
+    benchmark::DoNotOptimize(graph.arcs.data());
   }
-  state.counters["triangles"] = double(input.data.mesh.vecTriangle.size());
+  state.counters["triangles"] = double(input.data.mesh.triangles.size());
   state.counters["arcs"] = double(arcs);
 }
 
@@ -73,15 +73,15 @@ void BM_ReebGraphTorusKeepingAllNodes(benchmark::State& state) {
   const int nu = int(state.range(0)), nv = int(state.range(1));
   const std::string name = "torus-" + std::to_string(nu) + "x" + std::to_string(nv);
   const Input& input = LoadInput(name, testing::TorusOff(nu, nv));
-  const int triangles = int(input.data.mesh.vecTriangle.size());
+  const int triangles = int(input.data.mesh.triangles.size());
   for (auto _ : state) {
-    trovReebGraph graph;
-    graph.ReserveSpaceForEdges(int(input.data.mesh.vecEdge.size()));
+    ReebGraph graph;
+    graph.ReserveSpaceForEdges(int(input.data.mesh.edges.size()));
     graph.AssignData(&input.data.mesh, input.heights);
     ReebGraphBuilder builder(graph, ReebGraphBuilder::Mode::kKeepAllNodes);
     for (int t = 0; t < triangles; ++t) builder.AddTriangle(t);
     builder.Finish();
-    benchmark::DoNotOptimize(graph.pListReebArc.data());
+    benchmark::DoNotOptimize(graph.arcs.data());
   }
   state.counters["triangles"] = double(triangles);
 }

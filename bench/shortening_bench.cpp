@@ -12,9 +12,10 @@
 
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
-#include "shortening/DijkstraAlgorithm.h"
-#include "shortening/MeshGraph.h"
-#include "shortening/SearchGraph.h"
+#include "support/DijkstraAlgorithm.h"
+#include "shortening/EdgeWeights.h"
+#include "support/MeshGraphAssembly.h"
+#include "support/SearchGraph.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -25,7 +26,8 @@ namespace {
 struct TorusSetup {
   TorusSetup() {
     testing::ReadOffFile(bench::MeshFile("torus-1000x500", testing::TorusOff(1000, 500)), data);
-    AssembleMeshGraph(graph, data.mesh, weights, 1.0f / 10000.0f);
+    graph = AssembleMeshGraph(data.mesh);
+    weights = MeshEdgeWeights(data.mesh, 1.0f / 10000.0f);
   }
   testing::MeshData data;
   MeshGraph graph;
@@ -38,8 +40,8 @@ TorusSetup& Torus() {
 }
 
 void ReportSize(benchmark::State& state) {
-  state.counters["vertices"] = double(Torus().data.mesh.vecVertex.size());
-  state.counters["triangles"] = double(Torus().data.mesh.vecTriangle.size());
+  state.counters["vertices"] = double(Torus().data.mesh.vertices.size());
+  state.counters["triangles"] = double(Torus().data.mesh.triangles.size());
 }
 
 void BM_DijkstraFibonacciHeap(benchmark::State& state) {
@@ -60,7 +62,7 @@ BENCHMARK(BM_DijkstraFibonacciHeap)->Unit(benchmark::kMillisecond);
 void BM_DijkstraPriorityQueue(benchmark::State& state) {
   const MeshGraph& graph = Torus().graph;
   const std::vector<float>& weights = Torus().weights;
-  const std::size_t n = graph.vecNode.size();
+  const std::size_t n = graph.nodes.size();
   std::vector<int> parents_vertex(n), parents_edge(n);
   std::vector<float> distance(n);
   using Item = std::pair<float, int>;
@@ -74,9 +76,9 @@ void BM_DijkstraPriorityQueue(benchmark::State& state) {
       const auto [d, v] = queue.top();
       queue.pop();
       if (d > distance[std::size_t(v)]) continue;
-      const MeshGraphNode& node = graph.vecNode[std::size_t(v)];
-      for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k) {
-        const int u = node.adjVertexIdVec[k], e = node.adjEdgeIdVec[k];
+      const MeshGraphNode& node = graph.nodes[std::size_t(v)];
+      for (std::size_t k = 0; k < node.neighbours.size(); ++k) {
+        const int u = node.neighbours[k], e = node.edges[k];
         const float du = d + weights[std::size_t(e)];
         if (du < distance[std::size_t(u)]) {
           distance[std::size_t(u)] = du;

@@ -12,7 +12,7 @@
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
-#include "shortening/MeshGraph.h"
+#include "shortening/EdgeWeights.h"
 #include "shortening/ShortCycles.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -53,8 +53,8 @@ TorusCase& Torus(int triangles) {
 }
 
 void ReportSize(benchmark::State& state, const TorusCase& c) {
-  state.counters["vertices"] = double(c.data.mesh.vecVertex.size());
-  state.counters["triangles"] = double(c.data.mesh.vecTriangle.size());
+  state.counters["vertices"] = double(c.data.mesh.vertices.size());
+  state.counters["triangles"] = double(c.data.mesh.triangles.size());
 }
 
 void BM_Annotation(benchmark::State& state) {

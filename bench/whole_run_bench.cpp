@@ -50,7 +50,7 @@ void RunWhole(benchmark::State& state, const std::string& input, int threads) {
     PipelineRun run;
     RunPipeline(options, run, NullConsole());
     for (const StageTime& t : run.stageTimes) stageSeconds[t.stage] += t.seconds;
-    triangles = double(run.nOrgTriangleSize);
+    triangles = double(run.fileTriangleCount);
   }
   std::filesystem::current_path(previous);
   for (const auto& [stage, seconds] : stageSeconds)

@@ -9,18 +9,16 @@
 #include "FuzzSupport.h"
 #include "common/FatalError.h"
 #include "mesh/LoadData.h"
+#include "mesh/MeshFile.h"
 #include "mesh/SolidSide.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace loomik;
   for (const char* name : {"m.off", "m.obj", "m.ply", "m.stl"}) {
     const std::string path = fuzz::WriteInput(data, size, name);
-    Surface mesh;
-    std::set<int> extra;
-    int orgTriangles = 0;
     try {
-      LoadData(mesh, path, extra, orgTriangles, 10000.0f);
-      TrianglesAwayFromSolid(mesh, path);
+      const InputSurface input = SurfaceFromArrays(ReadMeshFile(path, 10000.0f), path, 10000.0f);
+      if (input.genus > 0) TrianglesAwayFromSolid(input.mesh, path);
     } catch (const FatalError&) {
     }
   }

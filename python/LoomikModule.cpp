@@ -119,7 +119,7 @@ py::tuple ReadMesh(const std::string& path) {
   MeshArrays arrays;
   try {
     py::gil_scoped_release release;
-    arrays = ReadMeshFile(path, fEnlargeFactor);
+    arrays = ReadMeshFile(path, kEnlargeFactor);
   } catch (const FatalError& error) {
     RaiseLoomikError(error, "");
   }

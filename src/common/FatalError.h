@@ -26,24 +26,34 @@ enum ExitStatus : int {
   kExitGeometry = 9,        ///< a line intersection contradicts the mesh combinatorics
 };
 
+/// Whether a run may avoid an error by trying another height direction.
+enum class ErrorKind {
+  kRetryable,  ///< a condition of the height direction: the run tries the next one
+  kFinal,      ///< the input or an output is unusable: no direction helps
+};
+
 /// The one error type of the pipeline: the message lines a stage wants
-/// printed (each on standard output, followed by a line end) and the exit
-/// status of the process.
+/// printed (each on standard output, followed by a line end), the exit
+/// status of the process and whether another height direction may help.
 class FatalError : public std::runtime_error {
  public:
-  FatalError(std::vector<std::string> lines, int status)
+  FatalError(std::vector<std::string> lines, int status, ErrorKind kind = ErrorKind::kRetryable)
       : std::runtime_error(lines.empty() ? std::string() : lines.front()),
         lines_(std::move(lines)),
-        status_(status) {}
+        status_(status),
+        kind_(kind) {}
 
   /// Message lines in the order they are printed.
   const std::vector<std::string>& lines() const { return lines_; }
   /// Exit status the process ends with.
   int status() const { return status_; }
+  /// True when another height direction may avoid the error.
+  bool retryable() const { return kind_ == ErrorKind::kRetryable; }
 
  private:
   std::vector<std::string> lines_;
   int status_;
+  ErrorKind kind_;
 };
 
 }  // namespace loomik

@@ -153,7 +153,7 @@ void IntersectionOnMeshComputation::A_vertex_B_edge_C_edge_D_edge(
   // CD cuts off corner P of the triangle. AB runs from corner A to the
   // opposite side, so it crosses CD when A is that corner, or else when B
   // lies nearer to P than CD's end on B's edge.
-  const int P = SharedVertex(inMeshPtr->vecEdge[C.first], inMeshPtr->vecEdge[D.first]);
+  const int P = SharedVertex(inMeshPtr->edges[C.first], inMeshPtr->edges[D.first]);
   bool cross = true;
   if (P != A.first) {
     const Vector3& endOnEdgeOfB = B.first == C.first ? *pC : *pD;
@@ -173,7 +173,7 @@ void IntersectionOnMeshComputation::A_edge_B_edge_C_edge_D_edge(
 
   // Both steps cut off a corner of the triangle; compare the distances of
   // their ends from AB's corner along the edges they share.
-  const int Pab = SharedVertex(inMeshPtr->vecEdge[A.first], inMeshPtr->vecEdge[B.first]), Pcd = SharedVertex(inMeshPtr->vecEdge[C.first], inMeshPtr->vecEdge[D.first]);
+  const int Pab = SharedVertex(inMeshPtr->edges[A.first], inMeshPtr->edges[B.first]), Pcd = SharedVertex(inMeshPtr->edges[C.first], inMeshPtr->edges[D.first]);
   const double a = SquaredDistanceToVertex(*pA, Pab), b = SquaredDistanceToVertex(*pB, Pab);
   const double c = SquaredDistanceToVertex(*pC, Pab), d = SquaredDistanceToVertex(*pD, Pab);
   bool cross = false;

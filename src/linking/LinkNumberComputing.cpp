@@ -70,25 +70,25 @@ ProjectionFrame GenericProjectionFrame(const Vector3& heightDirection) {
   return frame;
 }
 
-std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const _Polygon& first, const _Polygon& second) {
-  if (first.vecPoints.size() < 2 || second.vecPoints.size() < 2) return 0;
-  const std::optional<std::vector<Vector3>> a = InFrame(frame, first.vecPoints);
+std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const Polygon& first, const Polygon& second) {
+  if (first.points.size() < 2 || second.points.size() < 2) return 0;
+  const std::optional<std::vector<Vector3>> a = InFrame(frame, first.points);
   if (!a) return std::nullopt;
-  const std::optional<std::vector<Vector3>> b = InFrame(frame, second.vecPoints);
+  const std::optional<std::vector<Vector3>> b = InFrame(frame, second.points);
   if (!b) return std::nullopt;
   return IntersectonComputing::LinkNumberInGenericProjection(*a, *b);
 }
 
-bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const _Polygon& inLeftPlg,
-                                                            const _Polygon& inRightPlg) {
+bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const Polygon& inLeftPlg,
+                                                            const Polygon& inRightPlg) {
   leftPlg = inLeftPlg;
   rightPlg = inRightPlg;
   _link_number = 0;
-  if (leftPlg.vecPoints.size() < 2 || rightPlg.vecPoints.size() < 2) return true;
+  if (leftPlg.points.size() < 2 || rightPlg.points.size() < 2) return true;
   // A point that is not a number (a division by a zero height difference
   // upstream) would send the nearest-point search into endless recursion.
-  for (const _Polygon* plg : {&leftPlg, &rightPlg})
-    for (const Vector3& p : plg->vecPoints)
+  for (const Polygon* plg : {&leftPlg, &rightPlg})
+    for (const Vector3& p : plg->points)
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
         throw FatalError({"LOOP POLYGON POINT IS NOT A NUMBER"}, kExitLinking);
   FindingProjectionPlaneWithoutDegeneratePointProjecting_ANN();
@@ -98,25 +98,25 @@ bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const _Polygon& inLe
   return true;
 }
 
-void LinkNumberPairPolygon::ComputeLinkNumberInCurrentFrame(const _Polygon& inLeftPlg,
-                                                            const _Polygon& inRightPlg) {
+void LinkNumberPairPolygon::ComputeLinkNumberInCurrentFrame(const Polygon& inLeftPlg,
+                                                            const Polygon& inRightPlg) {
   CopyInFrame(inLeftPlg, inRightPlg);
   CountWithRetries(inLeftPlg, inRightPlg);
 }
 
-void LinkNumberPairPolygon::CopyInFrame(const _Polygon& inLeftPlg, const _Polygon& inRightPlg) {
+void LinkNumberPairPolygon::CopyInFrame(const Polygon& inLeftPlg, const Polygon& inRightPlg) {
   leftPlg = inLeftPlg;
   rightPlg = inRightPlg;
   RewriteInFrame(leftPlg);
   RewriteInFrame(rightPlg);
 }
 
-void LinkNumberPairPolygon::CountWithRetries(const _Polygon& inLeftPlg,
-                                             const _Polygon& inRightPlg) {
+void LinkNumberPairPolygon::CountWithRetries(const Polygon& inLeftPlg,
+                                             const Polygon& inRightPlg) {
   using IntersectonComputing::CrossingOutcome;
   const Vector3 baseX = _xAxis, baseY = _yAxis, baseNormal = _planeNormal;
   IntersectonComputing::CrossingCount count =
-      IntersectonComputing::CountSignedCrossings(leftPlg.vecPoints, rightPlg.vecPoints);
+      IntersectonComputing::CountSignedCrossings(leftPlg.points, rightPlg.points);
   for (int attempt = 1;
        attempt < kProjectionAttempts && count.outcome != CrossingOutcome::kCounted; ++attempt) {
     const double axisAngle = attempt * kGoldenAngle;
@@ -127,22 +127,22 @@ void LinkNumberPairPolygon::CountWithRetries(const _Polygon& inLeftPlg,
     _yAxis = RotatedAbout(axis, baseY, turn);
     _planeNormal = RotatedAbout(axis, baseNormal, turn);
     CopyInFrame(inLeftPlg, inRightPlg);
-    count = IntersectonComputing::CountSignedCrossings(leftPlg.vecPoints, rightPlg.vecPoints);
+    count = IntersectonComputing::CountSignedCrossings(leftPlg.points, rightPlg.points);
   }
   _link_number = IntersectonComputing::LinkNumberFromCount(count);
 }
 
 std::vector<Vector3> LinkNumberPairPolygon::SegmentVectors() const {
   std::vector<Vector3> segments;
-  for (const _Polygon* plg : {&leftPlg, &rightPlg}) {
-    const std::vector<Vector3>& P = plg->vecPoints;
+  for (const Polygon* plg : {&leftPlg, &rightPlg}) {
+    const std::vector<Vector3>& P = plg->points;
     for (std::size_t t = 0; t + 1 < P.size(); ++t) segments.push_back(P[t + 1] - P[t]);
   }
   return segments;
 }
 
-void LinkNumberPairPolygon::RewriteInFrame(_Polygon& plg) const {
-  std::vector<Vector3>& P = plg.vecPoints;
+void LinkNumberPairPolygon::RewriteInFrame(Polygon& plg) const {
+  std::vector<Vector3>& P = plg.points;
   if (P.empty()) return;
   for (std::size_t t = 0; t + 1 < P.size(); ++t)
     P[t] = Vector3(P[t] * _xAxis, P[t] * _yAxis, P[t] * _planeNormal);
@@ -163,7 +163,7 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
     }
   }
 
-  const int nSegmentNumber = int(leftPlg.vecPoints.size() + rightPlg.vecPoints.size()) - 2;
+  const int nSegmentNumber = int(leftPlg.points.size() + rightPlg.points.size()) - 2;
   const int sqrtSegNumber = int(std::floor(std::sqrt(double(std::max(nSegmentNumber, 0)))));
   const int thetaSample = 8 * (sqrtSegNumber + 1), phiSample = sqrtSegNumber + 1;
   std::pair<double, double> maxAnglePair(0, 0);
@@ -175,8 +175,8 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
   _ptOnPlane = Vector3(0, 0, 0);
 
   Vector3 proj0, proj1;
-  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.vecPoints[0], proj0);
-  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.vecPoints[1], proj1);
+  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.points[0], proj0);
+  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.points[1], proj1);
   _xAxis = proj0 - proj1;
   unitize(_xAxis);
   // A first segment along the direction (or of zero length) gives no axis;

@@ -26,7 +26,7 @@ ProjectionFrame GenericProjectionFrame(const Vector3& heightDirection);
 /// for them or a point is not finite (see
 /// IntersectonComputing::LinkNumberInGenericProjection). A polygon of fewer
 /// than two points gives 0.
-std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const _Polygon& first, const _Polygon& second);
+std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const Polygon& first, const Polygon& second);
 
 /// Linking number of two disjoint closed polygons in space, from the signed
 /// crossings of a plane projection.
@@ -40,8 +40,8 @@ std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const _Polygo
 /// few times, before the polygons are taken to touch.
 class LinkNumberPairPolygon {
  public:
-  _Polygon leftPlg;            ///< first polygon, rewritten in the frame
-  _Polygon rightPlg;           ///< second polygon, rewritten in the frame
+  Polygon leftPlg;            ///< first polygon, rewritten in the frame
+  Polygon rightPlg;           ///< second polygon, rewritten in the frame
   int _link_number = -100000;  ///< result of the last computation
   Vector3 _ptOnPlane;          ///< point of the projection plane: the origin
   Vector3 _planeNormal;        ///< projection direction (third frame axis)
@@ -57,7 +57,7 @@ class LinkNumberPairPolygon {
   /// projection tried is degenerate ("point in segment", status 1; "colinear
   /// ", status 6) or the crossing sum is odd ("WRONG LINK NUMBER
   /// COMPUTATION", status 6).
-  bool ComputeLinkNumberForTwoPolygons(const _Polygon& inLeftPlg, const _Polygon& inRightPlg);
+  bool ComputeLinkNumberForTwoPolygons(const Polygon& inLeftPlg, const Polygon& inRightPlg);
 
   /// Chooses _planeNormal as the grid direction (azimuth, elevation) farthest
   /// from every segment direction of the two working polygons, _xAxis from
@@ -76,20 +76,20 @@ class LinkNumberPairPolygon {
   /// Linking number of the two polygons projected along the current frame
   /// (with the same retries as ComputeLinkNumberForTwoPolygons) into
   /// _link_number; the frame must be orthonormal and right-handed.
-  void ComputeLinkNumberInCurrentFrame(const _Polygon& inLeftPlg, const _Polygon& inRightPlg);
+  void ComputeLinkNumberInCurrentFrame(const Polygon& inLeftPlg, const Polygon& inRightPlg);
 
  private:
   /// Segment vectors of leftPlg, then of rightPlg.
   std::vector<Vector3> SegmentVectors() const;
   /// Replaces every point but the last by its frame coordinates and the last
   /// by the new first point.
-  void RewriteInFrame(_Polygon& plg) const;
+  void RewriteInFrame(Polygon& plg) const;
   /// Sets the working polygons to the inputs rewritten in the frame.
-  void CopyInFrame(const _Polygon& inLeftPlg, const _Polygon& inRightPlg);
+  void CopyInFrame(const Polygon& inLeftPlg, const Polygon& inRightPlg);
   /// Counts the working polygons (already in the frame); on a degenerate
   /// projection turns the frame and rewrites the inputs, up to
   /// kProjectionAttempts projections in all.
-  void CountWithRetries(const _Polygon& inLeftPlg, const _Polygon& inRightPlg);
+  void CountWithRetries(const Polygon& inLeftPlg, const Polygon& inRightPlg);
 };
 
 }  // namespace loomik

@@ -9,9 +9,9 @@
 
 namespace loomik {
 
-SparseRowMatrix LinkNumbersInFrame(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh& paths,
                                    const ProjectionFrame& frame) {
-  SparseRowMatrix linkNumbers(2 * graph.initVerticalLoops.size());
+  SparseRowMatrix linkNumbers(2 * graph.verticalLoops.size());
   // One projection serves every pair; a pair for which it is degenerate
   // gets a direction of its own. Every row receives its columns in
   // increasing order, so appending keeps it sorted.
@@ -27,8 +27,8 @@ SparseRowMatrix LinkNumbersInFrame(const trovReebGraph& graph, const ArcPathsOnM
   return linkNumbers;
 }
 
-LinkingMatrices LinkNumberMatrixComputing(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const int g = int(graph.initVerticalLoops.size());
+LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
+  const int g = int(graph.verticalLoops.size());
   LinkingMatrices result;
   result.linkNumbersMatrix = LinkNumbersInFrame(graph, paths, GenericProjectionFrame(graph.heightDirection));
 

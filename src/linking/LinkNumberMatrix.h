@@ -28,7 +28,7 @@ struct LinkingMatrices {
 /// is degenerate along a direction searched for the pair alone. Throws
 /// FatalError as the polygon builders do, and when no direction tried for a
 /// pair is free of degeneracy.
-SparseRowMatrix LinkNumbersInFrame(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh& paths,
                                    const ProjectionFrame& frame);
 
 /// Computes the linking number of every pair of loops that can be linked
@@ -37,6 +37,6 @@ SparseRowMatrix LinkNumbersInFrame(const trovReebGraph& graph, const ArcPathsOnM
 /// inverts the matrix with integer row operations. Warnings go to the graph's console.
 /// Throws FatalError when a polygon cannot be built or the linking number of
 /// a pair is undefined.
-LinkingMatrices LinkNumberMatrixComputing(const trovReebGraph& graph, const ArcPathsOnMesh& paths);
+LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const ArcPathsOnMesh& paths);
 
 }  // namespace loomik

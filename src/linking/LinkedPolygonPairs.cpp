@@ -14,43 +14,43 @@ namespace {
 
 /// Checks that the loops on the mesh were made for this graph: one level
 /// cycle per vertical loop and one path per simplified arc.
-void CheckSizes(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const std::size_t g = graph.initVerticalLoops.size(), arcs = graph.pVecSimplifiedArc.size();
-  const bool ok = graph.criticalPairing.size() == g && paths.levelsetOnMesh.size() == g &&
-                  paths.levelsetOnMeshPointType.size() == g &&
-                  paths.initSimplifiedArcIdForHorizontalLoops.size() == g && paths.pathArcOnMesh.size() == arcs &&
-                  paths.pathArcOnMeshPointType.size() == arcs && paths.offsetPathArcOnMesh.size() == arcs &&
-                  paths.offsetPathArcOnMeshPointType.size() == arcs && paths.sepPathArcOnMesh.size() == arcs &&
-                  paths.sepOffsetPathArcOnMesh.size() == arcs &&
-                  paths.edgeIntersectArcs.size() == graph.meshData->vecEdge.size();
+void CheckSizes(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
+  const std::size_t g = graph.verticalLoops.size(), arcs = graph.simplifiedArcs.size();
+  const bool ok = graph.criticalPairing.size() == g && paths.levelSets.size() == g &&
+                  paths.levelSetPointTypes.size() == g &&
+                  paths.levelSetArcs.size() == g && paths.arcPaths.size() == arcs &&
+                  paths.arcPathPointTypes.size() == arcs && paths.offsetArcPaths.size() == arcs &&
+                  paths.offsetArcPathPointTypes.size() == arcs && paths.separatedArcPaths.size() == arcs &&
+                  paths.separatedOffsetArcPaths.size() == arcs &&
+                  paths.edgeArcPoints.size() == graph.surface->edges.size();
   if (!ok) throw FatalError({"loops on the mesh do not match the Reeb graph"}, kExitInternal);
 }
 
 /// p rotated so that the height direction becomes the z axis.
 Vector3 Upright(const Vector3& dir, const Vector3& p) {
   Vector3 out;
-  RotateAxisTobeAlignedWithZ_axis(dir[0], dir[1], dir[2], p[0], p[1], p[2], out);
+  RotateDirectionToZAxis(dir[0], dir[1], dir[2], p[0], p[1], p[2], out);
   return out;
 }
 
-void VerticalPairs(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
                    const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<trovReebPath>& loops = graph.initVerticalLoops;
+  const std::vector<ReebLoop>& loops = graph.verticalLoops;
   const int g = int(loops.size());
-  NonOverlappingCycles ComputePairLines(*graph.meshData, graph.pVecSimplifiedArc, paths);
+  NonOverlappingCycles ComputePairLines(*graph.surface, graph.simplifiedArcs, paths);
   const std::vector<HeightRange> arcHeightInSepPath =
-      ArcHeightRanges(paths.sepPathArcOnMesh, paths.sepPathArcOnMesh, graph.heightDirection);
+      ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection);
   const std::vector<HeightRange> arcHeightInOffsetSepPath =
-      ArcHeightRanges(paths.sepOffsetPathArcOnMesh, paths.sepPathArcOnMesh, graph.heightDirection);
+      ArcHeightRanges(paths.separatedOffsetArcPaths, paths.separatedArcPaths, graph.heightDirection);
 
   for (int j = 0; j < g; ++j) {
-    const trovReebPath& loopOnMesh = loops[j];
+    const ReebLoop& loopOnMesh = loops[j];
     const HeightRange actualMinMax = LoopHeightRange(loopOnMesh, arcHeightInOffsetSepPath);
     for (int k = 0; k < g; ++k) {
       if (!PairingsOverlap(graph, graph.criticalPairing[j], graph.criticalPairing[k])) continue;
-      const trovReebPath& basisLoop = loops[k];
-      std::vector<bool> bArcLoopOnMeshStraight(loopOnMesh.simpArcIndexSet.size(), false);
-      std::vector<bool> bArcBasisLoopStraight(basisLoop.simpArcIndexSet.size(), false);
+      const ReebLoop& basisLoop = loops[k];
+      std::vector<bool> bArcLoopOnMeshStraight(loopOnMesh.arcs.size(), false);
+      std::vector<bool> bArcBasisLoopStraight(basisLoop.arcs.size(), false);
       if (k != j) {
         const HeightRange curMinMax = Truncated(LoopHeightRange(basisLoop, arcHeightInSepPath));
         bArcBasisLoopStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
@@ -66,49 +66,49 @@ void VerticalPairs(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
   }
 }
 
-void HorizontalPairs(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
                      const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<trovReebPath>& loops = graph.initVerticalLoops;
-  const std::vector<SimplifiedReebGraphArc>& arcs = graph.pVecSimplifiedArc;
+  const std::vector<ReebLoop>& loops = graph.verticalLoops;
+  const std::vector<SimplifiedArc>& arcs = graph.simplifiedArcs;
   const Vector3& dir = graph.heightDirection;
   const int g = int(loops.size());
-  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.meshData, dir, arcs, paths.offsetPathArcOnMesh, *graph.console);
+  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths, *graph.console);
 
   for (int i = 0; i < g; ++i) {
-    const int levelArcIdx = paths.initSimplifiedArcIdForHorizontalLoops[i];
-    const _Polygon& levelCycle = paths.levelsetOnMesh[i];
+    const int levelArcIdx = paths.levelSetArcs[i];
+    const Polygon& levelCycle = paths.levelSets[i];
     levelCycleAndArc.InitLevelCycleAndArc(&levelCycle, levelArcIdx);
-    levelCycleAndArc.InitArcLevelPointType(&paths.levelsetOnMeshPointType[i],
-                                           &paths.offsetPathArcOnMeshPointType[levelArcIdx]);
+    levelCycleAndArc.InitArcLevelPointType(&paths.levelSetPointTypes[i],
+                                           &paths.offsetArcPathPointTypes[levelArcIdx]);
     levelCycleAndArc.SetOwnVerticalType(loops[i].pathType != 0);
     levelCycleAndArc.ComputeIntersectionBetweenLevelCycleAndArc();
-    const double levelSetValue = levelCycle.vecPoints.front() * dir;
+    const double levelSetValue = levelCycle.points.front() * dir;
 
     // The level cycle seen along the height direction, for the
     // point-in-polygon tests; made on first use.
-    _Polygon projPlyg;
+    Polygon projPlyg;
     for (int p = 0; p <= i; ++p) {
       const std::pair<int, int>& pairing = graph.criticalPairing[p];
       if (graph.Height(pairing.second) > levelSetValue || levelSetValue > graph.Height(pairing.first)) continue;
-      const trovReebPath& loop = loops[p];
-      std::vector<bool> arcHeightRangeIntersectingLevelset(loop.simpArcIndexSet.size(), false);
+      const ReebLoop& loop = loops[p];
+      std::vector<bool> arcHeightRangeIntersectingLevelset(loop.arcs.size(), false);
       bool bHaveLevelArc = false;
       int arc_inside_levelset = 0;
-      for (std::size_t t = 0; t < loop.simpArcIndexSet.size(); ++t) {
-        const int a = loop.simpArcIndexSet[t];
+      for (std::size_t t = 0; t < loop.arcs.size(); ++t) {
+        const int a = loop.arcs[t];
         if (a == levelArcIdx) {
           bHaveLevelArc = true;
           arcHeightRangeIntersectingLevelset[t] = true;
           continue;
         }
-        if (graph.Height(arcs[a].nCriticalNode0) > levelSetValue ||
-            levelSetValue > graph.Height(arcs[a].nCriticalNode1))
+        if (graph.Height(arcs[a].lowerNode) > levelSetValue ||
+            levelSetValue > graph.Height(arcs[a].upperNode))
           continue;
         arcHeightRangeIntersectingLevelset[t] = true;
-        const Vector3 pt_on_level_set = FindPointOnLevelSetIntersectingArc(graph, paths.pathArcOnMeshPointType[a],
-                                                                           paths.pathArcOnMesh[a], levelSetValue);
-        if (projPlyg.vecPoints.empty())
-          for (const Vector3& q : levelCycle.vecPoints) projPlyg.vecPoints.push_back(Upright(dir, q));
+        const Vector3 pt_on_level_set = FindPointOnLevelSetIntersectingArc(graph, paths.arcPathPointTypes[a],
+                                                                           paths.arcPaths[a], levelSetValue);
+        if (projPlyg.points.empty())
+          for (const Vector3& q : levelCycle.points) projPlyg.points.push_back(Upright(dir, q));
         if (InsidePolygon(projPlyg, Upright(dir, pt_on_level_set), 0, 1)) ++arc_inside_levelset;
       }
       if (!bHaveLevelArc && arc_inside_levelset == 0) continue;
@@ -127,7 +127,7 @@ void HorizontalPairs(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
 
 }  // namespace
 
-void ForEachLinkedPolygonPair(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+void ForEachLinkedPolygonPair(const ReebGraph& graph, const ArcPathsOnMesh& paths,
                               const std::function<void(const LinkedPolygonPair&)>& visit) {
   CheckSizes(graph, paths);
   VerticalPairs(graph, paths, visit);

@@ -14,8 +14,8 @@ namespace loomik {
 struct LinkedPolygonPair {
   int row;
   int column;
-  const _Polygon& first;
-  const _Polygon& second;
+  const Polygon& first;
+  const Polygon& second;
 };
 
 /// Builds the polygon pair of every entry of the linking matrix that can be
@@ -35,7 +35,7 @@ struct LinkedPolygonPair {
 /// that its integer inversion needs. The polygons are valid during the call
 /// only. Warnings go to the graph's console. Throws FatalError when the loops
 /// on the mesh do not match the graph, and as the polygon builders do.
-void ForEachLinkedPolygonPair(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
+void ForEachLinkedPolygonPair(const ReebGraph& graph, const ArcPathsOnMesh& paths,
                               const std::function<void(const LinkedPolygonPair&)>& visit);
 
 }  // namespace loomik

@@ -28,11 +28,11 @@ inline constexpr double kStraightMargin = 5.0;
 /// polygon, where `count` is the point count of the same polygon in
 /// countFrom (the plain and the offset path of an arc have equal counts);
 /// (0, 0) for an empty one. One range per polygon of countFrom.
-std::vector<HeightRange> ArcHeightRanges(const std::vector<_Polygon>& paths, const std::vector<_Polygon>& countFrom,
+std::vector<HeightRange> ArcHeightRanges(const std::vector<Polygon>& paths, const std::vector<Polygon>& countFrom,
                                          const Vector3& heightDirection);
 
 /// (smallest minimum, largest maximum) of the ranges of a loop's arcs.
-HeightRange LoopHeightRange(const trovReebPath& loop, const std::vector<HeightRange>& arcRanges);
+HeightRange LoopHeightRange(const ReebLoop& loop, const std::vector<HeightRange>& arcRanges);
 
 /// Both ends of a range truncated toward zero: the whole heights the range
 /// spans, compared against with the margin.
@@ -40,11 +40,11 @@ HeightRange Truncated(const HeightRange& range);
 
 /// One flag per arc position of loop: the arc's range lies more than
 /// kStraightMargin above or below `other`.
-std::vector<bool> StraightFlags(const trovReebPath& loop, const std::vector<HeightRange>& arcRanges,
+std::vector<bool> StraightFlags(const ReebLoop& loop, const std::vector<HeightRange>& arcRanges,
                                 const HeightRange& other);
 
 /// Whether the height spans of two critical pairings (highest node, lowest
 /// node) overlap; spans that only touch count.
-bool PairingsOverlap(const trovReebGraph& graph, const std::pair<int, int>& a, const std::pair<int, int>& b);
+bool PairingsOverlap(const ReebGraph& graph, const std::pair<int, int>& a, const std::pair<int, int>& b);
 
 }  // namespace loomik

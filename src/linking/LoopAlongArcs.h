@@ -4,7 +4,7 @@
 //
 // Every arc path runs from the vertex of the arc's upper node (first point)
 // down to the vertex of its lower node (last point). A loop lists its arcs in
-// order with the node each starts from (nodeIndexSet[t] for arc position t);
+// order with the node each starts from (nodes[t] for arc position t);
 // it runs up an arc when it starts from the arc's lower node. Reeb node ids
 // are vertex ids, so nodes and path vertices compare directly.
 
@@ -16,36 +16,36 @@
 namespace loomik {
 
 /// Number of arc positions of a loop.
-inline int ArcCount(const trovReebPath& loop) { return int(loop.simpArcIndexSet.size()); }
+inline int ArcCount(const ReebLoop& loop) { return int(loop.arcs.size()); }
 
 /// The arc position before t, cyclically.
-inline int PreviousPosition(const trovReebPath& loop, int t) { return t == 0 ? ArcCount(loop) - 1 : t - 1; }
+inline int PreviousPosition(const ReebLoop& loop, int t) { return t == 0 ? ArcCount(loop) - 1 : t - 1; }
 
 /// The arc position after t, cyclically.
-inline int NextPosition(const trovReebPath& loop, int t) { return t + 1 == ArcCount(loop) ? 0 : t + 1; }
+inline int NextPosition(const ReebLoop& loop, int t) { return t + 1 == ArcCount(loop) ? 0 : t + 1; }
 
 /// Whether the loop runs up its arc at position t.
-inline bool RunsUp(const trovReebPath& loop, const std::vector<SimplifiedReebGraphArc>& arcs, int t) {
-  return loop.nodeIndexSet[t] == arcs[loop.simpArcIndexSet[t]].nCriticalNode0;
+inline bool RunsUp(const ReebLoop& loop, const std::vector<SimplifiedArc>& arcs, int t) {
+  return loop.nodes[t] == arcs[loop.arcs[t]].lowerNode;
 }
 
 /// Index of the path point that is node `node` of `arc`, for a path of n
 /// points: the last point at the lower node, else the first.
-inline int NodeIndexOnPath(const SimplifiedReebGraphArc& arc, int node, int n) {
-  return node == arc.nCriticalNode0 ? n - 1 : 0;
+inline int NodeIndexOnPath(const SimplifiedArc& arc, int node, int n) {
+  return node == arc.lowerNode ? n - 1 : 0;
 }
 
 /// Index of the path point next to node `node` of `arc`, for a path of n
 /// points.
-inline int NeighbourIndexOnPath(const SimplifiedReebGraphArc& arc, int node, int n) {
-  return node == arc.nCriticalNode0 ? n - 2 : 1;
+inline int NeighbourIndexOnPath(const SimplifiedArc& arc, int node, int n) {
+  return node == arc.lowerNode ? n - 2 : 1;
 }
 
 /// Appends the points of `path` in the loop's direction (up when `upward`),
 /// from its start point (only when withStart) to the point before its end.
 /// A path of fewer than two points adds nothing.
-inline void AppendAlongArc(const _Polygon& path, bool upward, bool withStart, std::vector<Vector3>& out) {
-  const std::vector<Vector3>& q = path.vecPoints;
+inline void AppendAlongArc(const Polygon& path, bool upward, bool withStart, std::vector<Vector3>& out) {
+  const std::vector<Vector3>& q = path.points;
   const int n = int(q.size());
   if (n < 2) return;
   const int skip = withStart ? 0 : 1;
@@ -57,8 +57,8 @@ inline void AppendAlongArc(const _Polygon& path, bool upward, bool withStart, st
 }
 
 /// Closes a polygon: appends its first point again (nothing when empty).
-inline void ClosePolygon(_Polygon& polygon) {
-  if (!polygon.vecPoints.empty()) polygon.vecPoints.push_back(polygon.vecPoints.front());
+inline void ClosePolygon(Polygon& polygon) {
+  if (!polygon.points.empty()) polygon.points.push_back(polygon.points.front());
 }
 
 }  // namespace loomik

@@ -47,19 +47,19 @@ int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
 }  // namespace
 
 NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
-                                                             const std::vector<SimplifiedReebGraphArc>& arcs,
-                                                             const std::vector<_Polygon>& arcOnMesh,
+                                                             const std::vector<SimplifiedArc>& arcs,
+                                                             const std::vector<Polygon>& arcOnMesh,
                                                              std::ostream& console)
     : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh), console_(console) {}
 
-void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const _Polygon* inLevelCyclePtr, int arcId) {
+void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId) {
   levelDuplicate = false;
   arcDuplicate = false;
   move_common_pt_on_level_cycle = false;
   pointPositionInLevelCycleVector = -1;
   pointPositionInArcVector = -1;
-  outLevelCycle.vecPoints.clear();
-  outVerticalCycle.vecPoints.clear();
+  outLevelCycle.points.clear();
+  outVerticalCycle.points.clear();
   augmentedArc = arcOnMesh_[arcId];
   _levelCyclePtr = inLevelCyclePtr;
   augmentedLevelCycles = *inLevelCyclePtr;
@@ -69,8 +69,8 @@ void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const _Polygon* inLevel
 void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc() {
   levelDuplicate = false;
   arcDuplicate = false;
-  std::vector<Vector3>& level = augmentedLevelCycles.vecPoints;
-  std::vector<Vector3>& arc = augmentedArc.vecPoints;
+  std::vector<Vector3>& level = augmentedLevelCycles.points;
+  std::vector<Vector3>& arc = augmentedArc.points;
   const std::vector<PointType>& levelTypes = *_levelCyclePointTypePtr;
   const std::vector<PointType>& arcTypes = *_arcPointTypePtr;
   const double levelsetHeight = level.front() * heightDirection_;
@@ -142,28 +142,28 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   translateScale = std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
 }
 
-void NonOverlappedLevelCycleAndArc::InitVerticalPath(const trovReebPath* loop) {
+void NonOverlappedLevelCycleAndArc::InitVerticalPath(const ReebLoop* loop) {
   _basisLoopPtr = loop;
-  outLevelCycle.vecPoints.clear();
-  outVerticalCycle.vecPoints.clear();
+  outLevelCycle.points.clear();
+  outVerticalCycle.points.clear();
 }
 
 void NonOverlappedLevelCycleAndArc::ResetBool(bool moveLevelCycle) {
   move_common_pt_on_level_cycle = moveLevelCycle;
-  outLevelCycle.vecPoints.clear();
-  outVerticalCycle.vecPoints.clear();
+  outLevelCycle.points.clear();
+  outVerticalCycle.points.clear();
 }
 
 void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
-  const trovReebPath& loop = *_basisLoopPtr;
+  const ReebLoop& loop = *_basisLoopPtr;
   int levelArcPosition = -1;
   for (int t = 0; t < ArcCount(loop); ++t)
-    if (loop.simpArcIndexSet[t] == _arcId) levelArcPosition = t;
+    if (loop.arcs[t] == _arcId) levelArcPosition = t;
 
   // The common point lies on the segment orig[pos - 1] -> orig[pos] of the
   // level arc's path, next to one of its end vertices: the level is cut just
   // above the arc's lower end.
-  const std::vector<Vector3>& orig = arcOnMesh_[_arcId].vecPoints;
+  const std::vector<Vector3>& orig = arcOnMesh_[_arcId].points;
   const std::vector<PointType>& types = *_arcPointTypePtr;
   const int n = int(orig.size()), pos = pointPositionInArcVector, orgPtPos = pos - 1;
   if (pos != 1 && orgPtPos != n - 2)
@@ -173,13 +173,13 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
   const Vector3 prevPt =
       orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().first) : orig[orgPtPos - 1];
   const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().first) : orig[pos + 1];
-  const Vector3& commonPt = augmentedArc.vecPoints[pos];
+  const Vector3& commonPt = augmentedArc.points[pos];
   const double effectScale =
       std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
 
   if (move_common_pt_on_level_cycle) {
     outLevelCycle = augmentedLevelCycles;
-    std::vector<Vector3>& level = outLevelCycle.vecPoints;
+    std::vector<Vector3>& level = outLevelCycle.points;
     const int pl = pointPositionInLevelCycleVector;
     level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], pointNormal);
     // The first and the last point are one point of the closed polygon.
@@ -187,7 +187,7 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
     if (pl == int(level.size()) - 1) level.front() = level.back();
     ComputeLoopOnMeshPolygon_withArcHeightInfo();
   } else {
-    Vector3& moved = augmentedArc.vecPoints[pos];
+    Vector3& moved = augmentedArc.points[pos];
     const Vector3 orgPt = moved;
     moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, orgPt, pointNormal);
     ComputeLoopOnMeshPolygon_withArcHeightInfo();
@@ -197,15 +197,15 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
 }
 
 void NonOverlappedLevelCycleAndArc::ComputeLoopOnMeshPolygon_withArcHeightInfo() {
-  const trovReebPath& loop = *_basisLoopPtr;
+  const ReebLoop& loop = *_basisLoopPtr;
   const std::vector<bool>& reachesLevel = *_arcHeightRangeIntersectingLevelsetPtr;
-  std::vector<Vector3>& out = outVerticalCycle.vecPoints;
+  std::vector<Vector3>& out = outVerticalCycle.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
-    const int a = loop.simpArcIndexSet[t];
-    const _Polygon& q = arcOnMesh_[a];
+    const int a = loop.arcs[t];
+    const Polygon& q = arcOnMesh_[a];
     if (!reachesLevel[t]) {
-      if (!q.vecPoints.empty())
-        out.push_back(q.vecPoints[NodeIndexOnPath(arcs_[a], loop.nodeIndexSet[t], int(q.vecPoints.size()))]);
+      if (!q.points.empty())
+        out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
       continue;
     }
     const bool pushedArc = a == _arcId && !move_common_pt_on_level_cycle;
@@ -215,20 +215,20 @@ void NonOverlappedLevelCycleAndArc::ComputeLoopOnMeshPolygon_withArcHeightInfo()
 }
 
 Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPosition, int x) const {
-  const trovReebPath& loop = *_basisLoopPtr;
+  const ReebLoop& loop = *_basisLoopPtr;
   // The arc the loop takes at x before or after the level arc; the first
   // arc when the loop does not run along the level arc.
   int t = 0;
   if (levelArcPosition >= 0)
-    t = loop.nodeIndexSet[levelArcPosition] == x ? PreviousPosition(loop, levelArcPosition)
+    t = loop.nodes[levelArcPosition] == x ? PreviousPosition(loop, levelArcPosition)
                                                  : NextPosition(loop, levelArcPosition);
-  const SimplifiedReebGraphArc& arc = arcs_[loop.simpArcIndexSet[t]];
-  const std::vector<Vector3>& q = arcOnMesh_[loop.simpArcIndexSet[t]].vecPoints;
+  const SimplifiedArc& arc = arcs_[loop.arcs[t]];
+  const std::vector<Vector3>& q = arcOnMesh_[loop.arcs[t]].points;
   const int nq = int(q.size());
   // Its inner points are on the polygon when it reaches the level;
   // otherwise the polygon goes straight to its far end.
   if ((*_arcHeightRangeIntersectingLevelsetPtr)[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
-  return q[x == arc.nCriticalNode0 ? 0 : nq - 1];
+  return q[x == arc.lowerNode ? 0 : nq - 1];
 }
 
 }  // namespace loomik

@@ -35,7 +35,7 @@ class NonOverlappedLevelCycleAndArc {
   /// simplified arcs and one path per arc (arcOnMesh); warnings go to
   /// console. All but the direction are referenced, not copied.
   NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
-                                const std::vector<SimplifiedReebGraphArc>& arcs, const std::vector<_Polygon>& arcOnMesh,
+                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh,
                                 std::ostream& console);
 
   bool levelDuplicate = false;                 ///< the common point is a point of the level cycle
@@ -45,10 +45,10 @@ class NonOverlappedLevelCycleAndArc {
   Vector3 pointNormal;                         ///< surface normal at the common point
   int pointPositionInLevelCycleVector = -1;    ///< index of the common point in augmentedLevelCycles
   int pointPositionInArcVector = -1;           ///< index of the common point in augmentedArc
-  _Polygon augmentedLevelCycles;               ///< the level cycle with the common point inserted
-  _Polygon augmentedArc;                       ///< the level arc's path with the common point inserted
-  _Polygon outLevelCycle;                      ///< result: the level cycle polygon
-  _Polygon outVerticalCycle;                   ///< result: the vertical loop polygon
+  Polygon augmentedLevelCycles;               ///< the level cycle with the common point inserted
+  Polygon augmentedArc;                       ///< the level arc's path with the common point inserted
+  Polygon outLevelCycle;                      ///< result: the level cycle polygon
+  Polygon outVerticalCycle;                   ///< result: the vertical loop polygon
   double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
   bool ownVerticalType = false;                ///< type (pathType != 0) of the horizontal loop's own vertical loop
 
@@ -57,7 +57,7 @@ class NonOverlappedLevelCycleAndArc {
 
   /// Starts on a new horizontal loop: forgets the last one's results, and
   /// copies the level cycle and the path of its level arc arcId.
-  void InitLevelCycleAndArc(const _Polygon* inLevelCyclePtr, int arcId);
+  void InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId);
 
   /// The point types of the level cycle and of the level arc's path
   /// (referenced, not copied).
@@ -80,7 +80,7 @@ class NonOverlappedLevelCycleAndArc {
   void ComputeIntersectionBetweenLevelCycleAndArc();
 
   /// Sets the vertical loop and empties both results.
-  void InitVerticalPath(const trovReebPath* loop);
+  void InitVerticalPath(const ReebLoop* loop);
 
   /// One flag per arc position of the vertical loop: the arc reaches the
   /// level height, so its inner points are drawn (referenced, not copied).
@@ -112,14 +112,14 @@ class NonOverlappedLevelCycleAndArc {
 
   const Surface& mesh_;
   const Vector3 heightDirection_;
-  const std::vector<SimplifiedReebGraphArc>& arcs_;
-  const std::vector<_Polygon>& arcOnMesh_;
+  const std::vector<SimplifiedArc>& arcs_;
+  const std::vector<Polygon>& arcOnMesh_;
   std::ostream& console_;
 
-  const trovReebPath* _basisLoopPtr = nullptr;
+  const ReebLoop* _basisLoopPtr = nullptr;
   const std::vector<PointType>* _levelCyclePointTypePtr = nullptr;
   const std::vector<PointType>* _arcPointTypePtr = nullptr;
-  const _Polygon* _levelCyclePtr = nullptr;
+  const Polygon* _levelCyclePtr = nullptr;
   const std::vector<bool>* _arcHeightRangeIntersectingLevelsetPtr = nullptr;
 };
 

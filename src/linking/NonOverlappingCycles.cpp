@@ -6,26 +6,26 @@
 
 namespace loomik {
 
-NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
+NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedArc>& arcs,
                                            const ArcPathsOnMesh& paths)
     : mesh_(mesh),
       arcs_(arcs),
-      selfPaths_(paths.sepPathArcOnMesh),
-      objPaths_(paths.sepOffsetPathArcOnMesh),
-      selfTypes_(paths.pathArcOnMeshPointType),
-      objTypes_(paths.offsetPathArcOnMeshPointType),
-      detour_(mesh, paths.sepPathArcOnMesh, paths.sepOffsetPathArcOnMesh, paths.edgeIntersectArcs) {}
+      selfPaths_(paths.separatedArcPaths),
+      objPaths_(paths.separatedOffsetArcPaths),
+      selfTypes_(paths.arcPathPointTypes),
+      objTypes_(paths.offsetArcPathPointTypes),
+      detour_(mesh, paths.separatedArcPaths, paths.separatedOffsetArcPaths, paths.edgeArcPoints) {}
 
 void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
-  const trovReebPath& loop = *_loopOnMeshPtr;
-  std::vector<Vector3>& out = outLoopOnMesh.vecPoints;
+  const ReebLoop& loop = *_loopOnMeshPtr;
+  std::vector<Vector3>& out = outLoopOnMesh.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
-    const int a = loop.simpArcIndexSet[t];
-    const _Polygon& q = objPaths_[a];
-    if (q.vecPoints.size() < 2) continue;
+    const int a = loop.arcs[t];
+    const Polygon& q = objPaths_[a];
+    if (q.points.size() < 2) continue;
     const bool upward = RunsUp(loop, arcs_, t);
     if ((*_bVecLoopOnMeshPtr)[t])
-      out.push_back(q.vecPoints[NodeIndexOnPath(arcs_[a], loop.nodeIndexSet[t], int(q.vecPoints.size()))]);
+      out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
     else
       AppendAlongArc(q, upward, true, out);
   }
@@ -33,8 +33,8 @@ void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
 }
 
 void NonOverlappingCycles::ComputeBasisLoopPolygon_1() {
-  const trovReebPath& basis = *_basisLoopPtr;
-  const trovReebPath& onMesh = *_loopOnMeshPtr;
+  const ReebLoop& basis = *_basisLoopPtr;
+  const ReebLoop& onMesh = *_loopOnMeshPtr;
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
   const bool sameLoop = _basisLoopPtr == _loopOnMeshPtr;
 
@@ -43,39 +43,39 @@ void NonOverlappingCycles::ComputeBasisLoopPolygon_1() {
   std::map<int, int> shared;
   if (!sameLoop) {
     for (int q = 0; q < ArcCount(onMesh); ++q) {
-      const int node = onMesh.nodeIndexSet[q];
-      for (const int other : basis.nodeIndexSet)
+      const int node = onMesh.nodes[q];
+      for (const int other : basis.nodes)
         if (other == node) shared[node] = q;
     }
   }
 
-  std::vector<Vector3>& out = outBasisLoop.vecPoints;
+  std::vector<Vector3>& out = outBasisLoop.points;
   for (int t = 0; t < ArcCount(basis); ++t) {
-    const int a = basis.simpArcIndexSet[t], s = basis.nodeIndexSet[t];
-    const _Polygon& q = selfPaths_[a];
+    const int a = basis.arcs[t], s = basis.nodes[t];
+    const Polygon& q = selfPaths_[a];
     if (sameLoop) {
       AppendDetour(dir, t, s, t);
     } else if (const auto it = shared.find(s); it != shared.end()) {
       AppendDetour(dir, t, s, it->second);
-    } else if (!q.vecPoints.empty()) {
-      out.push_back(q.vecPoints[NodeIndexOnPath(arcs_[a], s, int(q.vecPoints.size()))]);
+    } else if (!q.points.empty()) {
+      out.push_back(q.points[NodeIndexOnPath(arcs_[a], s, int(q.points.size()))]);
     }
     if (sameLoop || !(*_bVecBasisLoopPtr)[t]) AppendAlongArc(q, RunsUp(basis, arcs_, t), false, out);
   }
   ClosePolygon(outBasisLoop);
 }
 
-PathNeighbour NonOverlappingCycles::Neighbour(const trovReebPath& loop, int t, int s,
-                                              const std::vector<_Polygon>& paths,
+PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s,
+                                              const std::vector<Polygon>& paths,
                                               const std::vector<std::vector<PointType>>& types) const {
-  const int a = loop.simpArcIndexSet[t];
-  const int k = NeighbourIndexOnPath(arcs_[a], s, int(paths[a].vecPoints.size()));
-  return {types[a][k], paths[a].vecPoints[k]};
+  const int a = loop.arcs[t];
+  const int k = NeighbourIndexOnPath(arcs_[a], s, int(paths[a].points.size()));
+  return {types[a][k], paths[a].points[k]};
 }
 
 void NonOverlappingCycles::AppendDetour(double dir, int t, int s, int q) {
-  const trovReebPath& basis = *_basisLoopPtr;
-  const trovReebPath& onMesh = *_loopOnMeshPtr;
+  const ReebLoop& basis = *_basisLoopPtr;
+  const ReebLoop& onMesh = *_loopOnMeshPtr;
   const DetourNeighbours nb{
       Neighbour(basis, t, s, selfPaths_, selfTypes_),
       Neighbour(basis, PreviousPosition(basis, t), s, selfPaths_, selfTypes_),
@@ -83,9 +83,9 @@ void NonOverlappingCycles::AppendDetour(double dir, int t, int s, int q) {
       Neighbour(onMesh, PreviousPosition(onMesh, q), s, objPaths_, objTypes_),
   };
   if (nb.selfEdge.OnEdge() && nb.selfPreEdge.OnEdge())
-    detour_.WalkAroundVertexToMakeIntersectionAtFace(dir, s, nb, outBasisLoop.vecPoints);
+    detour_.WalkAroundVertexToMakeIntersectionAtFace(dir, s, nb, outBasisLoop.points);
   else
-    detour_.WalkAroundVertexToMakeIntersectionAtFace_edgeCase(dir, s, nb, outBasisLoop.vecPoints);
+    detour_.WalkAroundVertexToMakeIntersectionAtFace_edgeCase(dir, s, nb, outBasisLoop.points);
 }
 
 }  // namespace loomik

@@ -33,11 +33,11 @@ class NonOverlappingCycles {
   /// The mesh (with its triangle normals), the simplified arcs, and the paths
   /// of the arcs: the separated plain paths serve as self paths, the
   /// separated offset paths as obj paths. All are referenced, not copied.
-  NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedReebGraphArc>& arcs,
+  NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedArc>& arcs,
                        const ArcPathsOnMesh& paths);
 
-  _Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon_1
-  _Polygon outLoopOnMesh;  ///< result of ComputeLoopOnMeshPolygon
+  Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon_1
+  Polygon outLoopOnMesh;  ///< result of ComputeLoopOnMeshPolygon
 
   /// The straight flags of the loop on mesh and of the basis loop, one per
   /// arc position of each (referenced, not copied).
@@ -46,14 +46,14 @@ class NonOverlappingCycles {
     _bVecBasisLoopPtr = inBasisLoopPtr;
   }
   /// Sets the loop on mesh and empties outLoopOnMesh.
-  void ResetLoopOnMesh(const trovReebPath* loop) {
+  void ResetLoopOnMesh(const ReebLoop* loop) {
     _loopOnMeshPtr = loop;
-    outLoopOnMesh.vecPoints.clear();
+    outLoopOnMesh.points.clear();
   }
   /// Sets the basis loop and empties outBasisLoop.
-  void ResetBasisLoop(const trovReebPath* loop) {
+  void ResetBasisLoop(const ReebLoop* loop) {
     _basisLoopPtr = loop;
-    outBasisLoop.vecPoints.clear();
+    outBasisLoop.points.clear();
   }
 
   /// Appends the loop on mesh to outLoopOnMesh, along the obj paths.
@@ -67,24 +67,24 @@ class NonOverlappingCycles {
  private:
   /// The neighbour of node s on the arc at position t of loop, in the given
   /// paths, with its point type.
-  PathNeighbour Neighbour(const trovReebPath& loop, int t, int s, const std::vector<_Polygon>& paths,
+  PathNeighbour Neighbour(const ReebLoop& loop, int t, int s, const std::vector<Polygon>& paths,
                           const std::vector<std::vector<PointType>>& types) const;
   /// Appends the detour around node s of the basis loop at position t; the
   /// loop on mesh passes s between its positions q - 1 and q.
   void AppendDetour(double dir, int t, int s, int q);
 
   const Surface& mesh_;
-  const std::vector<SimplifiedReebGraphArc>& arcs_;
-  const std::vector<_Polygon>& selfPaths_;
-  const std::vector<_Polygon>& objPaths_;
+  const std::vector<SimplifiedArc>& arcs_;
+  const std::vector<Polygon>& selfPaths_;
+  const std::vector<Polygon>& objPaths_;
   const std::vector<std::vector<PointType>>& selfTypes_;
   const std::vector<std::vector<PointType>>& objTypes_;
   VertexDetour detour_;
 
   const std::vector<bool>* _bVecLoopOnMeshPtr = nullptr;
   const std::vector<bool>* _bVecBasisLoopPtr = nullptr;
-  const trovReebPath* _basisLoopPtr = nullptr;
-  const trovReebPath* _loopOnMeshPtr = nullptr;
+  const ReebLoop* _basisLoopPtr = nullptr;
+  const ReebLoop* _loopOnMeshPtr = nullptr;
 };
 
 }  // namespace loomik

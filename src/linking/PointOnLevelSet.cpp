@@ -4,10 +4,10 @@
 
 namespace loomik {
 
-Vector3 FindPointOnLevelSetIntersectingArc(const trovReebGraph& graph, const std::vector<PointType>& ptType,
-                                           const _Polygon& ptsOnPath, double levelSetValue) {
-  const Surface& mesh = *graph.meshData;
-  const std::vector<Vector3>& P = ptsOnPath.vecPoints;
+Vector3 FindPointOnLevelSetIntersectingArc(const ReebGraph& graph, const std::vector<PointType>& ptType,
+                                           const Polygon& ptsOnPath, double levelSetValue) {
+  const Surface& mesh = *graph.surface;
+  const std::vector<Vector3>& P = ptsOnPath.points;
   const int n = int(P.size());
   const double L = levelSetValue;
   if (n < 2 || int(ptType.size()) != n) throw FatalError({"can not find the point in this arc path"}, kExitInternal);
@@ -24,7 +24,7 @@ Vector3 FindPointOnLevelSetIntersectingArc(const trovReebGraph& graph, const std
 
   // The first crossed edge, going up, whose end heights span the level.
   for (int t = n - 2; t >= 1; --t) {
-    const _SimpleMeshEdge& edge = mesh.vecEdge[ptType[t].first];
+    const MeshEdge& edge = mesh.edges[ptType[t].first];
     const double h0 = graph.Height(edge.v0), h1 = graph.Height(edge.v1);
     if ((h0 >= L && L >= h1) || (h1 >= L && L >= h0)) {
       if (L == h0) return mesh.Position(edge.v0);

@@ -16,7 +16,7 @@ namespace loomik {
 /// heights and its height direction). Throws FatalError ("can not find the
 /// point in this arc path", status kExitInternal) when the path does not
 /// reach the height.
-Vector3 FindPointOnLevelSetIntersectingArc(const trovReebGraph& graph, const std::vector<PointType>& ptType,
-                                           const _Polygon& ptsOnPath, double levelSetValue);
+Vector3 FindPointOnLevelSetIntersectingArc(const ReebGraph& graph, const std::vector<PointType>& ptType,
+                                           const Polygon& ptsOnPath, double levelSetValue);
 
 }  // namespace loomik

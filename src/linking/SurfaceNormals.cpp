@@ -6,10 +6,10 @@ namespace loomik {
 
 Vector3 WalkTrianglesAroundVertex(const Surface& mesh, int vid) {
   std::set<int> triangles;
-  for (const int e : mesh.vecVertex[vid].adjEdges) {
-    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-    triangles.insert(edge.AdjTri[0]);
-    if (edge.AdjTriNum == 2) triangles.insert(edge.AdjTri[1]);
+  for (const int e : mesh.vertices[vid].adjEdges) {
+    const MeshEdge& edge = mesh.edges[e];
+    triangles.insert(edge.adjTriangles[0]);
+    if (edge.triangleCount == 2) triangles.insert(edge.adjTriangles[1]);
   }
   Vector3 sum;
   for (const int t : triangles) sum += mesh.normals[t];
@@ -20,9 +20,9 @@ Vector3 WalkTrianglesAroundVertex(const Surface& mesh, int vid) {
 }
 
 Vector3 WalkEdgeForNormal(const Surface& mesh, int eid) {
-  const _SimpleMeshEdge& edge = mesh.vecEdge[eid];
-  Vector3 normal = mesh.normals[edge.AdjTri[0]];
-  if (edge.AdjTriNum == 2) normal += mesh.normals[edge.AdjTri[1]];
+  const MeshEdge& edge = mesh.edges[eid];
+  Vector3 normal = mesh.normals[edge.adjTriangles[0]];
+  if (edge.triangleCount == 2) normal += mesh.normals[edge.adjTriangles[1]];
   unitize(normal);
   return normal;
 }

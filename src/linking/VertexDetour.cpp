@@ -19,7 +19,7 @@ bool IsObjVertex(const DetourNeighbours& nb, int x) {
 
 /// Whether the other loop touches edge e with a neighbour: a point inside e,
 /// or a vertex at one of its ends.
-bool ObjTouches(const _SimpleMeshEdge& edge, int e, const PathNeighbour& obj) {
+bool ObjTouches(const MeshEdge& edge, int e, const PathNeighbour& obj) {
   return obj.OnEdge() ? obj.type.first == e : HasEnd(edge, obj.type.first);
 }
 
@@ -27,9 +27,9 @@ bool ObjTouches(const _SimpleMeshEdge& edge, int e, const PathNeighbour& obj) {
 
 }  // namespace
 
-VertexDetour::VertexDetour(const Surface& mesh, const std::vector<_Polygon>& selfPaths,
-                           const std::vector<_Polygon>& objPaths, const EdgeIntersections& edgeIntersectArcs)
-    : mesh_(mesh), selfPaths_(selfPaths), objPaths_(objPaths), edgeIntersectArcs_(edgeIntersectArcs) {}
+VertexDetour::VertexDetour(const Surface& mesh, const std::vector<Polygon>& selfPaths,
+                           const std::vector<Polygon>& objPaths, const EdgeIntersections& edgeArcPoints)
+    : mesh_(mesh), selfPaths_(selfPaths), objPaths_(objPaths), edgeIntersectArcs_(edgeArcPoints) {}
 
 void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int critNode, const DetourNeighbours& nb,
                                                             std::vector<Vector3>& outPts) const {
@@ -75,7 +75,7 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir,
   const WalkState start = [&]() -> WalkState {
     if (selfPre.OnEdge()) return StartFromArrivingEdge(dir, critNode, nb, true, outPts);
     const int spoke = SpokeTo(critNode, selfPreEdge);
-    return {mesh_.vecEdge[spoke].AdjTri[0], spoke, selfPreEdge};
+    return {mesh_.edges[spoke].adjTriangles[0], spoke, selfPreEdge};
   }();
   if (self.OnEdge()) {
     WalkSpokes(dir, critNode, start, {selfEdge, false, true}, nb, outPts);
@@ -112,13 +112,13 @@ double VertexDetour::smallestDisatnce(int refVer, int eid, Vector3& outPt) const
   const Vector3 ref = mesh_.Position(refVer);
   const std::vector<std::pair<int, int>>& onEdge = edgeIntersectArcs_[eid];
   if (onEdge.empty()) {
-    outPt = mesh_.Position(OtherEnd(mesh_.vecEdge[eid], refVer));
+    outPt = mesh_.Position(OtherEnd(mesh_.edges[eid], refVer));
     return norm(outPt - ref);
   }
   double best = -1;
   for (const auto& [arc, index] : onEdge) {
-    for (const std::vector<_Polygon>* paths : {&selfPaths_, &objPaths_}) {
-      const Vector3& candidate = (*paths)[arc].vecPoints[index];
+    for (const std::vector<Polygon>* paths : {&selfPaths_, &objPaths_}) {
+      const Vector3& candidate = (*paths)[arc].points[index];
       const double d = norm2(candidate - ref);
       if (best < 0 || d < best) {
         best = d;
@@ -134,7 +134,7 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
   const Vector3 c = mesh_.Position(v);
   // One full turn crosses every spoke once; a walk that needs more circles
   // the vertex without meeting its leaving neighbour.
-  const std::size_t fullTurn = mesh_.vecVertex[v].adjEdges.size();
+  const std::size_t fullTurn = mesh_.vertices[v].adjEdges.size();
   for (std::size_t crossed = 0;; ++crossed) {
     if (crossed == fullTurn)
       ThrowDetourError("vertex detour around vertex " + std::to_string(v) +
@@ -168,7 +168,7 @@ VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, c
                                                             bool liftByFullDistance,
                                                             std::vector<Vector3>& outPts) const {
   const int selfPreEdge = nb.selfPreEdge.type.first;
-  const _SimpleMeshEdge& edge = mesh_.vecEdge[selfPreEdge];
+  const MeshEdge& edge = mesh_.edges[selfPreEdge];
   const int triangle = TriangleFacing(selfPreEdge, v);
 
   const Vector3 c = mesh_.Position(v);
@@ -197,7 +197,7 @@ Vector3 VertexDetour::PointTowardVertex(double dir, int v, int w, const DetourNe
 
 int VertexDetour::TriangleFacing(int e, int v) const {
   const int t = TriangleWithVertex(mesh_, e, v);
-  if (t < 0 || HasEnd(mesh_.vecEdge[e], v))
+  if (t < 0 || HasEnd(mesh_.edges[e], v))
     ThrowDetourError("vertex detour around vertex " + std::to_string(v) + ": its neighbour on edge " +
                      std::to_string(e) + " is not in a triangle around it");
   return t;

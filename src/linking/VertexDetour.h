@@ -52,8 +52,8 @@ class VertexDetour {
   /// The mesh (with its triangle normals), the plain ("self") and offset
   /// ("obj") paths of all arcs, and which path points lie inside each edge.
   /// All are referenced, not copied.
-  VertexDetour(const Surface& mesh, const std::vector<_Polygon>& selfPaths, const std::vector<_Polygon>& objPaths,
-               const EdgeIntersections& edgeIntersectArcs);
+  VertexDetour(const Surface& mesh, const std::vector<Polygon>& selfPaths, const std::vector<Polygon>& objPaths,
+               const EdgeIntersections& edgeArcPoints);
 
   /// The detour around critNode when both self neighbours lie inside edges;
   /// appends it to outPts.
@@ -114,8 +114,8 @@ class VertexDetour {
   int SpokeTo(int v, int w) const;
 
   const Surface& mesh_;
-  const std::vector<_Polygon>& selfPaths_;
-  const std::vector<_Polygon>& objPaths_;
+  const std::vector<Polygon>& selfPaths_;
+  const std::vector<Polygon>& objPaths_;
   const EdgeIntersections& edgeIntersectArcs_;
 };
 

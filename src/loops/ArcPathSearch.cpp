@@ -13,20 +13,20 @@ namespace {
 /// Breadth-first search over the edges whose crossings belong to the arc,
 /// from the queued start edges (at low) until an edge lies in a triangle at
 /// high; returns the point types of the route.
-std::vector<PointType> SearchFromStartEdges(const trovReebGraph& graph, const SimplifiedReebGraphArc& arc,
+std::vector<PointType> SearchFromStartEdges(const ReebGraph& graph, const SimplifiedArc& arc,
                                             bool special, std::deque<int> queue) {
-  const Surface& mesh = *graph.meshData;
-  const int low = arc.nCriticalNode0, high = arc.nCriticalNode1, label = arc.edgeLabel;
+  const Surface& mesh = *graph.surface;
+  const int low = arc.lowerNode, high = arc.upperNode, label = arc.label;
   if (queue.empty()) throw FatalError({" Q is empty , can not continue"}, kExitInternal);
 
   // parents: -2 not reached, -1 an edge at low (a start edge), else the edge
   // from which the search reached it.
   constexpr int kUnreached = -2, kStart = -1;
-  std::vector<int> parents(mesh.vecEdge.size(), kUnreached);
-  for (int e : mesh.vecVertex[low].adjEdges) parents[e] = kStart;
+  std::vector<int> parents(mesh.edges.size(), kUnreached);
+  for (int e : mesh.vertices[low].adjEdges) parents[e] = kStart;
 
   auto touchesHigh = [&](int e) {
-    for (int t : mesh.vecEdge[e].AdjTri)
+    for (int t : mesh.edges[e].adjTriangles)
       if (t >= 0 && mesh.OppositeVertex(t, e) == high) return true;
     return false;
   };
@@ -38,16 +38,16 @@ std::vector<PointType> SearchFromStartEdges(const trovReebGraph& graph, const Si
       last = f;
       break;
     }
-    for (int t : mesh.vecEdge[f].AdjTri) {
+    for (int t : mesh.edges[f].adjTriangles) {
       if (t < 0) continue;
-      const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+      const MeshTriangle& tri = mesh.triangles[t];
       for (int e : {tri.e01, tri.e02, tri.e12}) {
-        const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+        const MeshEdge& edge = mesh.edges[e];
         if (parents[e] != kUnreached || HasEnd(edge, low)) continue;
         const bool v0Below = graph.IsBelow(edge.v0, edge.v1);
         const int lower = v0Below ? edge.v0 : edge.v1, upper = v0Below ? edge.v1 : edge.v0;
         if (!graph.IsBelow(low, upper) || !graph.IsBelow(lower, high)) continue;
-        if (!graph.map_levelset_on_edge_to_this_reeb_arc(label, lower, upper, e, special)) continue;
+        if (!graph.LevelSetCrossingOnArc(label, lower, upper, e, special)) continue;
         parents[e] = f;
         queue.push_back(e);
       }
@@ -67,10 +67,10 @@ std::vector<PointType> SearchFromStartEdges(const trovReebGraph& graph, const Si
 
 }  // namespace
 
-ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc) {
-  const Surface& mesh = *graph.meshData;
-  const SimplifiedReebGraphArc& simplified = graph.pVecSimplifiedArc[arc];
-  const int low = simplified.nCriticalNode0, high = simplified.nCriticalNode1;
+ArcPathTypes TraceArcPath(const ReebGraph& graph, int arc) {
+  const Surface& mesh = *graph.surface;
+  const SimplifiedArc& simplified = graph.simplifiedArcs[arc];
+  const int low = simplified.lowerNode, high = simplified.upperNode;
 
   // Of two straight twins, each searches from its own side of low.
   ArcPathTypes result;
@@ -83,27 +83,27 @@ ArcPathTypes TraceArcPath(const trovReebGraph& graph, int arc) {
 
   const auto [edge, hasEdge] = mesh.EdgeIndex(low, high);
   if (hasEdge &&
-      (result.special || graph.map_levelset_on_edge_to_this_reeb_arc(arc + 1, low, high, edge, false))) {
+      (result.special || graph.LevelSetCrossingOnArc(arc + 1, low, high, edge, false))) {
     result.types = {{high, 0}, {low, 0}};
     result.special = false;
     return result;
   }
-  result.types = construct_path_on_mesh_for_reeb_arc_by_crossing_mesh_edges(graph, simplified, result.special);
+  result.types = TracePathAcrossEdges(graph, simplified, result.special);
   return result;
 }
 
-std::vector<PointType> construct_path_on_mesh_for_reeb_arc_by_crossing_mesh_edges(
-    const trovReebGraph& graph, const SimplifiedReebGraphArc& inSimplifiedArc, bool special) {
-  const Surface& mesh = *graph.meshData;
-  const std::vector<int>& map = graph.vecVertexMappingToSimplifiedReebArc;
-  const int low = inSimplifiedArc.nCriticalNode0, high = inSimplifiedArc.nCriticalNode1;
-  const int label = inSimplifiedArc.edgeLabel;
+std::vector<PointType> TracePathAcrossEdges(
+    const ReebGraph& graph, const SimplifiedArc& inSimplifiedArc, bool special) {
+  const Surface& mesh = *graph.surface;
+  const std::vector<int>& map = graph.vertexSimplifiedArc;
+  const int low = inSimplifiedArc.lowerNode, high = inSimplifiedArc.upperNode;
+  const int label = inSimplifiedArc.label;
   std::deque<int> starts;
-  for (int e : mesh.vecVertex[low].adjEdges) {
-    const int o = OtherEnd(mesh.vecEdge[e], low);
+  for (int e : mesh.vertices[low].adjEdges) {
+    const int o = OtherEnd(mesh.edges[e], low);
     if (!graph.IsBelow(low, o)) continue;
     const bool owned = graph.IsBelow(o, high) ? map[o] == label
-                                              : graph.map_levelset_on_edge_to_this_reeb_arc(label, low, o, e, special);
+                                              : graph.LevelSetCrossingOnArc(label, low, o, e, special);
     if (owned) starts.push_back(e);
   }
   return SearchFromStartEdges(graph, inSimplifiedArc, special, std::move(starts));

@@ -12,7 +12,7 @@ namespace loomik {
 namespace {
 
 const std::vector<PointType>& PathTypes(const ArcPathsOnMesh& paths, int arc) {
-  const std::vector<PointType>& types = paths.pathArcOnMeshPointType[arc];
+  const std::vector<PointType>& types = paths.arcPathPointTypes[arc];
   if (types.size() < 2)
     throw FatalError({"NO PATH ON ARC " + std::to_string(arc) + " of a vertical loop"}, kExitInternal);
   return types;
@@ -21,30 +21,30 @@ const std::vector<PointType>& PathTypes(const ArcPathsOnMesh& paths, int arc) {
 /// The side the walk of a vertical loop starts on: the triangle at the base
 /// next to the first arc's path, and an edge of it through the base.
 ArcWalkState InitialSide(const Surface& mesh, const MapLoopsBackToMeshLevelSetAndArc& walker, int base,
-                         const SimplifiedReebGraphArc& arc, const std::vector<PointType>& T) {
+                         const SimplifiedArc& arc, const std::vector<PointType>& T) {
   ArcWalkState state;
   state.current_active_vertex = base;
   if (T.size() == 2) {
     const int edge = mesh.EdgeIndex(T[0].first, T[1].first).first;
-    state.nTriangleIdForOrientation = mesh.vecEdge[edge].AdjTri[0];
+    state.nTriangleIdForOrientation = mesh.edges[edge].adjTriangles[0];
     const int x = mesh.OppositeVertex(state.nTriangleIdForOrientation, edge);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
   } else {
-    const int e = base == arc.nCriticalNode0 ? T[T.size() - 2].first : T[1].first;
+    const int e = base == arc.lowerNode ? T[T.size() - 2].first : T[1].first;
     state.nTriangleIdForOrientation = TriangleWithVertex(mesh, e, base);
-    state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.vecEdge[e].v0, e);
+    state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.edges[e].v0, e);
   }
   return state;
 }
 
-EdgeWalk EmbedVerticalLoop(const trovReebGraph& graph, const ArcPathsOnMesh& paths,
-                           const MapLoopsBackToMeshLevelSetAndArc& walker, const trovReebPath& loop) {
-  const Surface& mesh = *graph.meshData;
-  const std::vector<int>& N = loop.nodeIndexSet;
-  const std::vector<int>& A = loop.simpArcIndexSet;
+EdgeWalk EmbedVerticalLoop(const ReebGraph& graph, const ArcPathsOnMesh& paths,
+                           const MapLoopsBackToMeshLevelSetAndArc& walker, const ReebLoop& loop) {
+  const Surface& mesh = *graph.surface;
+  const std::vector<int>& N = loop.nodes;
+  const std::vector<int>& A = loop.arcs;
   EdgeWalk walk;
   walk.vertices.push_back(N[0]);
-  ArcWalkState state = InitialSide(mesh, walker, N[0], graph.pVecSimplifiedArc[A[0]], PathTypes(paths, A[0]));
+  ArcWalkState state = InitialSide(mesh, walker, N[0], graph.simplifiedArcs[A[0]], PathTypes(paths, A[0]));
 
   for (std::size_t j = 0; j < A.size(); ++j) {
     const std::vector<PointType>& T = PathTypes(paths, A[j]);
@@ -52,47 +52,47 @@ EdgeWalk EmbedVerticalLoop(const trovReebGraph& graph, const ArcPathsOnMesh& pat
     // The loop climbs the arc from its lower node or descends from its upper
     // one; the walk steps first to an end of the crossed edge next to where
     // it stands (for a one-edge arc, to the arc's other end).
-    const bool climbs = N[j] == graph.pVecSimplifiedArc[A[j]].nCriticalNode0;
+    const bool climbs = N[j] == graph.simplifiedArcs[A[j]].lowerNode;
     int init, L;
     if (n == 2) {
       init = L = climbs ? T[0].first : T[n - 1].first;
     } else {
-      const _SimpleMeshEdge& first = mesh.vecEdge[climbs ? T[n - 2].first : T[1].first];
+      const MeshEdge& first = mesh.edges[climbs ? T[n - 2].first : T[1].first];
       init = first.v0;
       L = first.v1;
     }
     walker.TurnTowardsNextArc(init, L, state);
     if (climbs)
-      walker.WalkAlongArcWithInitialSide_InverseArcOrder(init, state, T, walk);
+      walker.WalkAlongArcBackward(init, state, T, walk);
     else
-      walker.WalkAlongArcWithInitialSide_ArcOrder(init, state, T, walk);
+      walker.WalkAlongArcForward(init, state, T, walk);
   }
   return walk;
 }
 
 }  // namespace
 
-EmbeddedLoops EmbedCycleAsEdgePathOnMesh(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const std::size_t g = graph.initVerticalLoops.size();
-  const MapLoopsBackToMeshLevelSetAndArc walker(*graph.meshData);
+EmbeddedLoops EmbedLoopsAsWalks(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
+  const std::size_t g = graph.verticalLoops.size();
+  const MapLoopsBackToMeshLevelSetAndArc walker(*graph.surface);
   std::ostream& console = *graph.console;
   EmbeddedLoops loops;
-  loops.vecHorizontalLoopEdgePathOnMesh_Vertex.resize(g);
-  loops.vecHorizontalLoopEdgePathOnMesh_Edge.resize(g);
-  loops.vecVerticalLoopEdgePathOnMesh_Vertex.resize(g);
-  loops.vecVerticalLoopEdgePathOnMesh_Edge.resize(g);
+  loops.horizontalLoopVertices.resize(g);
+  loops.horizontalLoopEdges.resize(g);
+  loops.verticalLoopVertices.resize(g);
+  loops.verticalLoopEdges.resize(g);
 
   for (std::size_t i = 0; i < g; ++i) {
-    EdgeWalk walk = walker.ComputeLevelCycle(paths.levelsetOnMeshPointType[i]);
+    EdgeWalk walk = walker.ComputeLevelCycle(paths.levelSetPointTypes[i]);
     if (!walker.VerifyingEmbeddedPath(walk.vertices, walk.edges)) console << "NON-VALID H cycle" << i << std::endl;
-    loops.vecHorizontalLoopEdgePathOnMesh_Vertex[i] = std::move(walk.vertices);
-    loops.vecHorizontalLoopEdgePathOnMesh_Edge[i] = std::move(walk.edges);
+    loops.horizontalLoopVertices[i] = std::move(walk.vertices);
+    loops.horizontalLoopEdges[i] = std::move(walk.edges);
   }
   for (std::size_t i = 0; i < g; ++i) {
-    EdgeWalk walk = EmbedVerticalLoop(graph, paths, walker, graph.initVerticalLoops[i]);
+    EdgeWalk walk = EmbedVerticalLoop(graph, paths, walker, graph.verticalLoops[i]);
     if (!walker.VerifyingEmbeddedPath(walk.vertices, walk.edges)) console << "NON-VALID V cycle " << i << std::endl;
-    loops.vecVerticalLoopEdgePathOnMesh_Vertex[i] = std::move(walk.vertices);
-    loops.vecVerticalLoopEdgePathOnMesh_Edge[i] = std::move(walk.edges);
+    loops.verticalLoopVertices[i] = std::move(walk.vertices);
+    loops.verticalLoopEdges[i] = std::move(walk.edges);
   }
   return loops;
 }

@@ -14,6 +14,6 @@ namespace loomik {
 /// graph's console ("NON-VALID H cycle" or "NON-VALID V cycle " and the loop
 /// index) and kept. Throws FatalError when a level set or an arc path holds
 /// a vertex where it should cross an edge, or a walk cannot go on.
-EmbeddedLoops EmbedCycleAsEdgePathOnMesh(const trovReebGraph& graph, const ArcPathsOnMesh& paths);
+EmbeddedLoops EmbedLoopsAsWalks(const ReebGraph& graph, const ArcPathsOnMesh& paths);
 
 }  // namespace loomik

@@ -10,8 +10,8 @@
 
 namespace loomik {
 
-HeightInterval LevelIntervalAboveBase(const _Polygon& offsetPath, const Vector3& heightDirection, double ceiling) {
-  const std::vector<Vector3>& points = offsetPath.vecPoints;
+HeightInterval LevelIntervalAboveBase(const Polygon& offsetPath, const Vector3& heightDirection, double ceiling) {
+  const std::vector<Vector3>& points = offsetPath.points;
   const double top = std::min(ceiling, points.front() * heightDirection);
   std::set<double> heights{top};
   for (const Vector3& p : points) {
@@ -26,12 +26,12 @@ HeightInterval LevelIntervalAboveBase(const _Polygon& offsetPath, const Vector3&
 namespace {
 
 /// The simplified arc of a Reeb arc.
-int SimplifiedArcOf(const trovReebGraph& graph, int reebArc) { return graph.pListReebArc[reebArc].clusterLabel - 1; }
+int SimplifiedArcOf(const ReebGraph& graph, int reebArc) { return graph.arcs[reebArc].simplifiedLabel - 1; }
 
 }  // namespace
 
-void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths) {
-  const int g = int(graph.initVerticalLoops.size());
+void CutHorizontalLoops(const ReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths) {
+  const int g = int(graph.verticalLoops.size());
   std::ostream& console = *graph.console;
   std::vector<double> levelSetValues(g);
   for (int i = 0; i < g; ++i) {
@@ -41,12 +41,12 @@ void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& spe
 
     // The two arcs that leave the base upwards; both belong to the loop, so
     // both have paths.
-    const IndexList& up = graph.pVecReebNode[base].ptrArcUpId;
+    const IndexList& up = graph.nodes[base].upArcs;
     const int arcIdx[2] = {SimplifiedArcOf(graph, up.head), SimplifiedArcOf(graph, up.tail)};
     HeightInterval interval[2];
     for (int j = 0; j < 2; ++j) {
-      const _Polygon& offset = paths.offsetPathArcOnMesh[arcIdx[j]];
-      if (offset.vecPoints.empty())
+      const Polygon& offset = paths.offsetArcPaths[arcIdx[j]];
+      if (offset.points.empty())
         throw FatalError({"NO PATH ON ARC " + std::to_string(arcIdx[j]) + " above the base of loop " +
                           std::to_string(i)},
                          kExitInternal);
@@ -63,15 +63,15 @@ void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& spe
       console << "---------Height function is not good-------- " << std::endl;
 
     levelSetValues[i] = interval[chosen].Middle();
-    paths.initSimplifiedArcIdForHorizontalLoops[i] = arcIdx[chosen];
+    paths.levelSetArcs[i] = arcIdx[chosen];
     if (special0 == special1 && std::fabs(levelSetValues[i] - graph.Height(base)) < 1e-5)
       console << "level set value is very close to upforking node " << i << std::endl;
   }
   // All levels are chosen before any is cut, so the warnings of the choice
   // come before those of the cuts.
   for (int i = 0; i < g; ++i)
-    graph.CutLevelSet_specific_value_pair(paths.levelsetOnMesh[i], paths.levelsetOnMeshPointType[i],
-                                          graph.pVecSimplifiedArc[paths.initSimplifiedArcIdForHorizontalLoops[i]],
+    graph.CutLevelSetWithPointTypes(paths.levelSets[i], paths.levelSetPointTypes[i],
+                                          graph.simplifiedArcs[paths.levelSetArcs[i]],
                                           levelSetValues[i]);
 }
 

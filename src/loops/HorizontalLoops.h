@@ -27,14 +27,14 @@ struct HeightInterval {
 /// next higher point of it, capped by `ceiling` and by the offset path's
 /// first point. When every candidate height coincides, both ends are that
 /// height.
-HeightInterval LevelIntervalAboveBase(const _Polygon& offsetPath, const Vector3& heightDirection, double ceiling);
+HeightInterval LevelIntervalAboveBase(const Polygon& offsetPath, const Vector3& heightDirection, double ceiling);
 
 /// Chooses, for every vertical loop, the arc and the level of its horizontal
-/// loop and cuts it: fills levelsetOnMesh, levelsetOnMeshPointType and
-/// initSimplifiedArcIdForHorizontalLoops of `paths`, whose offset paths must
+/// loop and cuts it: fills levelSets, levelSetPointTypes and
+/// levelSetArcs of `paths`, whose offset paths must
 /// be in place. specialArcs marks the arcs that are single Reeb arcs with a
 /// route across edges; the other arc is preferred to them. Warnings go to
 /// the graph's console. Throws FatalError when a level set cannot be cut.
-void CutHorizontalLoops(const trovReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths);
+void CutHorizontalLoops(const ReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths);
 
 }  // namespace loomik

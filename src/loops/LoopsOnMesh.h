@@ -15,37 +15,37 @@
 namespace loomik {
 
 /// Paths of the simplified arcs, the horizontal loops, and the separated
-/// copies of the paths (compute_path_on_mesh_for_each_simplified_arc).
+/// copies of the paths (TraceArcPaths).
 struct ArcPathsOnMesh {
   /// Per arc: polyline from its upper critical vertex down to its lower one,
   /// through points inside mesh edges; empty for arcs no vertical loop uses.
-  std::vector<_Polygon> pathArcOnMesh;
-  std::vector<std::vector<PointType>> pathArcOnMeshPointType;
+  std::vector<Polygon> arcPaths;
+  std::vector<std::vector<PointType>> arcPathPointTypes;
   /// Per arc: a second polyline beside the path, same ends, same point count.
-  std::vector<_Polygon> offsetPathArcOnMesh;
-  std::vector<std::vector<PointType>> offsetPathArcOnMeshPointType;
+  std::vector<Polygon> offsetArcPaths;
+  std::vector<std::vector<PointType>> offsetArcPathPointTypes;
   /// Per mesh edge: (arc, point index in that arc's path) of every path point
   /// lying inside the edge.
-  std::vector<std::vector<std::pair<int, int>>> edgeIntersectArcs;
+  std::vector<std::vector<std::pair<int, int>>> edgeArcPoints;
   /// Per vertical loop i: the closed level-set polygon of horizontal loop i,
   /// its point types, and the simplified arc it was cut on.
-  std::vector<_Polygon> levelsetOnMesh;
-  std::vector<std::vector<PointType>> levelsetOnMeshPointType;
-  std::vector<int> initSimplifiedArcIdForHorizontalLoops;
+  std::vector<Polygon> levelSets;
+  std::vector<std::vector<PointType>> levelSetPointTypes;
+  std::vector<int> levelSetArcs;
   /// Copies of the two path arrays with the points sharing a mesh edge spread
   /// evenly along it.
-  std::vector<_Polygon> sepPathArcOnMesh;
-  std::vector<_Polygon> sepOffsetPathArcOnMesh;
+  std::vector<Polygon> separatedArcPaths;
+  std::vector<Polygon> separatedOffsetArcPaths;
 };
 
-/// Every loop as a closed walk along mesh edges (EmbedCycleAsEdgePathOnMesh):
+/// Every loop as a closed walk along mesh edges (EmbedLoopsAsWalks):
 /// per loop its vertices (the last repeats the first) and the edges between
 /// them (edge k joins vertex k and vertex k + 1).
 struct EmbeddedLoops {
-  std::vector<std::vector<int>> vecVerticalLoopEdgePathOnMesh_Vertex;
-  std::vector<std::vector<int>> vecVerticalLoopEdgePathOnMesh_Edge;
-  std::vector<std::vector<int>> vecHorizontalLoopEdgePathOnMesh_Vertex;
-  std::vector<std::vector<int>> vecHorizontalLoopEdgePathOnMesh_Edge;
+  std::vector<std::vector<int>> verticalLoopVertices;
+  std::vector<std::vector<int>> verticalLoopEdges;
+  std::vector<std::vector<int>> horizontalLoopVertices;
+  std::vector<std::vector<int>> horizontalLoopEdges;
 };
 
 }  // namespace loomik

@@ -23,9 +23,9 @@ bool IsEdgePoint(const PointType& type) { return type.second == 1; }
 /// too, else a step to the end of ce that pe does not have.
 void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const Surface& mesh, int pe, int ce, int& w,
                         EdgeWalk& walk) {
-  const _SimpleMeshEdge& crossed = mesh.vecEdge[ce];
+  const MeshEdge& crossed = mesh.edges[ce];
   if (HasEnd(crossed, w)) return;
-  const int x = OtherEnd(crossed, OtherEnd(mesh.vecEdge[pe], w));
+  const int x = OtherEnd(crossed, OtherEnd(mesh.edges[pe], w));
   walk.vertices.push_back(x);
   walk.edges.push_back(walker.FindEdgeConnectingTwoVertices(w, x, ce));
   w = x;
@@ -46,19 +46,19 @@ EdgeWalk MapLoopsBackToMeshLevelSetAndArc::ComputeLevelCycle(const std::vector<P
   EdgeWalk walk;
   if (T.empty()) return walk;
   const int n = int(T.size());
-  int w = IsEdgePoint(T[0]) ? mesh_.vecEdge[T[0].first].v0 : T[0].first;
+  int w = IsEdgePoint(T[0]) ? mesh_.edges[T[0].first].v0 : T[0].first;
   const int first = w;
   walk.vertices.push_back(w);
   for (int k = 1; k + 1 < n; ++k) {
     if (!IsEdgePoint(T[k])) VertexOnLevelCycle();
-    if (HasEnd(mesh_.vecEdge[T[k].first], w)) continue;
+    if (HasEnd(mesh_.edges[T[k].first], w)) continue;
     if (!IsEdgePoint(T[k - 1])) VertexOnLevelCycle();
     StepBesideCrossing(*this, mesh_, T[k - 1].first, T[k].first, w, walk);
   }
   const PointType& closing = T[n - 1];
   if (!IsEdgePoint(closing)) VertexOnLevelCycle();
   if (w != first) {
-    walk.edges.push_back(HasEnd(mesh_.vecEdge[closing.first], w)
+    walk.edges.push_back(HasEnd(mesh_.edges[closing.first], w)
                              ? closing.first
                              : FindEdgeConnectingTwoVertices(w, first, closing.first));
     walk.vertices.push_back(first);
@@ -72,7 +72,7 @@ void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& stat
   const int n = int(T.size());
   if (n == 2) {
     // The arc is the mesh edge (w, init), in the orientation triangle.
-    const _SimpleMeshTriangle& tri = mesh_.vecTriangle[state.nTriangleIdForOrientation];
+    const MeshTriangle& tri = mesh_.triangles[state.nTriangleIdForOrientation];
     const int third = tri.v0 + tri.v1 + tri.v2 - w - init;
     walk.vertices.push_back(init);
     walk.edges.push_back(TriangleEdge(mesh_, state.nTriangleIdForOrientation, w, init));
@@ -101,14 +101,14 @@ void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& stat
   w = end;
 }
 
-void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcWithInitialSide_ArcOrder(int init_vertex_for_side,
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcForward(int init_vertex_for_side,
                                                                             ArcWalkState& state,
                                                                             const std::vector<PointType>& arcPointType,
                                                                             EdgeWalk& walk) const {
   WalkAlongArc(init_vertex_for_side, state, arcPointType, walk);
 }
 
-void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcWithInitialSide_InverseArcOrder(
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcBackward(
     int init_vertex_for_side, ArcWalkState& state, const std::vector<PointType>& arcPointType,
     EdgeWalk& walk) const {
   WalkAlongArc(init_vertex_for_side, state, {arcPointType.rbegin(), arcPointType.rend()}, walk);
@@ -118,17 +118,17 @@ void MapLoopsBackToMeshLevelSetAndArc::TurnTowardsNextArc(int& init, int L, ArcW
   const int w = state.current_active_vertex;
   // A full turn crosses every edge round w once; more steps would only
   // repeat the ring.
-  const std::size_t ring = mesh_.vecVertex[w].adjEdges.size();
-  auto holds = [&](int v) { return HasCorner(mesh_.vecTriangle[state.nTriangleIdForOrientation], v); };
+  const std::size_t ring = mesh_.vertices[w].adjEdges.size();
+  auto holds = [&](int v) { return HasCorner(mesh_.triangles[state.nTriangleIdForOrientation], v); };
   for (std::size_t steps = 0; !holds(init) && !holds(L); ++steps) {
     const int next = steps < ring ? TriangleAcross(mesh_, state.refEdge, state.nTriangleIdForOrientation) : -1;
     if (next < 0)
       throw FatalError({"ARC WALK STUCK : no triangle round vertex " + std::to_string(w) + " holds vertex " +
                         std::to_string(init) + " or vertex " + std::to_string(L)},
                        kExitInternal);
-    const _SimpleMeshTriangle& tri = mesh_.vecTriangle[next];
+    const MeshTriangle& tri = mesh_.triangles[next];
     for (int e : {tri.e01, tri.e02, tri.e12}) {
-      if (e != state.refEdge && HasEnd(mesh_.vecEdge[e], w)) {
+      if (e != state.refEdge && HasEnd(mesh_.edges[e], w)) {
         state.refEdge = e;
         break;
       }
@@ -142,8 +142,8 @@ bool MapLoopsBackToMeshLevelSetAndArc::VerifyingEmbeddedPath(const std::vector<i
                                                              const std::vector<int>& edges) const {
   if (vertices.empty() || edges.size() + 1 != vertices.size()) return false;
   for (std::size_t k = 0; k < edges.size(); ++k) {
-    if (edges[k] < 0 || edges[k] >= int(mesh_.vecEdge.size())) return false;
-    const _SimpleMeshEdge& edge = mesh_.vecEdge[edges[k]];
+    if (edges[k] < 0 || edges[k] >= int(mesh_.edges.size())) return false;
+    const MeshEdge& edge = mesh_.edges[edges[k]];
     const int a = vertices[k], b = vertices[k + 1];
     if (!((edge.v0 == a && edge.v1 == b) || (edge.v0 == b && edge.v1 == a))) return false;
   }

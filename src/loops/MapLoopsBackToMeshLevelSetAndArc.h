@@ -51,10 +51,10 @@ class MapLoopsBackToMeshLevelSetAndArc {
   /// state to stand on the lower vertex. Throws FatalError: status 6 when an
   /// inner point of the path is a vertex, status 1 when the walk reaches the
   /// lower vertex before its last step.
-  void WalkAlongArcWithInitialSide_ArcOrder(int init_vertex_for_side, ArcWalkState& state,
+  void WalkAlongArcForward(int init_vertex_for_side, ArcWalkState& state,
                                             const std::vector<PointType>& arcPointType, EdgeWalk& walk) const;
   /// The same from the last point type (the lower vertex) up to the first.
-  void WalkAlongArcWithInitialSide_InverseArcOrder(int init_vertex_for_side, ArcWalkState& state,
+  void WalkAlongArcBackward(int init_vertex_for_side, ArcWalkState& state,
                                                    const std::vector<PointType>& arcPointType,
                                                    EdgeWalk& walk) const;
 

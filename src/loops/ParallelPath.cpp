@@ -6,10 +6,10 @@
 
 namespace loomik {
 
-RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& graph, int lowVertexOnMesh,
+RepresentativePoints RepresentativePointsOnEdge(const ReebGraph& graph, int lowVertexOnMesh,
                                                            int highVertexOnMesh, int eid, int dirVertrex) {
-  const Surface& mesh = *graph.meshData;
-  const _SimpleMeshEdge& edge = mesh.vecEdge[eid];
+  const Surface& mesh = *graph.surface;
+  const MeshEdge& edge = mesh.edges[eid];
   const double h0 = graph.Height(edge.v0), h1 = graph.Height(edge.v1);
   const double lo = std::max(std::min(h0, h1), graph.Height(lowVertexOnMesh));
   const double hi = std::min(std::max(h0, h1), graph.Height(highVertexOnMesh));
@@ -27,34 +27,34 @@ RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& g
   return towardsUpper ? RepresentativePoints{nearLow, nearHigh} : RepresentativePoints{nearHigh, nearLow};
 }
 
-PathAndOffset ComputeParallelPath_pair_for_path_crossing_mesh_edges(
-    const trovReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+PathAndOffset ParallelPathWithPointTypes(
+    const ReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
     int highIndexOnMesh) {
-  const Surface& mesh = *graph.meshData;
+  const Surface& mesh = *graph.surface;
   const std::vector<PointType>& types = inPathVertexIndexOnMesh;
   const std::size_t n = types.size();
   PathAndOffset out;
-  out.path.vecPoints.push_back(mesh.Position(highIndexOnMesh));
-  out.offset.vecPoints.push_back(mesh.Position(highIndexOnMesh));
+  out.path.points.push_back(mesh.Position(highIndexOnMesh));
+  out.offset.points.push_back(mesh.Position(highIndexOnMesh));
 
   // The twin stays on the side of dirVertex: where the path turns round the
   // vertex two crossed edges share, the side vertex moves to the next edge's
   // other end unless it is that shared vertex.
-  int dirVertex = n > 2 ? mesh.vecEdge[types[1].first].v0 : -1;
+  int dirVertex = n > 2 ? mesh.edges[types[1].first].v0 : -1;
   for (std::size_t k = 1; k + 1 < n; ++k) {
     const int e = types[k].first;
     const RepresentativePoints points =
-        compute_representative_point_on_edge(graph, lowIndexOnMesh, highIndexOnMesh, e, dirVertex);
-    out.path.vecPoints.push_back(points.repPt_org);
-    out.offset.vecPoints.push_back(points.repPt_dir);
+        RepresentativePointsOnEdge(graph, lowIndexOnMesh, highIndexOnMesh, e, dirVertex);
+    out.path.points.push_back(points.repPt_org);
+    out.offset.points.push_back(points.repPt_dir);
     if (k + 2 < n) {
-      const _SimpleMeshEdge& next = mesh.vecEdge[types[k + 1].first];
-      const int shared = SharedVertex(next, mesh.vecEdge[e]);
+      const MeshEdge& next = mesh.edges[types[k + 1].first];
+      const int shared = SharedVertex(next, mesh.edges[e]);
       if (dirVertex != shared) dirVertex = OtherEnd(next, shared);
     }
   }
-  out.path.vecPoints.push_back(mesh.Position(lowIndexOnMesh));
-  out.offset.vecPoints.push_back(mesh.Position(lowIndexOnMesh));
+  out.path.points.push_back(mesh.Position(lowIndexOnMesh));
+  out.offset.points.push_back(mesh.Position(lowIndexOnMesh));
   return out;
 }
 

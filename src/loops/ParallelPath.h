@@ -22,20 +22,20 @@ struct RepresentativePoints {
 /// highVertexOnMesh, at a quarter and three quarters of the edge's height
 /// span clipped to the arc's range; the twin's point lies nearer to
 /// dirVertrex, an end of the edge.
-RepresentativePoints compute_representative_point_on_edge(const trovReebGraph& graph, int lowVertexOnMesh,
+RepresentativePoints RepresentativePointsOnEdge(const ReebGraph& graph, int lowVertexOnMesh,
                                                            int highVertexOnMesh, int eid, int dirVertrex);
 
 /// An arc path and its offset twin, with the same point count and ends.
 struct PathAndOffset {
-  _Polygon path;
-  _Polygon offset;
+  Polygon path;
+  Polygon offset;
 };
 
 /// Points of the path whose point types are inPathVertexIndexOnMesh (from
 /// highIndexOnMesh down to lowIndexOnMesh) and of its twin, which keeps to
 /// the side of the first crossed edge's v0 all the way.
-PathAndOffset ComputeParallelPath_pair_for_path_crossing_mesh_edges(
-    const trovReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+PathAndOffset ParallelPathWithPointTypes(
+    const ReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
     int highIndexOnMesh);
 
 }  // namespace loomik

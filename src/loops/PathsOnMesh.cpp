@@ -11,36 +11,36 @@
 
 namespace loomik {
 
-ArcPathsOnMesh compute_path_on_mesh_for_each_simplified_arc(const trovReebGraph& graph) {
-  const Surface& mesh = *graph.meshData;
-  const std::size_t arcs = graph.pVecSimplifiedArc.size(), loops = graph.initVerticalLoops.size();
+ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph) {
+  const Surface& mesh = *graph.surface;
+  const std::size_t arcs = graph.simplifiedArcs.size(), loops = graph.verticalLoops.size();
   ArcPathsOnMesh paths;
-  paths.pathArcOnMesh.resize(arcs);
-  paths.pathArcOnMeshPointType.resize(arcs);
-  paths.offsetPathArcOnMesh.resize(arcs);
-  paths.offsetPathArcOnMeshPointType.resize(arcs);
-  paths.edgeIntersectArcs.resize(mesh.vecEdge.size());
-  paths.levelsetOnMesh.resize(loops);
-  paths.levelsetOnMeshPointType.resize(loops);
-  paths.initSimplifiedArcIdForHorizontalLoops.resize(loops);
+  paths.arcPaths.resize(arcs);
+  paths.arcPathPointTypes.resize(arcs);
+  paths.offsetArcPaths.resize(arcs);
+  paths.offsetArcPathPointTypes.resize(arcs);
+  paths.edgeArcPoints.resize(mesh.edges.size());
+  paths.levelSets.resize(loops);
+  paths.levelSetPointTypes.resize(loops);
+  paths.levelSetArcs.resize(loops);
 
   std::set<int> essentialArcs;
-  for (const trovReebPath& loop : graph.initVerticalLoops)
-    essentialArcs.insert(loop.simpArcIndexSet.begin(), loop.simpArcIndexSet.end());
+  for (const ReebLoop& loop : graph.verticalLoops)
+    essentialArcs.insert(loop.arcs.begin(), loop.arcs.end());
 
   std::vector<bool> special_flag_for_arcs(arcs, false);
   for (int arc : essentialArcs) {
     ArcPathTypes traced = TraceArcPath(graph, arc);
     special_flag_for_arcs[arc] = traced.special;
-    const SimplifiedReebGraphArc& simplified = graph.pVecSimplifiedArc[arc];
-    PathAndOffset points = ComputeParallelPath_pair_for_path_crossing_mesh_edges(
-        graph, traced.types, simplified.nCriticalNode0, simplified.nCriticalNode1);
+    const SimplifiedArc& simplified = graph.simplifiedArcs[arc];
+    PathAndOffset points = ParallelPathWithPointTypes(
+        graph, traced.types, simplified.lowerNode, simplified.upperNode);
     for (int t = 0; t < int(traced.types.size()); ++t)
-      if (traced.types[t].second == 1) paths.edgeIntersectArcs[traced.types[t].first].emplace_back(arc, t);
-    paths.pathArcOnMesh[arc] = std::move(points.path);
-    paths.offsetPathArcOnMesh[arc] = std::move(points.offset);
-    paths.offsetPathArcOnMeshPointType[arc] = traced.types;
-    paths.pathArcOnMeshPointType[arc] = std::move(traced.types);
+      if (traced.types[t].second == 1) paths.edgeArcPoints[traced.types[t].first].emplace_back(arc, t);
+    paths.arcPaths[arc] = std::move(points.path);
+    paths.offsetArcPaths[arc] = std::move(points.offset);
+    paths.offsetArcPathPointTypes[arc] = traced.types;
+    paths.arcPathPointTypes[arc] = std::move(traced.types);
   }
 
   CutHorizontalLoops(graph, special_flag_for_arcs, paths);

@@ -13,8 +13,8 @@ namespace loomik {
 /// to the lower critical vertex, the offset twin, their point types, and the
 /// path points on every mesh edge; then the horizontal loops and the
 /// separated copies of the paths. Needs the loop basis of the graph
-/// (ComputingCycle_max_tree). Warnings go to the graph's console. Throws
+/// (ComputeLoopBasis). Warnings go to the graph's console. Throws
 /// FatalError when a path or a level set cannot be traced.
-ArcPathsOnMesh compute_path_on_mesh_for_each_simplified_arc(const trovReebGraph& graph);
+ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph);
 
 }  // namespace loomik

@@ -7,12 +7,12 @@
 namespace loomik {
 
 void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths) {
-  paths.sepPathArcOnMesh = paths.pathArcOnMesh;
-  paths.sepOffsetPathArcOnMesh = paths.offsetPathArcOnMesh;
-  for (std::size_t e = 0; e < paths.edgeIntersectArcs.size(); ++e) {
-    const std::vector<std::pair<int, int>>& onEdge = paths.edgeIntersectArcs[e];
+  paths.separatedArcPaths = paths.arcPaths;
+  paths.separatedOffsetArcPaths = paths.offsetArcPaths;
+  for (std::size_t e = 0; e < paths.edgeArcPoints.size(); ++e) {
+    const std::vector<std::pair<int, int>>& onEdge = paths.edgeArcPoints[e];
     if (onEdge.empty()) continue;
-    const Vector3 p0 = mesh.Position(mesh.vecEdge[e].v0), p1 = mesh.Position(mesh.vecEdge[e].v1);
+    const Vector3 p0 = mesh.Position(mesh.edges[e].v0), p1 = mesh.Position(mesh.edges[e].v1);
 
     // Point 2k is the path point of entry k, point 2k + 1 its twin; they are
     // ranked by distance from v0, ties by number.
@@ -21,8 +21,8 @@ void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths) {
     order.reserve(count);
     for (int k = 0; k < int(onEdge.size()); ++k) {
       const auto [arc, t] = onEdge[k];
-      order.emplace_back(norm2(paths.pathArcOnMesh[arc].vecPoints[t] - p0), 2 * k);
-      order.emplace_back(norm2(paths.offsetPathArcOnMesh[arc].vecPoints[t] - p0), 2 * k + 1);
+      order.emplace_back(norm2(paths.arcPaths[arc].points[t] - p0), 2 * k);
+      order.emplace_back(norm2(paths.offsetArcPaths[arc].points[t] - p0), 2 * k + 1);
     }
     std::sort(order.begin(), order.end());
 
@@ -30,8 +30,8 @@ void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths) {
     for (int r = 1; r <= count; ++r) {
       const int point = order[r - 1].second;
       const auto [arc, t] = onEdge[point / 2];
-      std::vector<_Polygon>& target = point % 2 == 0 ? paths.sepPathArcOnMesh : paths.sepOffsetPathArcOnMesh;
-      target[arc].vecPoints[t] = p1 * (r * w) + p0 * (1 - r * w);
+      std::vector<Polygon>& target = point % 2 == 0 ? paths.separatedArcPaths : paths.separatedOffsetArcPaths;
+      target[arc].points[t] = p1 * (r * w) + p0 * (1 - r * w);
     }
   }
 }

@@ -10,8 +10,8 @@
 
 namespace loomik {
 
-/// Fills sepPathArcOnMesh and sepOffsetPathArcOnMesh of `paths` from its
-/// paths, offset paths and edgeIntersectArcs.
+/// Fills separatedArcPaths and separatedOffsetArcPaths of `paths` from its
+/// paths, offset paths and edgeArcPoints.
 void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths);
 
 }  // namespace loomik

@@ -8,7 +8,7 @@
 namespace loomik {
 namespace {
 
-bool IsBoundaryEdge(const _SimpleMeshEdge& e) { return e.AdjTriNum == 1; }
+bool IsBoundaryEdge(const MeshEdge& e) { return e.triangleCount == 1; }
 
 /// Returns the spoke joining boundary vertex v to the cone apex m, creating it
 /// for the first triangle that needs it; the spoke's triangle count grows by
@@ -16,46 +16,46 @@ bool IsBoundaryEdge(const _SimpleMeshEdge& e) { return e.AdjTriNum == 1; }
 int Spoke(Surface& mesh, std::map<int, int>& edge_mapping, int v, int m, int triangle) {
   const auto found = edge_mapping.find(v);
   if (found != edge_mapping.end()) {
-    _SimpleMeshEdge& spoke = mesh.vecEdge[found->second];
-    ++spoke.AdjTriNum;
-    spoke.AdjTri[1] = triangle;
+    MeshEdge& spoke = mesh.edges[found->second];
+    ++spoke.triangleCount;
+    spoke.adjTriangles[1] = triangle;
     return found->second;
   }
-  _SimpleMeshEdge spoke;
+  MeshEdge spoke;
   spoke.v0 = v;
   spoke.v1 = m;
-  spoke.AdjTri[0] = triangle;
-  spoke.AdjTri[1] = -1;
-  spoke.AdjTriNum = 1;
-  const int id = int(mesh.vecEdge.size());
-  mesh.vecEdge.push_back(spoke);
+  spoke.adjTriangles[0] = triangle;
+  spoke.adjTriangles[1] = -1;
+  spoke.triangleCount = 1;
+  const int id = int(mesh.edges.size());
+  mesh.edges.push_back(spoke);
   edge_mapping.emplace(v, id);
-  mesh.vecVertex[v].adjEdges.push_back(id);
-  mesh.vecVertex[m].adjEdges.push_back(id);
+  mesh.vertices[v].adjEdges.push_back(id);
+  mesh.vertices[m].adjEdges.push_back(id);
   return id;
 }
 
 }  // namespace
 
 bool CheckBoundaries(const Surface& inMesh, std::vector<BoundaryLoop>& boundries) {
-  const int edgeCount = int(inMesh.vecEdge.size());
-  std::vector<bool> edge_flag(inMesh.vecEdge.size(), false);
+  const int edgeCount = int(inMesh.edges.size());
+  std::vector<bool> edge_flag(inMesh.edges.size(), false);
   bool found = false;
 
   for (int i = 0; i < edgeCount; ++i) {
-    if (!edge_flag[i] && IsBoundaryEdge(inMesh.vecEdge[i])) {
-      const int s = inMesh.vecEdge[i].v0;
-      int u = inMesh.vecEdge[i].v1;
+    if (!edge_flag[i] && IsBoundaryEdge(inMesh.edges[i])) {
+      const int s = inMesh.edges[i].v0;
+      int u = inMesh.edges[i].v1;
       int d = i;
       int k = 1;
       BoundaryLoop loop;
       while (u != s) {
-        loop.emplace_back(d, inMesh.vecEdge[d].AdjTri[0]);
+        loop.emplace_back(d, inMesh.edges[d].adjTriangles[0]);
         edge_flag[d] = true;
         // Leave u by its first boundary edge (in adjEdges order) not walked yet.
         int next = -1;
-        for (int e : inMesh.vecVertex[u].adjEdges) {
-          if (!edge_flag[e] && IsBoundaryEdge(inMesh.vecEdge[e])) {
+        for (int e : inMesh.vertices[u].adjEdges) {
+          if (!edge_flag[e] && IsBoundaryEdge(inMesh.edges[e])) {
             next = e;
             break;
           }
@@ -63,15 +63,15 @@ bool CheckBoundaries(const Surface& inMesh, std::vector<BoundaryLoop>& boundries
         if (next < 0)
           throw FatalError({"READING MESH MODEL ERROR : ", "--- CAN NOT FIND ADJACENT BOUDNARY EDGE !",
                             "--- PLEASE CHECK THE MESH MODEL"},
-                           kExitBadMesh);
+                           kExitBadMesh, ErrorKind::kFinal);
         if (k > edgeCount)
-          throw FatalError({"READING MESH MODEL ERROR : ", "--- PLEASE CHECK THE MESH MODEL"}, kExitBadMesh);
-        const _SimpleMeshEdge& e = inMesh.vecEdge[next];
+          throw FatalError({"READING MESH MODEL ERROR : ", "--- PLEASE CHECK THE MESH MODEL"}, kExitBadMesh, ErrorKind::kFinal);
+        const MeshEdge& e = inMesh.edges[next];
         u = OtherEnd(e, u);
         ++k;
         d = next;
       }
-      loop.emplace_back(d, inMesh.vecEdge[d].AdjTri[0]);
+      loop.emplace_back(d, inMesh.edges[d].adjTriangles[0]);
       edge_flag[d] = true;
       boundries.push_back(std::move(loop));
       found = true;
@@ -96,41 +96,41 @@ void CloseHoles(Surface& inMesh, const std::vector<BoundaryLoop>& meshBoundaries
     // Centroid of the loop's vertices, summed in double in walking order.
     Vector3 centroid;
     for (std::size_t j = 0; j < loop.size(); ++j) {
-      const _SimpleMeshEdge& cur = inMesh.vecEdge[loop[j].first];
-      const _SimpleMeshEdge& next = inMesh.vecEdge[loop[(j + 1) % loop.size()].first];
+      const MeshEdge& cur = inMesh.edges[loop[j].first];
+      const MeshEdge& next = inMesh.edges[loop[(j + 1) % loop.size()].first];
       centroid += inMesh.Position(SharedVertex(cur, next));
     }
     centroid /= double(loop.size());
 
-    const int m = int(inMesh.vecVertex.size());
+    const int m = int(inMesh.vertices.size());
     extraVertices.insert(m);
-    _SimpleMeshVertex apex;
+    MeshVertex apex;
     apex.x = float(centroid[0]);
     apex.y = float(centroid[1]);
     apex.z = float(centroid[2]);
-    inMesh.vecVertex.push_back(apex);
+    inMesh.vertices.push_back(apex);
 
     std::map<int, int> edge_mapping;
     for (const auto& [e, t] : loop) {
-      const int T = int(inMesh.vecTriangle.size());
-      std::pair<int, int> O(inMesh.vecEdge[e].v0, inMesh.vecEdge[e].v1);
+      const int T = int(inMesh.triangles.size());
+      std::pair<int, int> O(inMesh.edges[e].v0, inMesh.edges[e].v1);
       FindEdgeOrientation(inMesh, t, O);
       inMesh.fileTriangles.insert(inMesh.fileTriangles.end(), {O.first, O.second, m});
       inMesh.orientTriangles.insert(inMesh.orientTriangles.end(), {O.first, O.second, m});
       inMesh.normals.push_back(TriangleNormal(inMesh, O.first, O.second, m));
 
-      _SimpleMeshEdge& boundary = inMesh.vecEdge[e];
-      ++boundary.AdjTriNum;
-      boundary.AdjTri[1] = T;
+      MeshEdge& boundary = inMesh.edges[e];
+      ++boundary.triangleCount;
+      boundary.adjTriangles[1] = T;
 
-      _SimpleMeshTriangle tri;
+      MeshTriangle tri;
       tri.v0 = boundary.v0;
       tri.v1 = boundary.v1;
       tri.v2 = m;
       tri.e01 = e;
       tri.e12 = Spoke(inMesh, edge_mapping, tri.v1, m, T);
       tri.e02 = Spoke(inMesh, edge_mapping, tri.v0, m, T);
-      inMesh.vecTriangle.push_back(tri);
+      inMesh.triangles.push_back(tri);
     }
   }
 }

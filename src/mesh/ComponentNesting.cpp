@@ -16,17 +16,17 @@ namespace {
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
-Kernel::Point_3 PointOf(const _SimpleMeshVertex& v) { return Kernel::Point_3(v.x, v.y, v.z); }
+Kernel::Point_3 PointOf(const MeshVertex& v) { return Kernel::Point_3(v.x, v.y, v.z); }
 
 /// The closed surface of one component, from its triangles.
 SurfaceMesh ComponentSurface(const Surface& mesh, const std::vector<int>& tris, const std::vector<int>& triangles) {
   SurfaceMesh surface;
   // A closed surface of F triangles has 3F/2 edges and, near enough, F/2 vertices.
   surface.reserve(triangles.size() / 2 + 3, 3 * triangles.size() / 2, triangles.size());
-  std::vector<SurfaceMesh::Vertex_index> vertexOf(mesh.vecVertex.size());
+  std::vector<SurfaceMesh::Vertex_index> vertexOf(mesh.vertices.size());
   auto vertex = [&](int v) {
     SurfaceMesh::Vertex_index& at = vertexOf[std::size_t(v)];
-    if (at == SurfaceMesh::null_vertex()) at = surface.add_vertex(PointOf(mesh.vecVertex[std::size_t(v)]));
+    if (at == SurfaceMesh::null_vertex()) at = surface.add_vertex(PointOf(mesh.vertices[std::size_t(v)]));
     return at;
   };
   for (const int t : triangles) {
@@ -68,7 +68,7 @@ std::vector<bool> Encloses(const Surface& mesh, const std::vector<int>& tris, co
       if (pairs[k].first != outer) continue;
       // The first vertex not on the outer surface tells (components may touch).
       for (const int v : verticesOf[pairs[k].second]) {
-        const CGAL::Bounded_side where = side(PointOf(mesh.vecVertex[std::size_t(v)]));
+        const CGAL::Bounded_side where = side(PointOf(mesh.vertices[std::size_t(v)]));
         if (where == CGAL::ON_BOUNDARY) continue;
         result[k] = where == CGAL::ON_BOUNDED_SIDE;
         break;

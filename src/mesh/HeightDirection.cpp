@@ -20,16 +20,16 @@ Vector3 UpwardDirection(const Surface& mesh, int a, int b) {
 /// Edge directions, then the diagonal across every edge with two triangles
 /// ((0, 0, 0) for the others).
 std::vector<Vector3> EdgeAndDiagonalDirections(const Surface& mesh) {
-  const std::size_t E = mesh.vecEdge.size();
-  std::vector<Vector3> vecEdgeDirections(2 * E);
+  const std::size_t E = mesh.edges.size();
+  std::vector<Vector3> edgeDirections(2 * E);
   for (std::size_t i = 0; i < E; ++i) {
-    const _SimpleMeshEdge& e = mesh.vecEdge[i];
-    vecEdgeDirections[i] = UpwardDirection(mesh, e.v0, e.v1);
-    if (e.AdjTriNum == 2)
-      vecEdgeDirections[E + i] =
-          UpwardDirection(mesh, mesh.OppositeVertex(e.AdjTri[0], int(i)), mesh.OppositeVertex(e.AdjTri[1], int(i)));
+    const MeshEdge& e = mesh.edges[i];
+    edgeDirections[i] = UpwardDirection(mesh, e.v0, e.v1);
+    if (e.triangleCount == 2)
+      edgeDirections[E + i] =
+          UpwardDirection(mesh, mesh.OppositeVertex(e.adjTriangles[0], int(i)), mesh.OppositeVertex(e.adjTriangles[1], int(i)));
   }
-  return vecEdgeDirections;
+  return edgeDirections;
 }
 
 bool NearlyPerpendicularToNone(const std::vector<Vector3>& directions, const Vector3& d) {
@@ -52,11 +52,6 @@ Vector3 DrawRandomDirection(SeededRandom& random) {
   return d;
 }
 
-void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed) {
-  SeededRandom random(seed);
-  uniDirection = NextUniqueDirection(mesh, random);
-}
-
 Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random) {
   const std::vector<Vector3> directions = EdgeAndDiagonalDirections(mesh);
   // A zero entry (an edge without two triangles, or of zero length) is
@@ -75,8 +70,8 @@ Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random) {
 }
 
 std::vector<double> VertexHeights(const Surface& mesh, const Vector3& direction) {
-  std::vector<double> heights(mesh.vecVertex.size());
-  for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = HeightOf(mesh.vecVertex[i], direction);
+  std::vector<double> heights(mesh.vertices.size());
+  for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = HeightOf(mesh.vertices[i], direction);
   return heights;
 }
 

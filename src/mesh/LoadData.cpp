@@ -18,40 +18,33 @@ int GenusFromEulerCharacteristic(int chi, int boundaryLoops) {
   return 1 - floorHalf;
 }
 
-int SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, Surface& mesh,
-                      std::set<int>& extraVertices, int& orgTriangleSize, float fEnlargeFactor,
-                      std::ostream& console) {
-  BuildMesh(arrays, source, fEnlargeFactor, mesh);
-  orgTriangleSize = int(mesh.vecTriangle.size());
+InputSurface SurfaceFromArrays(const MeshArrays& arrays, const std::string& source, float enlargeFactor,
+                               std::ostream& console) {
+  InputSurface input;
+  Surface& mesh = input.mesh;
+  BuildMesh(arrays, source, enlargeFactor, mesh);
+  input.fileTriangleCount = int(mesh.triangles.size());
   CheckOrientedSurface(mesh, source);
 
   std::vector<BoundaryLoop> meshBoundaries;
   const bool hasBoundary = CheckBoundaries(mesh, meshBoundaries);
   const std::vector<int> genera = ComponentGenera(mesh, FindSurfaceComponents(mesh), meshBoundaries);
   const int genus = std::accumulate(genera.begin(), genera.end(), 0);
-  if (genus == 0) return 0;
+  if (genus == 0) return input;
 
-  if (hasBoundary) CloseHoles(mesh, meshBoundaries, extraVertices);
+  input.genus = genus;
+  if (hasBoundary) CloseHoles(mesh, meshBoundaries, input.extraVertices);
   console << "Mesh has genus : " << genus << std::endl;
   if (genera.size() > 1) {
     console << "Genus of each of the " << genera.size() << " components :";
     for (std::size_t c = 0; c < genera.size(); ++c) console << (c == 0 ? " " : ", ") << genera[c];
     console << std::endl;
   }
-  return genus;
+  return input;
 }
 
 FatalError GenusZeroError() {
   return FatalError({"NOTHING IS COMPUTED : ", " ---- MESH HAS GENUS 0!"}, kExitGenusZero);
-}
-
-int LoadData(Surface& mesh, const std::string& mesh_file_name, std::set<int>& extraVertices, int& orgTriangleSize,
-             float fEnlargeFactor, std::ostream& console) {
-  const MeshArrays arrays = ReadMeshFile(mesh_file_name, fEnlargeFactor, console);
-  const int genus =
-      SurfaceFromArrays(arrays, mesh_file_name, mesh, extraVertices, orgTriangleSize, fEnlargeFactor, console);
-  if (genus == 0) throw GenusZeroError();
-  return genus;
 }
 
 }  // namespace loomik

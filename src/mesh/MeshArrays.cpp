@@ -9,7 +9,7 @@
 namespace loomik {
 
 void RefuseMesh(const std::string& source, const std::string& what) {
-  throw FatalError({"ERROR: invalid mesh in <" + source + ">: " + what}, kExitBadMesh);
+  throw FatalError({"ERROR: invalid mesh in <" + source + ">: " + what}, kExitBadMesh, ErrorKind::kFinal);
 }
 
 std::string PolygonProblem(const long* ids, std::size_t n, long nVertices) {
@@ -44,8 +44,8 @@ void MeshArraysBuilder::AddPolygon(const long* ids, std::size_t n) {
   for (std::size_t i = 1; i + 1 < n; ++i) arrays_.triangles.push_back({int(ids[0]), int(ids[i]), int(ids[i + 1])});
 }
 
-void BuildMesh(const MeshArrays& arrays, const std::string& source, float fEnlargeFactor, Surface& mesh) {
-  MeshBuilder builder(mesh, fEnlargeFactor);
+void BuildMesh(const MeshArrays& arrays, const std::string& source, float enlargeFactor, Surface& mesh) {
+  MeshBuilder builder(mesh, enlargeFactor);
   builder.Reserve(arrays.vertices.size(), arrays.triangles.size());
   for (std::size_t v = 0; v < arrays.vertices.size(); ++v) {
     const std::array<double, 3>& p = arrays.vertices[v];

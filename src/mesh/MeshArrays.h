@@ -34,9 +34,9 @@ std::string PolygonProblem(const long* ids, std::size_t n, long nVertices);
 /// it stands.
 class MeshArraysBuilder {
  public:
-  /// fEnlargeFactor: the factor the mesh model scales positions by, which
+  /// enlargeFactor: the factor the mesh model scales positions by, which
   /// must leave them finite.
-  explicit MeshArraysBuilder(float fEnlargeFactor) : factor_(fEnlargeFactor) {}
+  explicit MeshArraysBuilder(float enlargeFactor) : factor_(enlargeFactor) {}
 
   /// Makes room for the announced numbers of vertices and triangles.
   void Reserve(std::size_t vertices, std::size_t triangles);
@@ -65,6 +65,6 @@ class MeshArraysBuilder {
 /// them in messages. Throws RefuseMesh's error for a position that is not a
 /// finite float once scaled ("a coordinate of vertex 7 is not a finite
 /// number"), an unusable triangle ("triangle 3: ...") and no triangle at all.
-void BuildMesh(const MeshArrays& arrays, const std::string& source, float fEnlargeFactor, Surface& mesh);
+void BuildMesh(const MeshArrays& arrays, const std::string& source, float enlargeFactor, Surface& mesh);
 
 }  // namespace loomik

@@ -18,7 +18,7 @@ namespace loomik {
 /// reports the problem with its own notion of where the polygon stands.
 class MeshBuilder {
  public:
-  MeshBuilder(Surface& mesh, float fEnlargeFactor);
+  MeshBuilder(Surface& mesh, float enlargeFactor);
 
   /// Makes room for the announced numbers of vertices and triangles.
   void Reserve(std::size_t vertices, std::size_t triangles);
@@ -39,8 +39,8 @@ class MeshBuilder {
   /// Called once, after the last polygon.
   void Finish();
 
-  std::size_t VertexCount() const { return mesh_.vecVertex.size(); }
-  std::size_t TriangleCount() const { return mesh_.vecTriangle.size(); }
+  std::size_t VertexCount() const { return mesh_.vertices.size(); }
+  std::size_t TriangleCount() const { return mesh_.triangles.size(); }
 
  private:
   void AddTriangle(int a, int b, int c);

@@ -21,8 +21,8 @@ std::string LowerCaseExtension(const std::string& fileName) {
 
 /// Hands a polygon soup to the arrays builder, refusing the first unusable
 /// polygon.
-MeshArrays ArraysFromSoup(const PolygonSoup& soup, const std::string& fileName, float fEnlargeFactor) {
-  MeshArraysBuilder builder(fEnlargeFactor);
+MeshArrays ArraysFromSoup(const PolygonSoup& soup, const std::string& fileName, float enlargeFactor) {
+  MeshArraysBuilder builder(enlargeFactor);
   builder.Reserve(soup.points.size(), soup.polygons.size());
   for (std::size_t v = 0; v < soup.points.size(); ++v) {
     const std::array<float, 3>& p = soup.points[v];
@@ -46,22 +46,22 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(fileName, error);
   if (std::filesystem::is_directory(status))
-    throw FatalError({cannotOpen[0], "--- it is a directory, not a regular file"}, kExitIo);
+    throw FatalError({cannotOpen[0], "--- it is a directory, not a regular file"}, kExitIo, ErrorKind::kFinal);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw FatalError({cannotOpen[0], "--- it is not a regular file"}, kExitIo);
+    throw FatalError({cannotOpen[0], "--- it is not a regular file"}, kExitIo, ErrorKind::kFinal);
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw FatalError(cannotOpen, kExitIo);
+  if (!in) throw FatalError(cannotOpen, kExitIo, ErrorKind::kFinal);
   const std::uintmax_t bytes = std::filesystem::file_size(fileName, error);
   size = error ? 0 : std::size_t(bytes);
   return in;
 }
 
-MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
+MeshArrays ReadMeshFile(const std::string& fileName, float enlargeFactor, std::ostream& console) {
   console << "Reading input file <" << fileName << ">" << std::endl;
   std::size_t size = 0;
   std::ifstream in = OpenMeshFile(fileName, size);
   const std::string extension = LowerCaseExtension(fileName);
-  if (extension == ".off") return ReadOffArrays(in, fileName, size, fEnlargeFactor, console);
+  if (extension == ".off") return ReadOffArrays(in, fileName, size, enlargeFactor, console);
   const std::optional<SoupFormat> format = SoupFormatOfExtension(extension);
   if (!format)
     RefuseMesh(fileName,
@@ -69,11 +69,7 @@ MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::
   PolygonSoup soup;
   if (!ReadPolygonSoup(in, *format, soup))
     RefuseMesh(fileName, "the " + extension.substr(1) + " reader cannot read the file");
-  return ArraysFromSoup(soup, fileName, fEnlargeFactor);
-}
-
-void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(ReadMeshFile(fileName, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
+  return ArraysFromSoup(soup, fileName, enlargeFactor);
 }
 
 }  // namespace loomik

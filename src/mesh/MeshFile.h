@@ -22,11 +22,6 @@ std::ifstream OpenMeshFile(const std::string& fileName, std::size_t& size);
 /// arrays (see MeshArraysBuilder). Prints "Reading input file <name>" first.
 /// Throws FatalError: status 4 when the file cannot be opened, status 5 for
 /// an unknown extension or a file its reader rejects.
-MeshArrays ReadMeshFile(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
-
-/// ReadMeshFile, then the surface built from the arrays into the empty one
-/// (see MeshBuilder).
-void LoadMeshFile(Surface& mesh, const std::string& fileName, float fEnlargeFactor,
-                  std::ostream& console = NullConsole());
+MeshArrays ReadMeshFile(const std::string& fileName, float enlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

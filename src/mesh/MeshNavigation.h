@@ -11,30 +11,30 @@
 namespace loomik {
 
 /// Whether v is an end of edge e.
-inline bool HasEnd(const _SimpleMeshEdge& e, int v) { return e.v0 == v || e.v1 == v; }
+inline bool HasEnd(const MeshEdge& e, int v) { return e.v0 == v || e.v1 == v; }
 
 /// The end of edge e that is not v (v must be an end of e).
-inline int OtherEnd(const _SimpleMeshEdge& e, int v) { return e.v0 == v ? e.v1 : e.v0; }
+inline int OtherEnd(const MeshEdge& e, int v) { return e.v0 == v ? e.v1 : e.v0; }
 
 /// The end of edge a that is also an end of edge b (a.v1 when they share none).
-inline int SharedVertex(const _SimpleMeshEdge& a, const _SimpleMeshEdge& b) {
+inline int SharedVertex(const MeshEdge& a, const MeshEdge& b) {
   return HasEnd(b, a.v0) ? a.v0 : a.v1;
 }
 
 /// Whether v is a corner of triangle t.
-inline bool HasCorner(const _SimpleMeshTriangle& t, int v) { return t.v0 == v || t.v1 == v || t.v2 == v; }
+inline bool HasCorner(const MeshTriangle& t, int v) { return t.v0 == v || t.v1 == v || t.v2 == v; }
 
 /// The triangle on the other side of edge e from triangle t (-1 on a boundary).
 inline int TriangleAcross(const Surface& mesh, int e, int t) {
-  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-  return edge.AdjTri[0] == t ? edge.AdjTri[1] : edge.AdjTri[0];
+  const MeshEdge& edge = mesh.edges[e];
+  return edge.adjTriangles[0] == t ? edge.adjTriangles[1] : edge.adjTriangles[0];
 }
 
 /// The edge of triangle t that joins its corners a and b; -1 when there is none.
 inline int TriangleEdge(const Surface& mesh, int t, int a, int b) {
-  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  const MeshTriangle& tri = mesh.triangles[t];
   for (int e : {tri.e01, tri.e12, tri.e02}) {
-    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+    const MeshEdge& edge = mesh.edges[e];
     if (HasEnd(edge, a) && HasEnd(edge, b) && a != b) return e;
   }
   return -1;
@@ -42,14 +42,14 @@ inline int TriangleEdge(const Surface& mesh, int t, int a, int b) {
 
 /// The triangle on edge e that has v as a corner; -1 when neither has.
 inline int TriangleWithVertex(const Surface& mesh, int e, int v) {
-  for (const int t : mesh.vecEdge[e].AdjTri)
-    if (t >= 0 && HasCorner(mesh.vecTriangle[t], v)) return t;
+  for (const int t : mesh.edges[e].adjTriangles)
+    if (t >= 0 && HasCorner(mesh.triangles[t], v)) return t;
   return -1;
 }
 
 /// The triangle on edge e that also has edge other; -1 when neither has.
 inline int TriangleWithEdge(const Surface& mesh, int e, int other) {
-  for (const int t : mesh.vecEdge[e].AdjTri)
+  for (const int t : mesh.edges[e].adjTriangles)
     if (t >= 0 && mesh.EdgeOnTriangle(other, t)) return t;
   return -1;
 }

@@ -37,7 +37,7 @@ constexpr std::size_t kUnknownSizeReserve = std::size_t(1) << 16;
   msg << "ERROR: invalid mesh in <" << fileName << ">";
   if (line > 0) msg << " at line " << line;
   msg << ": " << what;
-  throw FatalError({msg.str()}, kExitBadMesh);
+  throw FatalError({msg.str()}, kExitBadMesh, ErrorKind::kFinal);
 }
 
 /// Hands out the lines of a stream, NUL-terminated in place, reading it in
@@ -80,7 +80,7 @@ class LineSource {
     begin_ = 0;
     if (buffer_.size() < end_ + kBlock + 1) buffer_.resize(std::max(2 * buffer_.size(), end_ + kBlock + 1));
     in_.read(buffer_.data() + end_, std::streamsize(kBlock));
-    if (in_.bad()) throw FatalError({"ERROR: can NOT read file <" + fileName_ + ">"}, kExitIo);
+    if (in_.bad()) throw FatalError({"ERROR: can NOT read file <" + fileName_ + ">"}, kExitIo, ErrorKind::kFinal);
     std::size_t got = std::size_t(in_.gcount());
     const char* nul = static_cast<const char*>(std::memchr(buffer_.data() + end_, '\0', got));
     if (nul != nullptr) {
@@ -293,24 +293,12 @@ class OffParser {
 
 }  // namespace
 
-MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
+MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float enlargeFactor,
                          std::ostream& console) {
-  MeshArraysBuilder builder(fEnlargeFactor);
+  MeshArraysBuilder builder(enlargeFactor);
   OffParser(in, fileName, sizeHint, builder, console).Run();
   if (builder.TriangleCount() == 0) BadMesh(fileName, 0, "no triangle was read");
   return builder.Take();
-}
-
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
-                   float fEnlargeFactor, std::ostream& console) {
-  BuildMesh(ReadOffArrays(in, fileName, sizeHint, fEnlargeFactor, console), fileName, fEnlargeFactor, mesh);
-}
-
-void Surface::LoadMeshInOFFformat(const std::string& fileName, float fEnlargeFactor, std::ostream& console) {
-  console << "Reading input file <" << fileName << ">" << std::endl;
-  std::size_t size = 0;
-  std::ifstream in = OpenMeshFile(fileName, size);
-  ReadOffStream(in, fileName, size, *this, fEnlargeFactor, console);
 }
 
 }  // namespace loomik

@@ -13,16 +13,11 @@ namespace loomik {
 
 /// Reads OFF text from `in` into arrays. `fileName` names the input in
 /// messages; `sizeHint`, the size of the input in bytes when known (0
-/// otherwise), bounds what the header's counts may reserve; fEnlargeFactor
+/// otherwise), bounds what the header's counts may reserve; enlargeFactor
 /// scales the positions in the mesh model (a position it makes infinite is
 /// refused). Reading stops at the first NUL byte, at the first line that
 /// cannot be used (FatalError, status 5) and after the last announced face.
-MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float fEnlargeFactor,
+MeshArrays ReadOffArrays(std::istream& in, const std::string& fileName, std::size_t sizeHint, float enlargeFactor,
                          std::ostream& console = NullConsole());
-
-/// ReadOffArrays, then the surface built from the arrays into the empty one
-/// (see Surface::LoadMeshInOFFformat for what is filled).
-void ReadOffStream(std::istream& in, const std::string& fileName, std::size_t sizeHint, Surface& mesh,
-                   float fEnlargeFactor, std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -105,7 +105,7 @@ std::vector<int> TrianglesAwayFromSolid(const Surface& mesh, const std::string& 
       throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: component " + std::to_string(c + 1) + " of " +
                         std::to_string(shapes.size()) + " (the one of vertex " + std::to_string(shape.lowestVertex) +
                         ") encloses no volume: its inside cannot be told from its outside"},
-                       kExitBadMesh);
+                       kExitBadMesh, ErrorKind::kFinal);
   }
 
   const std::vector<int> enclosing = EnclosingCounts(mesh, result, components, componentOfTriangle, shapes);

@@ -13,21 +13,21 @@ void Surface::Orient(std::vector<int> triangles) {
 }
 
 int Surface::OppositeVertex(int t, int e) const {
-  const _SimpleMeshTriangle& tri = vecTriangle[t];
-  const _SimpleMeshEdge& edge = vecEdge[e];
+  const MeshTriangle& tri = triangles[t];
+  const MeshEdge& edge = edges[e];
   if (tri.v0 != edge.v0 && tri.v0 != edge.v1) return tri.v0;
   if (tri.v1 != edge.v0 && tri.v1 != edge.v1) return tri.v1;
   return tri.v2;
 }
 
 bool Surface::EdgeOnTriangle(int eid, int fid) const {
-  const _SimpleMeshTriangle& t = vecTriangle[fid];
+  const MeshTriangle& t = triangles[fid];
   return eid == t.e01 || eid == t.e02 || eid == t.e12;
 }
 
 std::pair<int, bool> Surface::EdgeIndex(int src, int dst) const {
-  for (int id : vecVertex[src].adjEdges) {
-    const _SimpleMeshEdge& e = vecEdge[id];
+  for (int id : vertices[src].adjEdges) {
+    const MeshEdge& e = edges[id];
     if (HasEnd(e, dst)) return {id, true};
   }
   return {0, false};

@@ -11,28 +11,28 @@ namespace loomik {
 
 /// One mesh vertex: position (scaled by the reader) and incident edge ids in
 /// increasing order.
-struct _SimpleMeshVertex {
+struct MeshVertex {
   float x = 0, y = 0, z = 0;
   std::vector<int> adjEdges;
 };
 
 /// One undirected edge, v0 < v1 (equal only for an edge of a degenerate
-/// triangle). AdjTri[0] is the first triangle using the edge, AdjTri[1] the
-/// last further one (-1 while there is none); AdjTriNum counts all of them.
-struct _SimpleMeshEdge {
+/// triangle). adjTriangles[0] is the first triangle using the edge, adjTriangles[1] the
+/// last further one (-1 while there is none); triangleCount counts all of them.
+struct MeshEdge {
   int v0 = -1, v1 = -1;
-  int AdjTri[2] = {-1, -1};
-  int AdjTriNum = -1;
+  int adjTriangles[2] = {-1, -1};
+  int triangleCount = -1;
 };
 
 /// One triangle with its vertex ids sorted ascending and the ids of the edges
 /// on its sorted vertex pairs. Orientation lives in the oriented triangle list.
-struct _SimpleMeshTriangle {
+struct MeshTriangle {
   int v0 = -1, v1 = -1, v2 = -1;
   int e01 = -1, e12 = -1, e02 = -1;
 
   /// Sorts v0, v1, v2 ascending; the edge fields are left alone.
-  void sortVertices() {
+  void SortVertices() {
     if (v0 > v1) std::swap(v0, v1);
     if (v2 < v1) std::swap(v1, v2);
     if (v0 > v1) std::swap(v0, v1);
@@ -45,17 +45,17 @@ using PointType = std::pair<int, int>;
 
 /// An ordered list of points: a polyline, or a closed polygon whose last point
 /// repeats the first.
-struct _Polygon {
-  std::vector<Vector3> vecPoints;
+struct Polygon {
+  std::vector<Vector3> points;
 
   /// Empties the list and releases its storage.
-  void Clear() { std::vector<Vector3>().swap(vecPoints); }
+  void Clear() { std::vector<Vector3>().swap(points); }
 };
 
 /// A closed triangulated surface addressed by vertex, edge and triangle ids
 /// (array indices), and the one owner of its triangles, positions and
 /// normals. Every triangle is kept three ways: with its ids sorted and the ids
-/// of its edges (vecTriangle, where the edge numbering comes from), as the
+/// of its edges (triangles, where the edge numbering comes from), as the
 /// file has it (fileTriangles, which the output files show) and turned the
 /// way the stages need it (orientTriangles). The reader leaves the file's
 /// orientation in both lists; Orient turns the stages' one away from the
@@ -63,9 +63,9 @@ struct _Polygon {
 /// vertex-to-triangle lists) are derived from this one.
 class Surface {
  public:
-  std::vector<_SimpleMeshVertex> vecVertex;
-  std::vector<_SimpleMeshEdge> vecEdge;
-  std::vector<_SimpleMeshTriangle> vecTriangle;
+  std::vector<MeshVertex> vertices;
+  std::vector<MeshEdge> edges;
+  std::vector<MeshTriangle> triangles;
   /// Three vertex ids per triangle, as the file has them (closed holes alike).
   std::vector<int> fileTriangles;
   /// Three vertex ids per triangle, in the orientation the stages use.
@@ -73,20 +73,20 @@ class Surface {
   /// One unit normal per triangle of orientTriangles (TriangleNormal).
   std::vector<Vector3> normals;
 
-  /// Takes `triangles` (three vertex ids per triangle of vecTriangle, in
+  /// Takes `triangles` (three vertex ids per triangle of triangles, in
   /// order) as the orientation the stages use and recomputes the normals.
   void Orient(std::vector<int> triangles);
 
   /// Position of vertex v, widened to double.
   Vector3 Position(int v) const {
-    const _SimpleMeshVertex& p = vecVertex[v];
+    const MeshVertex& p = vertices[v];
     return Vector3(p.x, p.y, p.z);
   }
 
   /// P(a) - P(b), formed in float component by component, then widened.
   Vector3 Difference(int a, int b) const {
-    const _SimpleMeshVertex& p = vecVertex[a];
-    const _SimpleMeshVertex& q = vecVertex[b];
+    const MeshVertex& p = vertices[a];
+    const MeshVertex& q = vertices[b];
     return Vector3(p.x - q.x, p.y - q.y, p.z - q.z);
   }
 
@@ -100,17 +100,6 @@ class Surface {
   /// The first edge in adjEdges of src that ends at dst, as (id, true);
   /// (0, false) when the two vertices share no edge.
   std::pair<int, bool> EdgeIndex(int src, int dst) const;
-
-  /// Fills this (empty) surface from an OFF file, scaling every coordinate
-  /// by fEnlargeFactor; a face of n > 3 vertices becomes the fan (v0, vi,
-  /// vi+1). The file's triangles, in its orientation, go to fileTriangles and
-  /// orientTriangles, with one unit normal each. Throws FatalError: status 4
-  /// when the file cannot be opened or is not a regular file, status 5 at the
-  /// first line that cannot be used (naming it), when the file holds fewer
-  /// lines than its header announces, or no triangle. Prints "Reading input
-  /// file <name>" on console first, and one warning when something follows
-  /// the last face.
-  void LoadMeshInOFFformat(const std::string& fileName, float fEnlargeFactor, std::ostream& console = NullConsole());
 };
 
 /// Unit normal of the triangle (a, b, c) of mesh, by the right-hand rule:

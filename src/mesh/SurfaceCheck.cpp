@@ -6,10 +6,10 @@ namespace loomik {
 namespace {
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
-  throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: " + what}, kExitBadMesh);
+  throw FatalError({"ERROR: invalid mesh in <" + fileName + ">: " + what}, kExitBadMesh, ErrorKind::kFinal);
 }
 
-std::string EdgeName(const _SimpleMeshEdge& e) {
+std::string EdgeName(const MeshEdge& e) {
   return "edge (" + std::to_string(e.v0) + ", " + std::to_string(e.v1) + ")";
 }
 
@@ -29,9 +29,9 @@ bool RunsFromTo(const std::vector<int>& orient, int t, int a, int b) {
 
 /// The edge of triangle t other than e that has vertex v as an end.
 int OtherEdgeAt(const Surface& mesh, int t, int e, int v) {
-  const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  const MeshTriangle& tri = mesh.triangles[t];
   for (int candidate : {tri.e01, tri.e12, tri.e02}) {
-    const _SimpleMeshEdge& c = mesh.vecEdge[candidate];
+    const MeshEdge& c = mesh.edges[candidate];
     if (candidate != e && (c.v0 == v || c.v1 == v)) return candidate;
   }
   return -1;
@@ -40,21 +40,21 @@ int OtherEdgeAt(const Surface& mesh, int t, int e, int v) {
 /// Number of triangles met walking around vertex v from one of its edges
 /// (a boundary edge when there is one) across the edges at v.
 int TrianglesInFirstFan(const Surface& mesh, int v, int trianglesAtV) {
-  const std::vector<int>& edges = mesh.vecVertex[v].adjEdges;
+  const std::vector<int>& edges = mesh.vertices[v].adjEdges;
   int start = edges.front();
   for (int e : edges)
-    if (mesh.vecEdge[e].AdjTriNum == 1) {
+    if (mesh.edges[e].triangleCount == 1) {
       start = e;
       break;
     }
-  int e = start, t = mesh.vecEdge[start].AdjTri[0], visited = 0;
+  int e = start, t = mesh.edges[start].adjTriangles[0], visited = 0;
   while (visited < trianglesAtV) {
     ++visited;
     const int next = OtherEdgeAt(mesh, t, e, v);
     if (next == start) break;
-    const _SimpleMeshEdge& n = mesh.vecEdge[next];
-    if (n.AdjTriNum == 1) break;
-    t = (n.AdjTri[0] == t) ? n.AdjTri[1] : n.AdjTri[0];
+    const MeshEdge& n = mesh.edges[next];
+    if (n.triangleCount == 1) break;
+    t = (n.adjTriangles[0] == t) ? n.adjTriangles[1] : n.adjTriangles[0];
     e = next;
   }
   return visited;
@@ -64,29 +64,29 @@ int TrianglesInFirstFan(const Surface& mesh, int v, int trianglesAtV) {
 
 void CheckOrientedSurface(const Surface& mesh, const std::string& fileName) {
   const std::vector<int>& tris = mesh.fileTriangles;
-  for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t) {
-    const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const MeshTriangle& tri = mesh.triangles[t];
     if (tri.v0 == tri.v1 || tri.v1 == tri.v2)
       Refuse(fileName, "triangle " + TriangleName(tris, int(t)) + " repeats vertex " +
                            std::to_string(tri.v1) + "; a triangle needs three distinct vertices");
   }
 
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) {
-    if (e.AdjTriNum > 2)
-      Refuse(fileName, EdgeName(e) + " lies in " + std::to_string(e.AdjTriNum) +
+  for (const MeshEdge& e : mesh.edges) {
+    if (e.triangleCount > 2)
+      Refuse(fileName, EdgeName(e) + " lies in " + std::to_string(e.triangleCount) +
                            " triangles; an edge may lie in at most two (non-manifold edge)");
-    if (e.AdjTriNum == 2 && RunsFromTo(tris, e.AdjTri[0], e.v0, e.v1) ==
-                                RunsFromTo(tris, e.AdjTri[1], e.v0, e.v1))
-      Refuse(fileName, "the triangles " + TriangleName(tris, e.AdjTri[0]) + " and " +
-                           TriangleName(tris, e.AdjTri[1]) + " run along " + EdgeName(e) +
+    if (e.triangleCount == 2 && RunsFromTo(tris, e.adjTriangles[0], e.v0, e.v1) ==
+                                RunsFromTo(tris, e.adjTriangles[1], e.v0, e.v1))
+      Refuse(fileName, "the triangles " + TriangleName(tris, e.adjTriangles[0]) + " and " +
+                           TriangleName(tris, e.adjTriangles[1]) + " run along " + EdgeName(e) +
                            " in the same direction; neighbouring faces must be oriented consistently "
                            "(an inconsistently oriented or non-orientable surface)");
   }
 
-  for (int v = 0; v < int(mesh.vecVertex.size()); ++v) {
+  for (int v = 0; v < int(mesh.vertices.size()); ++v) {
     // Each triangle at v has two of its edges at v.
     int trianglesAtV = 0;
-    for (int e : mesh.vecVertex[v].adjEdges) trianglesAtV += mesh.vecEdge[e].AdjTriNum;
+    for (int e : mesh.vertices[v].adjEdges) trianglesAtV += mesh.edges[e].triangleCount;
     trianglesAtV /= 2;
     if (trianglesAtV == 0) continue;  // an unused vertex
     if (TrianglesInFirstFan(mesh, v, trianglesAtV) != trianglesAtV)

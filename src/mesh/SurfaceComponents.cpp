@@ -19,17 +19,17 @@ int Root(std::vector<int>& parent, int v) {
 }  // namespace
 
 SurfaceComponents FindSurfaceComponents(const Surface& mesh) {
-  const int n = int(mesh.vecVertex.size());
+  const int n = int(mesh.vertices.size());
   std::vector<int> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) {
+  for (const MeshEdge& e : mesh.edges) {
     const int a = Root(parent, e.v0), b = Root(parent, e.v1);
     if (a != b) parent[std::max(a, b)] = std::min(a, b);  // the root is the lowest vertex id
   }
   SurfaceComponents components;
   components.componentOfVertex.assign(n, -1);
   for (int v = 0; v < n; ++v) {
-    if (mesh.vecVertex[v].adjEdges.empty()) continue;
+    if (mesh.vertices[v].adjEdges.empty()) continue;
     const int root = Root(parent, v);
     if (root == v) components.componentOfVertex[v] = components.count++;
     else components.componentOfVertex[v] = components.componentOfVertex[root];
@@ -43,9 +43,9 @@ std::vector<int> ComponentGenera(const Surface& mesh, const SurfaceComponents& c
   std::vector<int> chi(components.count, 0), loops(components.count, 0);
   for (int c : of)
     if (c >= 0) ++chi[c];
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) --chi[of[e.v0]];
-  for (const _SimpleMeshTriangle& t : mesh.vecTriangle) ++chi[of[t.v0]];
-  for (const BoundaryLoop& loop : meshBoundaries) ++loops[of[mesh.vecEdge[loop.front().first].v0]];
+  for (const MeshEdge& e : mesh.edges) --chi[of[e.v0]];
+  for (const MeshTriangle& t : mesh.triangles) ++chi[of[t.v0]];
+  for (const BoundaryLoop& loop : meshBoundaries) ++loops[of[mesh.edges[loop.front().first].v0]];
   std::vector<int> genera(components.count);
   for (int c = 0; c < components.count; ++c) genera[c] = GenusFromEulerCharacteristic(chi[c], loops[c]);
   return genera;

@@ -27,7 +27,7 @@ double Length(const Vector3& v) { return std::sqrt(v * v); }
 double MeanEdgeLength(const Surface& mesh, int inputVertexCount, float ratio) {
   double sum = 0;
   int count = 0;
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) {
+  for (const MeshEdge& e : mesh.edges) {
     if (e.v0 >= inputVertexCount || e.v1 >= inputVertexCount) continue;
     sum += Length(mesh.Difference(e.v0, e.v1));
     ++count;
@@ -110,8 +110,8 @@ std::string BinaryPly(const Scene& scene) {
 }  // namespace
 
 std::string LoopScenePly(const Surface& mesh, const std::vector<int>& orientedTriangles, int inputVertexCount,
-                         int inputTriangleCount, const std::vector<EdgeLoop>& v_basis_loops,
-                         const std::vector<EdgeLoop>& h_basis_loops, float ratio) {
+                         int inputTriangleCount, const std::vector<EdgeLoop>& tunnelLoops,
+                         const std::vector<EdgeLoop>& handleLoops, float ratio) {
   Scene scene;
   for (int v = 0; v < inputVertexCount; ++v) {
     scene.points.push_back(mesh.Position(v) * ratio);
@@ -125,11 +125,11 @@ std::string LoopScenePly(const Surface& mesh, const std::vector<int>& orientedTr
   auto addLoops = [&](const std::vector<EdgeLoop>& loops, const Rgb& colour) {
     for (const EdgeLoop& loop : loops)
       for (int e : loop)
-        AddTube(scene, mesh.Position(mesh.vecEdge[e].v0) * ratio, mesh.Position(mesh.vecEdge[e].v1) * ratio, radius,
+        AddTube(scene, mesh.Position(mesh.edges[e].v0) * ratio, mesh.Position(mesh.edges[e].v1) * ratio, radius,
                 colour);
   };
-  addLoops(h_basis_loops, kHandleColour);
-  addLoops(v_basis_loops, kTunnelColour);
+  addLoops(handleLoops, kHandleColour);
+  addLoops(tunnelLoops, kTunnelColour);
   return BinaryPly(scene);
 }
 

@@ -24,7 +24,7 @@ inline constexpr double kTubeRadiusFraction = 0.12;
 /// kTubeSides - 2 triangles closing each end, all facing outwards.
 /// Coordinates times ratio, which gives file units.
 std::string LoopScenePly(const Surface& mesh, const std::vector<int>& orientedTriangles, int inputVertexCount,
-                         int inputTriangleCount, const std::vector<EdgeLoop>& v_basis_loops,
-                         const std::vector<EdgeLoop>& h_basis_loops, float ratio);
+                         int inputTriangleCount, const std::vector<EdgeLoop>& tunnelLoops,
+                         const std::vector<EdgeLoop>& handleLoops, float ratio);
 
 }  // namespace loomik

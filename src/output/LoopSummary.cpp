@@ -7,11 +7,11 @@ namespace loomik {
 
 double LoopLength(const EdgeLoop& loop, const Surface& mesh, float ratio) {
   double length = 0;
-  for (int e : loop) length += norm(mesh.Position(mesh.vecEdge[e].v0) - mesh.Position(mesh.vecEdge[e].v1));
+  for (int e : loop) length += norm(mesh.Position(mesh.edges[e].v0) - mesh.Position(mesh.edges[e].v1));
   return length * ratio;
 }
 
-std::string LoopSummary(const std::vector<EdgeLoop>& v_basis_loops, const std::vector<EdgeLoop>& h_basis_loops,
+std::string LoopSummary(const std::vector<EdgeLoop>& tunnelLoops, const std::vector<EdgeLoop>& handleLoops,
                         const Surface& mesh, float ratio) {
   std::ostringstream text;
   auto appendLoops = [&](const char* kind, const std::vector<EdgeLoop>& loops) {
@@ -19,8 +19,8 @@ std::string LoopSummary(const std::vector<EdgeLoop>& v_basis_loops, const std::v
       text << kind << " loop " << i << ": " << loops[i].size() << " edges, length "
            << LoopLength(loops[i], mesh, ratio) << '\n';
   };
-  appendLoops("handle", h_basis_loops);
-  appendLoops("tunnel", v_basis_loops);
+  appendLoops("handle", handleLoops);
+  appendLoops("tunnel", tunnelLoops);
   return text.str();
 }
 

@@ -14,7 +14,7 @@ double LoopLength(const EdgeLoop& loop, const Surface& mesh, float ratio);
 
 /// One line per loop, handle loops first, as the run reports them on the
 /// console: "handle loop 0: 16 edges, length 2.49716".
-std::string LoopSummary(const std::vector<EdgeLoop>& v_basis_loops, const std::vector<EdgeLoop>& h_basis_loops,
+std::string LoopSummary(const std::vector<EdgeLoop>& tunnelLoops, const std::vector<EdgeLoop>& handleLoops,
                         const Surface& mesh, float ratio);
 
 }  // namespace loomik

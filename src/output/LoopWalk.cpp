@@ -12,8 +12,8 @@ std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const Surface& mesh) {
   // walked in id order).
   std::map<int, std::vector<int>> edgesAt;
   for (int e : loop) {
-    edgesAt[mesh.vecEdge[e].v0].push_back(e);
-    edgesAt[mesh.vecEdge[e].v1].push_back(e);
+    edgesAt[mesh.edges[e].v0].push_back(e);
+    edgesAt[mesh.edges[e].v1].push_back(e);
   }
   if (edgesAt.empty()) return {};
   for (const auto& [vertex, edges] : edgesAt)
@@ -34,7 +34,7 @@ std::vector<int> LoopTravelOrder(const EdgeLoop& loop, const Surface& mesh) {
       stack.pop_back();
       continue;
     }
-    const _SimpleMeshEdge& edge = mesh.vecEdge[edges[next]];
+    const MeshEdge& edge = mesh.edges[edges[next]];
     unused.erase(edges[next]);
     stack.push_back(edge.v0 == v ? edge.v1 : edge.v0);
   }

@@ -47,8 +47,8 @@ Json RepairJson(const RepairLog& log) {
 
 }  // namespace
 
-std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,
-                      const std::vector<EdgeLoop>& h_basis_loops, const Surface& mesh, float ratio) {
+std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& tunnelLoops,
+                      const std::vector<EdgeLoop>& handleLoops, const Surface& mesh, float ratio) {
   // Keys stay in the order written, so the file reads top-down like the run.
   Json loops = Json::array();
   auto addLoops = [&](const char* kind, const std::vector<EdgeLoop>& kindLoops) {
@@ -62,8 +62,8 @@ std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis
                            {"length", LoopLength(kindLoops[i], mesh, ratio)}});
     }
   };
-  addLoops("handle", h_basis_loops);
-  addLoops("tunnel", v_basis_loops);
+  addLoops("handle", handleLoops);
+  addLoops("tunnel", tunnelLoops);
 
   // A list, not an object: a stage may run more than once.
   Json stageSeconds = Json::array();

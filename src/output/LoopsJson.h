@@ -44,7 +44,7 @@ struct RunRecord {
 /// "repair" (see RepairJson) and "stage_seconds" (the stages in run order, each with
 /// "stage" and "seconds").
 /// Throws FatalError (status 6) when a loop is not one closed walk.
-std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& v_basis_loops,
-                      const std::vector<EdgeLoop>& h_basis_loops, const Surface& mesh, float ratio);
+std::string LoopsJson(const RunRecord& run, const std::vector<EdgeLoop>& tunnelLoops,
+                      const std::vector<EdgeLoop>& handleLoops, const Surface& mesh, float ratio);
 
 }  // namespace loomik

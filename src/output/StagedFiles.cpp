@@ -46,17 +46,17 @@ void StagedFiles::Stage(const std::string& fileName, const std::string& text) {
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw FatalError({"can not open " + fileName}, kExitIo);
+  if (fd < 0) throw FatalError({"can not open " + fileName}, kExitIo, ErrorKind::kFinal);
   staged_.emplace_back(temporary, fileName);
   const bool written = WriteAll(fd, text);
-  if ((::close(fd) != 0) || !written) throw FatalError({"can not write " + fileName}, kExitIo);
+  if ((::close(fd) != 0) || !written) throw FatalError({"can not write " + fileName}, kExitIo, ErrorKind::kFinal);
 }
 
 void StagedFiles::Commit() {
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     if (std::rename(staged_[i].first.c_str(), staged_[i].second.c_str()) != 0) {
       for (std::size_t k = 0; k < i; ++k) std::remove(staged_[k].second.c_str());
-      throw FatalError({"can not write " + staged_[i].second}, kExitIo);
+      throw FatalError({"can not write " + staged_[i].second}, kExitIo, ErrorKind::kFinal);
     }
   }
   staged_.clear();

@@ -77,8 +77,8 @@ FatalError CannotSplit() {
 
 double MeanEdgeLength(const Surface& mesh) {
   double sum = 0;
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) sum += std::sqrt(norm2(mesh.Difference(e.v0, e.v1)));
-  return mesh.vecEdge.empty() ? 0 : sum / double(mesh.vecEdge.size());
+  for (const MeshEdge& e : mesh.edges) sum += std::sqrt(norm2(mesh.Difference(e.v0, e.v1)));
+  return mesh.edges.empty() ? 0 : sum / double(mesh.edges.size());
 }
 
 /// Works on the growing triangle list, vertex positions and heights.
@@ -138,7 +138,7 @@ class Splitter {
     std::size_t b = (a + 1) % n;  // first vertex of the next lower run
     while (!below[b]) b = (b + 1) % n;
 
-    _SimpleMeshVertex p;
+    MeshVertex p;
     p.x = float(position[0]);
     p.y = float(position[1]);
     p.z = float(position[2]);
@@ -176,7 +176,7 @@ class Splitter {
   std::vector<double> heights_;
   std::vector<std::vector<int>> at_;
   const double step_;
-  std::vector<_SimpleMeshVertex> added_;
+  std::vector<MeshVertex> added_;
   std::vector<int> addedOrigin_;
 };
 
@@ -201,22 +201,22 @@ SaddleSplit SplitDegenerateSaddles(const Surface& mesh, const Vector3& direction
   if (std::none_of(changes.begin(), changes.end(), [](int c) { return c > kSimpleSaddleChanges; })) return {};
   Splitter splitter(mesh, direction, heights);
   int splitVertices = 0;
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v)
     if (changes[v] > kSimpleSaddleChanges) splitVertices += splitter.Split(int(v));
   return splitter.Result(splitVertices);
 }
 
 SplitSurface::SplitSurface(const Surface& input, const SaddleSplit& split) {
   MeshBuilder builder(mesh, 1.0f);
-  builder.Reserve(input.vecVertex.size() + split.addedVertices.size(), split.orientTriangles.size() / 3);
-  for (const _SimpleMeshVertex& v : input.vecVertex) builder.AddVertex(v.x, v.y, v.z);
-  for (const _SimpleMeshVertex& v : split.addedVertices) builder.AddVertex(v.x, v.y, v.z);
+  builder.Reserve(input.vertices.size() + split.addedVertices.size(), split.orientTriangles.size() / 3);
+  for (const MeshVertex& v : input.vertices) builder.AddVertex(v.x, v.y, v.z);
+  for (const MeshVertex& v : split.addedVertices) builder.AddVertex(v.x, v.y, v.z);
   for (std::size_t c = 0; c < split.orientTriangles.size(); c += 3) {
     const long ids[3] = {split.orientTriangles[c], split.orientTriangles[c + 1], split.orientTriangles[c + 2]};
     builder.AddPolygon(ids, 3);
   }
   builder.Finish();
-  origin.resize(input.vecVertex.size());
+  origin.resize(input.vertices.size());
   std::iota(origin.begin(), origin.end(), 0);
   origin.insert(origin.end(), split.addedOrigin.begin(), split.addedOrigin.end());
 }
@@ -225,7 +225,7 @@ std::vector<int> SplitSurface::WalkOnInput(const std::vector<int>& walk, const S
   std::vector<int> mapped;
   mapped.reserve(walk.size());
   for (const int e : walk) {
-    const int a = origin[mesh.vecEdge[e].v0], b = origin[mesh.vecEdge[e].v1];
+    const int a = origin[mesh.edges[e].v0], b = origin[mesh.edges[e].v1];
     if (a == b) continue;
     const auto [id, found] = input.EdgeIndex(a, b);
     if (!found)

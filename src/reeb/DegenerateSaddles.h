@@ -28,7 +28,7 @@ std::vector<int> LinkSignChanges(const Surface& surface, const std::vector<doubl
 /// ids and positions, every added vertex is appended with the id of the input
 /// vertex it was split from.
 struct SaddleSplit {
-  std::vector<_SimpleMeshVertex> addedVertices;  ///< positions only
+  std::vector<MeshVertex> addedVertices;  ///< positions only
   std::vector<int> addedOrigin;                  ///< input vertex of each added vertex
   std::vector<int> orientTriangles;              ///< the input triangles (some moved to added vertices), then the new ones; empty when nothing was split
   int splitVertices = 0;                         ///< input vertices that were degenerate saddles

@@ -14,9 +14,9 @@ namespace loomik {
 namespace {
 
 /// Point where edge e meets height L, and its point type.
-Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& type) {
-  const Surface& mesh = *graph.meshData;
-  const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type) {
+  const Surface& mesh = *graph.surface;
+  const MeshEdge& edge = mesh.edges[e];
   const double ha = graph.Height(edge.v0), hb = graph.Height(edge.v1);
   const Vector3 pa = mesh.Position(edge.v0), pb = mesh.Position(edge.v1);
   if (ha == hb) {
@@ -39,15 +39,15 @@ Vector3 CrossingPoint(const trovReebGraph& graph, int e, double L, PointType& ty
 
 }  // namespace
 
-bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
+bool ReebGraph::LevelSetCrossingOnArc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
                                                           int inEdgeIdx, bool special) const {
-  const Surface& mesh = *meshData;
-  const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
-  const SimplifiedReebGraphArc& arc = pVecSimplifiedArc[target_arc_idx - 1];
-  const int low = arc.nCriticalNode0, high = arc.nCriticalNode1;
+  const Surface& mesh = *surface;
+  const std::vector<int>& map = vertexSimplifiedArc;
+  const SimplifiedArc& arc = simplifiedArcs[target_arc_idx - 1];
+  const int low = arc.lowerNode, high = arc.upperNode;
   auto insideRange = [&](int x) { return IsBelow(low, x) && IsBelow(x, high); };
 
-  const int a = mesh.vecEdge[inEdgeIdx].v0, b = mesh.vecEdge[inEdgeIdx].v1;
+  const int a = mesh.edges[inEdgeIdx].v0, b = mesh.edges[inEdgeIdx].v1;
   if (map[a] == target_arc_idx || map[b] == target_arc_idx) return true;
   if (insideRange(a) || insideRange(b)) return false;
 
@@ -55,8 +55,8 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
     const bool zeroBelow = IsBelow(nReebNode_0, nReebNode_1);
     const int lo = zeroBelow ? nReebNode_0 : nReebNode_1, hi = zeroBelow ? nReebNode_1 : nReebNode_0;
     for (int reebArc : UpArcs(lo)) {
-      if (pListReebArc[reebArc].nNodeId1 == hi) {
-        if (pListReebArc[reebArc].clusterLabel >= 0) return pListReebArc[reebArc].clusterLabel == target_arc_idx;
+      if (arcs[reebArc].upperNode == hi) {
+        if (arcs[reebArc].simplifiedLabel >= 0) return arcs[reebArc].simplifiedLabel == target_arc_idx;
         break;
       }
     }
@@ -71,10 +71,10 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
   while (!queue.empty()) {
     const int f = queue.front();
     queue.pop_front();
-    const _SimpleMeshEdge& edge = mesh.vecEdge[f];
+    const MeshEdge& edge = mesh.edges[f];
     const bool v0Below = IsBelow(edge.v0, edge.v1);
     const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
-    for (int t : edge.AdjTri) {
+    for (int t : edge.adjTriangles) {
       if (t < 0) continue;
       const int opp = mesh.OppositeVertex(t, f);
       if (special) {
@@ -96,35 +96,35 @@ bool trovReebGraph::map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, in
   return false;
 }
 
-void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<PointType>& retPair,
+void ReebGraph::TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector<PointType>& retPair,
                                                        int edgeIndex, double L, int levelSetIndex, int targetArcIdx,
                                                        bool special_case) const {
-  const Surface& mesh = *meshData;
+  const Surface& mesh = *surface;
   auto crosses = [&](int e) {
-    const double h0 = Height(mesh.vecEdge[e].v0), h1 = Height(mesh.vecEdge[e].v1);
+    const double h0 = Height(mesh.edges[e].v0), h1 = Height(mesh.edges[e].v1);
     return (h0 < L && L < h1) || (h1 < L && L < h0);
   };
   auto spansIndex = [&](int e) {  // flat walk: the edge's ends enclose levelSetIndex
-    const int a = mesh.vecEdge[e].v0, b = mesh.vecEdge[e].v1;
+    const int a = mesh.edges[e].v0, b = mesh.edges[e].v1;
     return (a <= levelSetIndex && levelSetIndex <= b) || (b <= levelSetIndex && levelSetIndex <= a);
   };
 
-  const std::size_t first = retPlg.vecPoints.size();
+  const std::size_t first = retPlg.points.size();
   PointType type;
   Vector3 point = CrossingPoint(*this, edgeIndex, L, type);
-  retPlg.vecPoints.push_back(point);
+  retPlg.points.push_back(point);
   retPair.push_back(type);
 
-  const bool flat = Height(mesh.vecEdge[edgeIndex].v0) == Height(mesh.vecEdge[edgeIndex].v1);
+  const bool flat = Height(mesh.edges[edgeIndex].v0) == Height(mesh.edges[edgeIndex].v1);
   if (flat) *console << "equal level height" << std::endl;
 
-  const int terminationTriId = mesh.vecEdge[edgeIndex].AdjTri[0];
+  const int terminationTriId = mesh.edges[edgeIndex].adjTriangles[0];
   int incidentTri = terminationTriId;
   int refEdge = edgeIndex;
   std::unordered_set<int> processedTriangles;
   for (std::size_t steps = 0;; ++steps) {
     processedTriangles.insert(incidentTri);
-    const _SimpleMeshTriangle& tri = mesh.vecTriangle[incidentTri];
+    const MeshTriangle& tri = mesh.triangles[incidentTri];
     int candidates[2];
     if (refEdge == tri.e01) {
       candidates[0] = tri.e12;
@@ -152,52 +152,52 @@ void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::ve
     // by; unless that closes the loop it would go back and forth for ever
     // (the level passes through a vertex, or the mesh is not closed).
     const bool closesBack = TriangleAcross(mesh, refEdge, incidentTri) == terminationTriId;
-    if ((!advanced && !closesBack) || steps > mesh.vecTriangle.size())
+    if ((!advanced && !closesBack) || steps > mesh.triangles.size())
       throw FatalError({"LEVEL SET WALK STUCK : no edge ahead crosses the level " + std::to_string(L),
                         "--- in triangle " + std::to_string(incidentTri)},
                        kExitInternal);
-    if (!flat && !map_levelset_on_edge_to_this_reeb_arc(targetArcIdx, mesh.vecEdge[refEdge].v0,
-                                                        mesh.vecEdge[refEdge].v1, refEdge, special_case))
+    if (!flat && !LevelSetCrossingOnArc(targetArcIdx, mesh.edges[refEdge].v0,
+                                                        mesh.edges[refEdge].v1, refEdge, special_case))
       *console << "not level set edge" << std::endl;
 
     incidentTri = TriangleAcross(mesh, refEdge, incidentTri);
     if (incidentTri == terminationTriId) break;
     if (incidentTri < 0)
       throw FatalError({"LEVEL SET WALK STUCK : the level set runs off the mesh"}, kExitInternal);
-    retPlg.vecPoints.push_back(point);
+    retPlg.points.push_back(point);
     retPair.push_back(type);
   }
-  retPlg.vecPoints.push_back(retPlg.vecPoints[first]);
+  retPlg.points.push_back(retPlg.points[first]);
   retPair.push_back(retPair[first]);
 }
 
-void trovReebGraph::CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue,
+void ReebGraph::TraceLevelSetFromEdge(Polygon& retPlg, int edgeIndex, double levelSetValue,
                                                   int levelSetIndex, int targetArcIdx, bool special_case) const {
   std::vector<PointType> types;
-  CutLevelSetAlongOneEdgeOnMesh_pair(retPlg, types, edgeIndex, levelSetValue, levelSetIndex, targetArcIdx,
+  TraceLevelSetFromEdgeWithPointTypes(retPlg, types, edgeIndex, levelSetValue, levelSetIndex, targetArcIdx,
                                      special_case);
 }
 
-void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<PointType>& retPtType,
-                                                    const SimplifiedReebGraphArc& inArc, double L) const {
-  const Surface& mesh = *meshData;
-  const std::vector<int>& map = vecVertexMappingToSimplifiedReebArc;
-  const int node0 = inArc.nCriticalNode0, node1 = inArc.nCriticalNode1;
-  const int low = pVecReebNode[node0].nVertexId;
-  const int label = inArc.edgeLabel;
+void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType>& retPtType,
+                                                    const SimplifiedArc& inArc, double L) const {
+  const Surface& mesh = *surface;
+  const std::vector<int>& map = vertexSimplifiedArc;
+  const int node0 = inArc.lowerNode, node1 = inArc.upperNode;
+  const int low = nodes[node0].vertex;
+  const int label = inArc.label;
 
   // Of two straight twins, each has its own side of the lower vertex, and
   // every edge going up there crosses every level of the arc.
   const std::vector<int> twinSide = StraightTwinSideEdges(*this, inArc);
   if (!twinSide.empty()) {
-    CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, twinSide.front(), L, low, label, true);
+    TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, twinSide.front(), L, low, label, true);
     return;
   }
 
   // The arc may be a single mesh edge between its two critical vertices.
   int nArcAsEdge = -1;
-  for (int e : mesh.vecVertex[low].adjEdges) {
-    if (OtherEnd(mesh.vecEdge[e], low) == pVecReebNode[node1].nVertexId) {
+  for (int e : mesh.vertices[low].adjEdges) {
+    if (OtherEnd(mesh.edges[e], low) == nodes[node1].vertex) {
       nArcAsEdge = e;
       break;
     }
@@ -206,11 +206,11 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
 
   if (nArcAsEdge >= 0) {
     if (special_case_no_between_pts) {
-      CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, nArcAsEdge, L, low, label, true);
+      TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, nArcAsEdge, L, low, label, true);
       return;
     }
-    if (map_levelset_on_edge_to_this_reeb_arc(label, node0, node1, nArcAsEdge, false)) {
-      CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, nArcAsEdge, L, low, label, false);
+    if (LevelSetCrossingOnArc(label, node0, node1, nArcAsEdge, false)) {
+      TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, nArcAsEdge, L, low, label, false);
       return;
     }
   }
@@ -218,35 +218,35 @@ void trovReebGraph::CutLevelSet_specific_value_pair(_Polygon& retPly, std::vecto
   // Climb the arc's chain of Reeb arcs to the first node at or above L.
   int travArc = -1;
   for (int reebArc : UpArcs(node0)) {
-    if (pListReebArc[reebArc].clusterLabel == label) {
+    if (arcs[reebArc].simplifiedLabel == label) {
       travArc = reebArc;
       break;
     }
   }
   if (travArc < 0) NoEdgeCrossesTheLevel();
   // Every step climbs to a higher node: at most one step per node.
-  for (std::size_t steps = 0; L > Height(pListReebArc[travArc].nNodeId1); ++steps) {
-    const IndexList& up = pVecReebNode[pListReebArc[travArc].nNodeId1].ptrArcUpId;
-    if (up.empty() || steps > pVecReebNode.size()) NoEdgeCrossesTheLevel();
+  for (std::size_t steps = 0; L > Height(arcs[travArc].upperNode); ++steps) {
+    const IndexList& up = nodes[arcs[travArc].upperNode].upArcs;
+    if (up.empty() || steps > nodes.size()) NoEdgeCrossesTheLevel();
     travArc = up.head;
   }
-  const int hv = pVecReebNode[pListReebArc[travArc].nNodeId1].nVertexId;
+  const int hv = nodes[arcs[travArc].upperNode].vertex;
 
-  for (int e : mesh.vecVertex[hv].adjEdges) {
-    const int o = OtherEnd(mesh.vecEdge[e], hv);
+  for (int e : mesh.vertices[hv].adjEdges) {
+    const int o = OtherEnd(mesh.edges[e], hv);
     if (Height(o) > L) continue;
     if (map[o] == label || map[hv] == label ||
-        map_levelset_on_edge_to_this_reeb_arc(label, hv, o, e, special_case_no_between_pts)) {
-      CutLevelSetAlongOneEdgeOnMesh_pair(retPly, retPtType, e, L, hv, label, special_case_no_between_pts);
+        LevelSetCrossingOnArc(label, hv, o, e, special_case_no_between_pts)) {
+      TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, e, L, hv, label, special_case_no_between_pts);
       return;
     }
   }
   NoEdgeCrossesTheLevel();
 }
 
-double trovReebGraph::LevelClearOfVertices(double L) {
-  if (sortedVertexHeights.size() != MeshVertexScalarValue.size()) {
-    sortedVertexHeights = MeshVertexScalarValue;
+double ReebGraph::LevelClearOfVertices(double L) {
+  if (sortedVertexHeights.size() != vertexHeights.size()) {
+    sortedVertexHeights = vertexHeights;
     std::sort(sortedVertexHeights.begin(), sortedVertexHeights.end());
   }
   const auto at = std::lower_bound(sortedVertexHeights.begin(), sortedVertexHeights.end(), L);
@@ -257,10 +257,10 @@ double trovReebGraph::LevelClearOfVertices(double L) {
   return (nudged > L && nudged < *above) ? nudged : L;
 }
 
-void trovReebGraph::CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc,
+void ReebGraph::CutLevelSet(Polygon& retPly, const SimplifiedArc& inArc,
                                                double levelSetValue) const {
   std::vector<PointType> types;
-  CutLevelSet_specific_value_pair(retPly, types, inArc, levelSetValue);
+  CutLevelSetWithPointTypes(retPly, types, inArc, levelSetValue);
 }
 
 }  // namespace loomik

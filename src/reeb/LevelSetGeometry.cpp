@@ -12,16 +12,16 @@ constexpr double kInvPi = 1.0 / 3.1415927;
 
 /// Number of edges of the closed polygon (translated by -origin in the plane
 /// of the two axes) that cross the positive ray from the origin.
-int CrossingCount(const _Polygon& polygon, double originRay, double originPerp, int rayAxis, int perpAxis) {
-  const int n = int(polygon.vecPoints.size()) - 1;  // the closing point is not counted
+int CrossingCount(const Polygon& polygon, double originRay, double originPerp, int rayAxis, int perpAxis) {
+  const int n = int(polygon.points.size()) - 1;  // the closing point is not counted
   if (n < 1) return 0;
   int crossings = 0;
   for (int i = 0; i < n; ++i) {
     const int i1 = (i + n - 1) % n;
-    const double x = polygon.vecPoints[i][rayAxis] - originRay;
-    const double y = polygon.vecPoints[i][perpAxis] - originPerp;
-    const double x1 = polygon.vecPoints[i1][rayAxis] - originRay;
-    const double y1 = polygon.vecPoints[i1][perpAxis] - originPerp;
+    const double x = polygon.points[i][rayAxis] - originRay;
+    const double y = polygon.points[i][perpAxis] - originPerp;
+    const double x1 = polygon.points[i1][rayAxis] - originRay;
+    const double y1 = polygon.points[i1][perpAxis] - originPerp;
     if ((y > 0 && y1 <= 0) || (y1 > 0 && y <= 0)) {
       if ((x * y1 - x1 * y) * (y1 - y) > 0) ++crossings;
     }
@@ -31,7 +31,7 @@ int CrossingCount(const _Polygon& polygon, double originRay, double originPerp, 
 
 }  // namespace
 
-void RotateAxisTobeAlignedWithZ_axis(double u, double v, double w, double x, double y, double z,
+void RotateDirectionToZAxis(double u, double v, double w, double x, double y, double z,
                                      Vector3& outRes) {
   const double d = std::sqrt(u * u + v * v + w * w);
   const double r = std::sqrt(u * u + v * v);
@@ -42,10 +42,10 @@ void RotateAxisTobeAlignedWithZ_axis(double u, double v, double w, double x, dou
   outRes.set(((u * w * x + v * w * y) / r - z * r) / d, (u * y - v * x) / r, (u * x + v * y + w * z) / d);
 }
 
-void OptimizeXYAxisMakeNoParaOrtho(std::vector<_Polygon>& inPolygons) {
+void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& inPolygons) {
   std::vector<double> angles;
-  for (const _Polygon& polygon : inPolygons) {
-    const std::vector<Vector3>& p = polygon.vecPoints;
+  for (const Polygon& polygon : inPolygons) {
+    const std::vector<Vector3>& p = polygon.points;
     for (std::size_t t = 0; t + 1 < p.size(); ++t) {
       const double dx = p[t + 1][0] - p[t][0];
       const double dy = p[t + 1][1] - p[t][1];
@@ -70,37 +70,37 @@ void OptimizeXYAxisMakeNoParaOrtho(std::vector<_Polygon>& inPolygons) {
   }
   const double rotAngle = -(gapStart + gapEnd) / 2;
   const double c = std::cos(rotAngle), s = std::sin(rotAngle);
-  for (_Polygon& polygon : inPolygons) {
-    std::vector<Vector3>& p = polygon.vecPoints;
+  for (Polygon& polygon : inPolygons) {
+    std::vector<Vector3>& p = polygon.points;
     if (p.size() < 2) continue;
     for (std::size_t t = 0; t + 1 < p.size(); ++t) p[t].set(p[t][0] * c - p[t][1] * s, p[t][0] * s + p[t][1] * c, p[t][2]);
     p.back() = p.front();
   }
 }
 
-bool InsidePolygon(const _Polygon& inRefPly, const Vector3& basePt, int rayAxis, int perpAxis) {
-  if (inRefPly.vecPoints.size() < 2) return false;
+bool InsidePolygon(const Polygon& inRefPly, const Vector3& basePt, int rayAxis, int perpAxis) {
+  if (inRefPly.points.size() < 2) return false;
   return CrossingCount(inRefPly, basePt[rayAxis], basePt[perpAxis], rayAxis, perpAxis) % 2 == 1;
 }
 
-bool InsideRegion(std::vector<_Polygon>& refPolygons, const Vector3& basePt, int perpAxis, int rayAxis) {
-  for (_Polygon& polygon : refPolygons) {
-    for (Vector3& p : polygon.vecPoints) {
+bool InsideRegion(std::vector<Polygon>& refPolygons, const Vector3& basePt, int perpAxis, int rayAxis) {
+  for (Polygon& polygon : refPolygons) {
+    for (Vector3& p : polygon.points) {
       p[rayAxis] -= basePt[rayAxis];
       p[perpAxis] -= basePt[perpAxis];
     }
   }
   int crossings = 0;
   for (std::size_t k = 1; k < refPolygons.size(); ++k) {
-    if (refPolygons[k].vecPoints.size() < 2) continue;
+    if (refPolygons[k].points.size() < 2) continue;
     crossings += CrossingCount(refPolygons[k], 0.0, 0.0, rayAxis, perpAxis);
   }
   return crossings % 2 == 1;
 }
 
-char LevelSetSeparationProperty(const _Polygon& lhs, const _Polygon& rhs, int rayAxis, int perpAxis) {
-  if (!rhs.vecPoints.empty() && InsidePolygon(lhs, rhs.vecPoints.front(), rayAxis, perpAxis)) return 1;
-  if (!lhs.vecPoints.empty() && InsidePolygon(rhs, lhs.vecPoints.front(), rayAxis, perpAxis)) return 2;
+char LevelSetSeparationProperty(const Polygon& lhs, const Polygon& rhs, int rayAxis, int perpAxis) {
+  if (!rhs.points.empty() && InsidePolygon(lhs, rhs.points.front(), rayAxis, perpAxis)) return 1;
+  if (!lhs.points.empty() && InsidePolygon(rhs, lhs.points.front(), rayAxis, perpAxis)) return 2;
   return 0;
 }
 

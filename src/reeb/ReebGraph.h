@@ -20,48 +20,47 @@ namespace loomik {
 ///
 /// Use: ReserveSpaceForEdges, AssignData, SetHeightDirection, then
 /// ComputeReebGraph; later stages read and extend the graph.
-class trovReebGraph {
+class ReebGraph {
  public:
-  const Surface* meshData = nullptr;          ///< the closed input mesh (not owned)
-  std::vector<double> MeshVertexScalarValue;  ///< h(v) per vertex
-  int nMeshEdgeNum = 0;                                        ///< number of mesh edges
+  const Surface* surface = nullptr;          ///< the closed input mesh (not owned)
+  std::vector<double> vertexHeights;  ///< h(v) per vertex
+  int edgeCount = 0;                                        ///< number of mesh edges
 
   /// One node per mesh vertex; node i stands for vertex i.
-  std::vector<trovReebNode> pVecReebNode;
+  std::vector<ReebNode> nodes;
   /// Every arc of the graph; an arc is named by its index here. The order is
   /// fixed by the mesh and the heights alone (see ReebGraphBuilder::Finish).
-  std::vector<trovReebArc> pListReebArc;
+  std::vector<ReebArc> arcs;
 
   /// Where the stages of the graph write their console text.
   std::ostream* console = &NullConsole();
 
-  int scalarDir = 0;       ///< set to 1 by the driver; not read
   Vector3 heightDirection;  ///< the direction the heights were measured along
 
-  // Simplified Reeb graph and its loop basis (ComputingCycle_max_tree).
+  // Simplified Reeb graph and its loop basis (ComputeLoopBasis).
 
   /// Per vertex: label (index + 1) of the simplified arc whose interior holds
   /// the vertex, 0 for a critical vertex, -1 before simplification.
-  std::vector<int> vecVertexMappingToSimplifiedReebArc;
+  std::vector<int> vertexSimplifiedArc;
   /// Chains of Reeb arcs between critical nodes; arc k carries label k + 1.
-  std::vector<SimplifiedReebGraphArc> pVecSimplifiedArc;
-  std::set<int> criticalNodeIdSet;  ///< every end node of a simplified arc
-  int minHeightNodeId = 0;          ///< a minimum of least height
+  std::vector<SimplifiedArc> simplifiedArcs;
+  std::set<int> criticalNodes;  ///< every end node of a simplified arc
+  int lowestNode = 0;          ///< a minimum of least height
   /// Per vertical loop: (highest node of the loop, its base node).
   std::vector<std::pair<int, int>> criticalPairing;
   /// The g vertical loops, ordered by the height of their base node.
-  std::vector<trovReebPath> initVerticalLoops;
+  std::vector<ReebLoop> verticalLoops;
   /// Every vertex height in increasing order, made on first use.
   std::vector<double> sortedVertexHeights;
 
   /// Records the number of mesh edges the construction will give paths to.
-  void ReserveSpaceForEdges(int n) { nMeshEdgeNum = n; }
+  void ReserveSpaceForEdges(int n) { edgeCount = n; }
 
   /// Points the graph to the mesh, which must outlive the graph's use, and
   /// takes one height per mesh vertex.
   void AssignData(const Surface* mesh, std::vector<double> heights) {
-    meshData = mesh;
-    MeshVertexScalarValue = std::move(heights);
+    surface = mesh;
+    vertexHeights = std::move(heights);
   }
 
   /// Sends the console text of the graph's stages to out.
@@ -79,7 +78,7 @@ class trovReebGraph {
   /// of the result and turns every arc outside it into one vertical loop with
   /// its critical pairing and type. Throws FatalError when the loop basis
   /// cannot be formed.
-  void ComputingCycle_max_tree();
+  void ComputeLoopBasis();
 
   /// Builds the simplified arcs and classifies their end nodes; returns false
   /// when some end node fits no critical type (it is marked isCritical).
@@ -95,7 +94,7 @@ class trovReebGraph {
   /// Type (0 or 1) of the vertical loop based at an up-forking node, from the
   /// nesting of the level sets just above it; levelSetPolygons receives the
   /// projected level sets.
-  int DetermineVerticalLoopType(int upforkingReebNodeId, std::vector<_Polygon>& levelSetPolygons);
+  int DetermineVerticalLoopType(int upforkingReebNodeId, std::vector<Polygon>& levelSetPolygons);
 
   // Level sets of a simplified arc (closed polygons through mesh edges).
 
@@ -104,23 +103,23 @@ class trovReebGraph {
   /// one on its side, see StraightTwins.h). Throws FatalError when no mesh
   /// edge of the arc crosses the level, the walk cannot be completed, or two
   /// straight twins cannot be told apart.
-  void CutLevelSet_specific_value(_Polygon& retPly, const SimplifiedReebGraphArc& inArc, double levelSetValue) const;
+  void CutLevelSet(Polygon& retPly, const SimplifiedArc& inArc, double levelSetValue) const;
   /// The same, also recording one point type per point: (v, 0) at a vertex,
   /// (e, 1) inside edge e.
-  void CutLevelSet_specific_value_pair(_Polygon& retPly, std::vector<std::pair<int, int>>& retPtType,
-                                       const SimplifiedReebGraphArc& inArc, double levelSetValue) const;
+  void CutLevelSetWithPointTypes(Polygon& retPly, std::vector<std::pair<int, int>>& retPtType,
+                                       const SimplifiedArc& inArc, double levelSetValue) const;
   /// Traces the level-set polygon from edge edgeIndex across the triangles
   /// until it returns to its start triangle, then closes it.
-  void CutLevelSetAlongOneEdgeOnMesh(_Polygon& retPlg, int edgeIndex, double levelSetValue, int levelSetIndex,
+  void TraceLevelSetFromEdge(Polygon& retPlg, int edgeIndex, double levelSetValue, int levelSetIndex,
                                      int targetArcIdx, bool special_case) const;
   /// The same, also recording point types.
-  void CutLevelSetAlongOneEdgeOnMesh_pair(_Polygon& retPlg, std::vector<std::pair<int, int>>& retPair,
+  void TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector<std::pair<int, int>>& retPair,
                                           int edgeIndex, double levelSetValue, int levelSetIndex, int targetArcIdx,
                                           bool special_case) const;
   /// Whether the level-set crossing of mesh edge inEdgeIdx belongs to the
   /// simplified arc labelled target_arc_idx; nReebNode_0 and nReebNode_1 are
   /// the edge's ends as the caller sees them.
-  bool map_levelset_on_edge_to_this_reeb_arc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
+  bool LevelSetCrossingOnArc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
                                              int inEdgeIdx, bool special_case_no_points_between_two_crit_pts) const;
 
   /// L itself when no vertex has height L; otherwise a level halfway between
@@ -130,19 +129,26 @@ class trovReebGraph {
   double LevelClearOfVertices(double L);
 
   /// Height of vertex (or node) v.
-  double Height(int v) const { return MeshVertexScalarValue[v]; }
+  double Height(int v) const { return vertexHeights[v]; }
 
   /// Whether node u lies below node v in the height order.
-  bool IsBelow(int u, int v) const { return loomik::IsBelow(MeshVertexScalarValue.data(), u, v); }
+  bool IsBelow(int u, int v) const { return loomik::IsBelow(vertexHeights.data(), u, v); }
 
   /// Arcs whose lower end is node n, in list order.
-  IndexListRange<trovReebArc> UpArcs(int n) const {
-    return {pVecReebNode[n].ptrArcUpId, pListReebArc, &trovReebArc::upLink};
+  IndexListRange<ReebArc> UpArcs(int n) const {
+    return {nodes[n].upArcs, arcs, &ReebArc::upLink};
   }
   /// Arcs whose upper end is node n, in list order.
-  IndexListRange<trovReebArc> DownArcs(int n) const {
-    return {pVecReebNode[n].ptrArcDownId, pListReebArc, &trovReebArc::downLink};
+  IndexListRange<ReebArc> DownArcs(int n) const {
+    return {nodes[n].downArcs, arcs, &ReebArc::downLink};
   }
 };
+
+/// The Reeb graph of `heights` (one per vertex of surface, measured along
+/// direction) on the closed surface, which must outlive the graph's use;
+/// the console text of the graph's stages goes to console. Prints "Time for
+/// computing Reeb graph :" first. Throws FatalError as ComputeReebGraph does.
+ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, const Vector3& direction,
+                         std::ostream& console);
 
 }  // namespace loomik

@@ -14,74 +14,85 @@ namespace {
   throw FatalError({"ERROR: Reeb graph inputs: " + what}, kExitInternal);
 }
 
-const Surface& CheckedMesh(const trovReebGraph& graph) {
-  if (graph.meshData == nullptr) BadInputs("no mesh assigned");
-  return *graph.meshData;
+const Surface& CheckedMesh(const ReebGraph& graph) {
+  if (graph.surface == nullptr) BadInputs("no mesh assigned");
+  return *graph.surface;
 }
 
 /// The graph's heights, after checking that there is one per mesh vertex.
-const double* CheckedHeights(const trovReebGraph& graph) {
+const double* CheckedHeights(const ReebGraph& graph) {
   const Surface& mesh = CheckedMesh(graph);
-  if (graph.MeshVertexScalarValue.size() != mesh.vecVertex.size())
-    BadInputs(std::to_string(graph.MeshVertexScalarValue.size()) + " heights for " +
-              std::to_string(mesh.vecVertex.size()) + " vertices");
-  if (graph.nMeshEdgeNum != int(mesh.vecEdge.size()))
-    BadInputs("room for " + std::to_string(graph.nMeshEdgeNum) + " edges, the mesh has " +
-              std::to_string(mesh.vecEdge.size()));
-  return graph.MeshVertexScalarValue.data();
+  if (graph.vertexHeights.size() != mesh.vertices.size())
+    BadInputs(std::to_string(graph.vertexHeights.size()) + " heights for " +
+              std::to_string(mesh.vertices.size()) + " vertices");
+  if (graph.edgeCount != int(mesh.edges.size()))
+    BadInputs("room for " + std::to_string(graph.edgeCount) + " edges, the mesh has " +
+              std::to_string(mesh.edges.size()));
+  return graph.vertexHeights.data();
 }
 
 /// A triangle with a repeated vertex has an edge from a vertex to itself; its
 /// path would be glued to itself without end.
 void RejectRepeatedVertices(const Surface& mesh) {
-  for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t) {
-    const _SimpleMeshTriangle& tri = mesh.vecTriangle[t];
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const MeshTriangle& tri = mesh.triangles[t];
     if (tri.v0 == tri.v1 || tri.v1 == tri.v2 || tri.v0 == tri.v2)
       throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(t) + " uses vertex " +
                             std::to_string(tri.v1) + " twice"},
-                       kExitBadMesh);
+                       kExitBadMesh, ErrorKind::kFinal);
   }
 }
 
 }  // namespace
 
-void trovReebGraph::ComputeReebGraph() {
+void ReebGraph::ComputeReebGraph() {
   *console << "Time for computing Reeb graph :" << std::endl;
   ReebGraphBuilder builder(*this);
-  const int triangleCount = int(meshData->vecTriangle.size());
+  const int triangleCount = int(surface->triangles.size());
   for (int t = 0; t < triangleCount; ++t) builder.AddTriangle(t);
   builder.Finish();
 }
 
-ReebGraphBuilder::ReebGraphBuilder(trovReebGraph& graph, Mode mode)
+ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, const Vector3& direction,
+                         std::ostream& console) {
+  ReebGraph graph;
+  graph.ReserveSpaceForEdges(int(surface.edges.size()));
+  graph.SetHeightDirection(direction);
+  graph.AssignData(&surface, std::move(heights));
+  graph.SetConsole(console);
+  graph.ComputeReebGraph();
+  return graph;
+}
+
+ReebGraphBuilder::ReebGraphBuilder(ReebGraph& graph, Mode mode)
     : graph_(graph),
       mesh_(CheckedMesh(graph)),
       height_(CheckedHeights(graph)),
       mode_(mode),
-      interiors_(graph.MeshVertexScalarValue) {
+      interiors_(graph.vertexHeights) {
   RejectRepeatedVertices(mesh_);
-  AddedTriangle.assign(mesh_.vecTriangle.size(), false);
-  pVecAuxMeshEdge.assign(mesh_.vecEdge.size(), auxMeshEdge{});
-  InitReebNodes(int(mesh_.vecVertex.size()));
-  graph_.pListReebArc.clear();
+  addedTriangles_.assign(mesh_.triangles.size(), false);
+  edgeHeads_.assign(mesh_.edges.size(), EdgePathHead{});
+  InitReebNodes(int(mesh_.vertices.size()));
+  graph_.arcs.clear();
   // Every edge creates one arc when its first triangle comes.
-  graph_.pListReebArc.reserve(mesh_.vecEdge.size());
-  arcPositions_.reserve(mesh_.vecEdge.size());
-  arcInterior_.reserve(mesh_.vecEdge.size());
-  openEdges_.reserve(mesh_.vecVertex.size());
-  for (const _SimpleMeshVertex& v : mesh_.vecVertex) openEdges_.push_back(int(v.adjEdges.size()));
+  graph_.arcs.reserve(mesh_.edges.size());
+  arcPositions_.reserve(mesh_.edges.size());
+  arcInterior_.reserve(mesh_.edges.size());
+  openEdges_.reserve(mesh_.vertices.size());
+  for (const MeshVertex& v : mesh_.vertices) openEdges_.push_back(int(v.adjEdges.size()));
 }
 
 void ReebGraphBuilder::InitReebNodes(int nTotSize) {
-  graph_.pVecReebNode.assign(std::size_t(nTotSize), trovReebNode{});
-  for (int j = 0; j < nTotSize; ++j) graph_.pVecReebNode[j].nVertexId = j;
+  graph_.nodes.assign(std::size_t(nTotSize), ReebNode{});
+  for (int j = 0; j < nTotSize; ++j) graph_.nodes[j].vertex = j;
 }
 
 void ReebGraphBuilder::AddTriangle(int t) {
   // The bit goes first: an edge whose last triangle is t is complete inside
   // AddMeshTriangle.
-  AddedTriangle[t] = true;
-  const _SimpleMeshTriangle& tri = mesh_.vecTriangle[t];
+  addedTriangles_[t] = true;
+  const MeshTriangle& tri = mesh_.triangles[t];
   AddMeshTriangle(tri.v0, height_[tri.v0], tri.v1, height_[tri.v1], tri.v2, height_[tri.v2], tri.e01,
                   tri.e12, tri.e02);
 }
@@ -106,9 +117,9 @@ void ReebGraphBuilder::AddMeshTriangle(int v0, double f0, int v1, double f1, int
     std::swap(e01, e02);
   }
 
-  if (!pVecAuxMeshEdge[e01].HasPath()) CreateArc(v0, v1, e01);
-  if (!pVecAuxMeshEdge[e12].HasPath()) CreateArc(v1, v2, e12);
-  if (!pVecAuxMeshEdge[e02].HasPath()) CreateArc(v0, v2, e02);
+  if (!edgeHeads_[e01].HasPath()) CreateArc(v0, v1, e01);
+  if (!edgeHeads_[e12].HasPath()) CreateArc(v1, v2, e12);
+  if (!edgeHeads_[e02].HasPath()) CreateArc(v0, v2, e02);
 
   MergePaths(e02, e12, e01);
 
@@ -121,43 +132,43 @@ void ReebGraphBuilder::AddMeshTriangle(int v0, double f0, int v1, double f1, int
 bool ReebGraphBuilder::IsEdgeComplete(int e) const {
   // An edge of an open or damaged mesh may lack a second triangle; its path
   // then stays until the builder goes away.
-  const _SimpleMeshEdge& edge = mesh_.vecEdge[e];
-  return edge.AdjTri[0] >= 0 && edge.AdjTri[1] >= 0 && AddedTriangle[edge.AdjTri[0]] &&
-         AddedTriangle[edge.AdjTri[1]];
+  const MeshEdge& edge = mesh_.edges[e];
+  return edge.adjTriangles[0] >= 0 && edge.adjTriangles[1] >= 0 && addedTriangles_[edge.adjTriangles[0]] &&
+         addedTriangles_[edge.adjTriangles[1]];
 }
 
 void ReebGraphBuilder::CreateArc(int N0, int N1, int eId) {
-  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  std::vector<ReebArc>& arcs = graph_.arcs;
   const int a = int(arcs.size());
-  trovReebArc arc;
-  arc.nNodeId0 = N0;
-  arc.nNodeId1 = N1;
+  ReebArc arc;
+  arc.lowerNode = N0;
+  arc.upperNode = N1;
   arcs.push_back(arc);
   arcPositions_.emplace_back();
   arcInterior_.push_back(kNoIndex);
 
   const int p = NewPosition(eId, a, kNoIndex);
-  ListPushBack(arcPositions_[a], positions_, &trovArcListNode::link, p);
-  pVecAuxMeshEdge[eId].ptrReebArcId = a;
-  pVecAuxMeshEdge[eId].ptrPos = p;
+  ListPushBack(arcPositions_[a], positions_, &PathPosition::link, p);
+  edgeHeads_[eId].arc = a;
+  edgeHeads_[eId].top = p;
 
-  ListPushBack(graph_.pVecReebNode[N0].ptrArcUpId, arcs, &trovReebArc::upLink, a);
-  ListPushBack(graph_.pVecReebNode[N1].ptrArcDownId, arcs, &trovReebArc::downLink, a);
+  ListPushBack(graph_.nodes[N0].upArcs, arcs, &ReebArc::upLink, a);
+  ListPushBack(graph_.nodes[N1].downArcs, arcs, &ReebArc::downLink, a);
 }
 
 void ReebGraphBuilder::MergePaths(int e0, int e1, int e2) {
   // The long edge e0 runs from N2 down to N0: its upper part is glued to e1
   // (N2 to N1), and the walk goes on from where it stopped with e2 (N1 to N0).
-  int a0 = pVecAuxMeshEdge[e0].ptrReebArcId;
-  int t0 = pVecAuxMeshEdge[e0].ptrPos;
-  GlueByMergeSorting(a0, t0, pVecAuxMeshEdge[e1].ptrReebArcId, pVecAuxMeshEdge[e1].ptrPos);
-  GlueByMergeSorting(a0, t0, pVecAuxMeshEdge[e2].ptrReebArcId, pVecAuxMeshEdge[e2].ptrPos);
+  int a0 = edgeHeads_[e0].arc;
+  int t0 = edgeHeads_[e0].top;
+  GlueByMergeSorting(a0, t0, edgeHeads_[e1].arc, edgeHeads_[e1].top);
+  GlueByMergeSorting(a0, t0, edgeHeads_[e2].arc, edgeHeads_[e2].top);
 }
 
 void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int travE1) {
   int a0 = a0_in, t0 = travE0, t1 = travE1;
   if (a0 == kNoIndex || a1 == kNoIndex) return;
-  const std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  const std::vector<ReebArc>& arcs = graph_.arcs;
   // Both walks start at the same node and always stand on arcs with the same
   // upper end, which moves down at every step; every step moves at least one
   // walk on by a position, so a step count beyond all positions means a
@@ -170,19 +181,19 @@ void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int t
       Advance(a0, t0);
       Advance(a1, t1);
       if (t1 == kNoIndex) break;
-    } else if (arcs[a0].nNodeId0 == arcs[a1].nNodeId0) {
+    } else if (arcs[a0].lowerNode == arcs[a1].lowerNode) {
       MergeSameSpanArcs(a0, a1);
       Advance(a0, t0);
       Advance(a1, t1);
       if (t1 == kNoIndex) break;
-    } else if (IsBelow(arcs[a0].nNodeId0, arcs[a1].nNodeId0)) {
+    } else if (IsBelow(arcs[a0].lowerNode, arcs[a1].lowerNode)) {
       MergeArcs(a1, a0);
       Advance(a1, t1);
-      t0 = positions_[t0].ptrNextPos;  // the new step below t0, still on a0
+      t0 = positions_[t0].next;  // the new step below t0, still on a0
     } else {
       MergeArcs(a0, a1);
       Advance(a0, t0);
-      t1 = positions_[t1].ptrNextPos;  // the new step below t1, still on a1
+      t1 = positions_[t1].next;  // the new step below t1, still on a1
     }
   } while (a0 != kNoIndex && a1 != kNoIndex);
   a0_in = a0;
@@ -194,17 +205,17 @@ void ReebGraphBuilder::MergeSameSpanArcs(int a_keep, int a_gone) {
   // of a_keep's list, then a_gone goes.
   IndexList& gone = arcPositions_[a_gone];
   const int first = gone.head, last = gone.tail;
-  ListSpliceFront(arcPositions_[a_keep], gone, positions_, &trovArcListNode::link);
+  ListSpliceFront(arcPositions_[a_keep], gone, positions_, &PathPosition::link);
   for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
-    trovArcListNode& pos = positions_[p];
-    pos.ptrReebArcId = a_keep;
-    auxMeshEdge& head = pVecAuxMeshEdge[pos.nEdgeId];
-    if (head.ptrReebArcId == a_gone) head.ptrReebArcId = a_keep;
+    PathPosition& pos = positions_[p];
+    pos.arc = a_keep;
+    EdgePathHead& head = edgeHeads_[pos.edge];
+    if (head.arc == a_gone) head.arc = a_keep;
   }
   arcInterior_[a_keep] = interiors_.Unite(arcInterior_[a_keep], arcInterior_[a_gone]);
   arcInterior_[a_gone] = kNoIndex;
-  Recheck(graph_.pListReebArc[a_gone].nNodeId0);
-  Recheck(graph_.pListReebArc[a_gone].nNodeId1);
+  Recheck(graph_.arcs[a_gone].lowerNode);
+  Recheck(graph_.arcs[a_gone].upperNode);
   DeleteArc(a_gone);
 }
 
@@ -212,25 +223,25 @@ void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
   // Both arcs share their upper node and a_low reaches further down: cut a_low
   // at a_high's lower node, so that every path through a_low runs through
   // a_high and then through the shortened a_low.
-  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
-  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
-  const int cut = arcs[a_high].nNodeId0;
-  Recheck(arcs[a_low].nNodeId1);
-  ListRemove(nodes[arcs[a_low].nNodeId1].ptrArcDownId, arcs, &trovReebArc::downLink, a_low);
-  ListPushBack(nodes[cut].ptrArcDownId, arcs, &trovReebArc::downLink, a_low);
-  arcs[a_low].nNodeId1 = cut;
+  std::vector<ReebArc>& arcs = graph_.arcs;
+  std::vector<ReebNode>& nodes = graph_.nodes;
+  const int cut = arcs[a_high].lowerNode;
+  Recheck(arcs[a_low].upperNode);
+  ListRemove(nodes[arcs[a_low].upperNode].downArcs, arcs, &ReebArc::downLink, a_low);
+  ListPushBack(nodes[cut].downArcs, arcs, &ReebArc::downLink, a_low);
+  arcs[a_low].upperNode = cut;
 
   IndexList& low = arcPositions_[a_low];
   const int first = low.head, last = low.tail;
-  ListSpliceFront(arcPositions_[a_high], low, positions_, &trovArcListNode::link);
+  ListSpliceFront(arcPositions_[a_high], low, positions_, &PathPosition::link);
   for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
-    const int q = NewPosition(positions_[p].nEdgeId, a_low, positions_[p].ptrNextPos);
-    trovArcListNode& pos = positions_[p];  // after NewPosition, which may grow the pool
-    pos.ptrNextPos = q;
-    pos.ptrReebArcId = a_high;
-    ListPushBack(arcPositions_[a_low], positions_, &trovArcListNode::link, q);
-    auxMeshEdge& head = pVecAuxMeshEdge[pos.nEdgeId];
-    if (head.ptrReebArcId == a_low) head.ptrReebArcId = a_high;
+    const int q = NewPosition(positions_[p].edge, a_low, positions_[p].next);
+    PathPosition& pos = positions_[p];  // after NewPosition, which may grow the pool
+    pos.next = q;
+    pos.arc = a_high;
+    ListPushBack(arcPositions_[a_low], positions_, &PathPosition::link, q);
+    EdgePathHead& head = edgeHeads_[pos.edge];
+    if (head.arc == a_low) head.arc = a_high;
   }
   // The interior vertices of a_low above the cut now lie on a_high.
   const auto [below, above] = interiors_.Split(arcInterior_[a_low], cut);
@@ -239,36 +250,36 @@ void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
 }
 
 void ReebGraphBuilder::DeleteArc(int a_del) {
-  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
-  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
-  trovReebArc& arc = arcs[a_del];
-  ListRemove(nodes[arc.nNodeId1].ptrArcDownId, arcs, &trovReebArc::downLink, a_del);
-  ListRemove(nodes[arc.nNodeId0].ptrArcUpId, arcs, &trovReebArc::upLink, a_del);
+  std::vector<ReebArc>& arcs = graph_.arcs;
+  std::vector<ReebNode>& nodes = graph_.nodes;
+  ReebArc& arc = arcs[a_del];
+  ListRemove(nodes[arc.upperNode].downArcs, arcs, &ReebArc::downLink, a_del);
+  ListRemove(nodes[arc.lowerNode].upArcs, arcs, &ReebArc::upLink, a_del);
   IndexList& list = arcPositions_[a_del];
   while (!list.empty()) {
     const int p = list.head;
-    ListRemove(list, positions_, &trovArcListNode::link, p);
+    ListRemove(list, positions_, &PathPosition::link, p);
     FreePosition(p);
   }
   // The slot stays, marked dead, until Finish: arc indices keep creation order.
-  arc.nNodeId0 = arc.nNodeId1 = kNoIndex;
+  arc.lowerNode = arc.upperNode = kNoIndex;
 }
 
 void ReebGraphBuilder::DeleteArcListNodeForEdge(int eid) {
-  if (!pVecAuxMeshEdge[eid].HasPath()) return;
-  const _SimpleMeshEdge& edge = mesh_.vecEdge[eid];
+  if (!edgeHeads_[eid].HasPath()) return;
+  const MeshEdge& edge = mesh_.edges[eid];
   for (int v : {edge.v0, edge.v1}) {
     --openEdges_[v];
     Recheck(v);
   }
-  for (int p = pVecAuxMeshEdge[eid].ptrPos; p != kNoIndex;) {
-    const int next = positions_[p].ptrNextPos;
-    ListRemove(arcPositions_[positions_[p].ptrReebArcId], positions_, &trovArcListNode::link, p);
+  for (int p = edgeHeads_[eid].top; p != kNoIndex;) {
+    const int next = positions_[p].next;
+    ListRemove(arcPositions_[positions_[p].arc], positions_, &PathPosition::link, p);
     FreePosition(p);
     p = next;
   }
   // Cleared rather than left stale, so that no later triangle can follow it.
-  pVecAuxMeshEdge[eid].SetAllNull();
+  edgeHeads_[eid].SetAllNull();
 }
 
 int ReebGraphBuilder::NewPosition(int edge, int arc, int next) {
@@ -279,18 +290,18 @@ int ReebGraphBuilder::NewPosition(int edge, int arc, int next) {
     p = int(positions_.size());
     positions_.emplace_back();
   }
-  trovArcListNode& pos = positions_[p];
-  pos.nEdgeId = edge;
-  pos.ptrReebArcId = arc;
-  pos.ptrNextPos = next;
+  PathPosition& pos = positions_[p];
+  pos.edge = edge;
+  pos.arc = arc;
+  pos.next = next;
   pos.link = IndexLink{};
   ++positionCount_;
   return p;
 }
 
 void ReebGraphBuilder::FreePosition(int p) {
-  trovArcListNode& pos = positions_[p];
-  pos = trovArcListNode{};
+  PathPosition& pos = positions_[p];
+  pos = PathPosition{};
   pos.link.next = freePositions_;
   freePositions_ = p;
   --positionCount_;
@@ -299,57 +310,57 @@ void ReebGraphBuilder::FreePosition(int p) {
 void ReebGraphBuilder::ContractRegularNodes() {
   if (mode_ == Mode::kContractRegularNodes) {
     for (int v : recheck_) {
-      const trovReebNode& node = graph_.pVecReebNode[v];
-      if (node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1) ContractNode(v);
+      const ReebNode& node = graph_.nodes[v];
+      if (node.upArcs.size == 1 && node.downArcs.size == 1) ContractNode(v);
     }
   }
   recheck_.clear();
 }
 
 void ReebGraphBuilder::ContractNode(int v) {
-  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
-  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
-  const int up = nodes[v].ptrArcUpId.head, down = nodes[v].ptrArcDownId.head;
-  const int below = arcs[down].nNodeId0;
+  std::vector<ReebArc>& arcs = graph_.arcs;
+  std::vector<ReebNode>& nodes = graph_.nodes;
+  const int up = nodes[v].upArcs.head, down = nodes[v].downArcs.head;
+  const int below = arcs[down].lowerNode;
   // No path ends at v any more: every path through the arc above v goes on
   // through the arc below it. Drop the lower step of each.
   IndexList& upList = arcPositions_[up];
   for (int p = upList.head; p != kNoIndex; p = positions_[p].link.next) {
-    const int q = positions_[p].ptrNextPos;
-    positions_[p].ptrNextPos = positions_[q].ptrNextPos;
-    ListRemove(arcPositions_[down], positions_, &trovArcListNode::link, q);
+    const int q = positions_[p].next;
+    positions_[p].next = positions_[q].next;
+    ListRemove(arcPositions_[down], positions_, &PathPosition::link, q);
     FreePosition(q);
   }
   // The arc above v now starts where the arc below started, in its place.
-  ListRemove(nodes[v].ptrArcUpId, arcs, &trovReebArc::upLink, up);
-  ListRemove(nodes[v].ptrArcDownId, arcs, &trovReebArc::downLink, down);
-  ListReplace(nodes[below].ptrArcUpId, arcs, &trovReebArc::upLink, down, up);
-  arcs[up].nNodeId0 = below;
-  arcs[down].nNodeId0 = arcs[down].nNodeId1 = kNoIndex;
+  ListRemove(nodes[v].upArcs, arcs, &ReebArc::upLink, up);
+  ListRemove(nodes[v].downArcs, arcs, &ReebArc::downLink, down);
+  ListReplace(nodes[below].upArcs, arcs, &ReebArc::upLink, down, up);
+  arcs[up].lowerNode = below;
+  arcs[down].lowerNode = arcs[down].upperNode = kNoIndex;
   arcInterior_[up] = interiors_.Join(interiors_.Join(arcInterior_[down], interiors_.Singleton(v)),
                                      arcInterior_[up]);
   arcInterior_[down] = kNoIndex;
 }
 
 void ReebGraphBuilder::Finish() {
-  const std::vector<trovReebArc> old = std::move(graph_.pListReebArc);
-  std::vector<trovReebArc>& arcs = graph_.pListReebArc;
+  const std::vector<ReebArc> old = std::move(graph_.arcs);
+  std::vector<ReebArc>& arcs = graph_.arcs;
   arcs.clear();
-  std::vector<trovReebNode>& nodes = graph_.pVecReebNode;
+  std::vector<ReebNode>& nodes = graph_.nodes;
 
   // Chains: arc a becomes the arcs firstArc[a] ... lastArc[a].
   std::vector<int> firstArc(old.size(), kNoIndex), lastArc(old.size(), kNoIndex);
   std::vector<int> chain;
   for (std::size_t a = 0; a < old.size(); ++a) {
-    if (old[a].nNodeId0 == kNoIndex) continue;
-    chain.assign(1, old[a].nNodeId0);
+    if (old[a].lowerNode == kNoIndex) continue;
+    chain.assign(1, old[a].lowerNode);
     interiors_.AppendInOrder(arcInterior_[a], chain);
-    chain.push_back(old[a].nNodeId1);
+    chain.push_back(old[a].upperNode);
     firstArc[a] = int(arcs.size());
     for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
-      trovReebArc arc;
-      arc.nNodeId0 = chain[k];
-      arc.nNodeId1 = chain[k + 1];
+      ReebArc arc;
+      arc.lowerNode = chain[k];
+      arc.upperNode = chain[k + 1];
       arcs.push_back(arc);
     }
     lastArc[a] = int(arcs.size()) - 1;
@@ -358,20 +369,20 @@ void ReebGraphBuilder::Finish() {
 
   // Every node keeps the order of its lists, with each arc replaced by the
   // end of its chain; interior vertices get the chain arcs on either side.
-  for (trovReebNode& node : nodes) {
-    const IndexList oldUp = node.ptrArcUpId, oldDown = node.ptrArcDownId;
-    node.ptrArcUpId = node.ptrArcDownId = IndexList{};
-    for (int a : IndexListRange<trovReebArc>(oldUp, old, &trovReebArc::upLink))
-      ListPushBack(node.ptrArcUpId, arcs, &trovReebArc::upLink, firstArc[a]);
-    for (int a : IndexListRange<trovReebArc>(oldDown, old, &trovReebArc::downLink))
-      ListPushBack(node.ptrArcDownId, arcs, &trovReebArc::downLink, lastArc[a]);
+  for (ReebNode& node : nodes) {
+    const IndexList oldUp = node.upArcs, oldDown = node.downArcs;
+    node.upArcs = node.downArcs = IndexList{};
+    for (int a : IndexListRange<ReebArc>(oldUp, old, &ReebArc::upLink))
+      ListPushBack(node.upArcs, arcs, &ReebArc::upLink, firstArc[a]);
+    for (int a : IndexListRange<ReebArc>(oldDown, old, &ReebArc::downLink))
+      ListPushBack(node.downArcs, arcs, &ReebArc::downLink, lastArc[a]);
   }
   for (std::size_t a = 0; a < old.size(); ++a) {
     if (firstArc[a] == kNoIndex) continue;
     for (int k = firstArc[a]; k < lastArc[a]; ++k) {
-      const int v = arcs[k].nNodeId1;
-      ListPushBack(nodes[v].ptrArcDownId, arcs, &trovReebArc::downLink, k);
-      ListPushBack(nodes[v].ptrArcUpId, arcs, &trovReebArc::upLink, k + 1);
+      const int v = arcs[k].upperNode;
+      ListPushBack(nodes[v].downArcs, arcs, &ReebArc::downLink, k);
+      ListPushBack(nodes[v].upArcs, arcs, &ReebArc::upLink, k + 1);
     }
   }
 }

@@ -30,7 +30,7 @@ namespace loomik {
 /// every vertex a node (only the order of the arcs, in the arc array and in
 /// the nodes' lists, may differ), at a fraction of the cost.
 ///
-/// trovReebGraph::ComputeReebGraph streams the whole mesh; tests stream parts.
+/// ReebGraph::ComputeReebGraph streams the whole mesh; tests stream parts.
 class ReebGraphBuilder {
  public:
   /// How the builder treats regular nodes during the stream.
@@ -43,7 +43,7 @@ class ReebGraphBuilder {
   /// gives the graph one node per vertex and no arc. Throws FatalError with
   /// status kExitInternal on inconsistent inputs, kExitBadMesh when a triangle
   /// repeats a vertex (it would glue an edge to itself without end).
-  explicit ReebGraphBuilder(trovReebGraph& graph, Mode mode = Mode::kContractRegularNodes);
+  explicit ReebGraphBuilder(ReebGraph& graph, Mode mode = Mode::kContractRegularNodes);
 
   ReebGraphBuilder(const ReebGraphBuilder&) = delete;
   ReebGraphBuilder& operator=(const ReebGraphBuilder&) = delete;
@@ -61,7 +61,7 @@ class ReebGraphBuilder {
   int PositionCount() const { return positionCount_; }
 
   /// True while edge e carries a path.
-  bool EdgeHasPath(int e) const { return pVecAuxMeshEdge[e].HasPath(); }
+  bool EdgeHasPath(int e) const { return edgeHeads_[e].HasPath(); }
 
  private:
   void InitReebNodes(int nTotSize);
@@ -87,20 +87,20 @@ class ReebGraphBuilder {
   bool IsEdgeComplete(int e) const;
   /// Moves path (a, t) one step down; both become kNoIndex past the bottom.
   void Advance(int& a, int& t) const {
-    t = positions_[t].ptrNextPos;
-    a = (t == kNoIndex) ? kNoIndex : positions_[t].ptrReebArcId;
+    t = positions_[t].next;
+    a = (t == kNoIndex) ? kNoIndex : positions_[t].arc;
   }
   int NewPosition(int edge, int arc, int next);
   void FreePosition(int p);
 
-  trovReebGraph& graph_;
+  ReebGraph& graph_;
   const Surface& mesh_;
   const double* height_;
   const Mode mode_;
 
-  std::vector<bool> AddedTriangle;           ///< per triangle: streamed yet
-  std::vector<auxMeshEdge> pVecAuxMeshEdge;  ///< per mesh edge: head of its path
-  std::vector<trovArcListNode> positions_;   ///< pool of positions
+  std::vector<bool> addedTriangles_;           ///< per triangle: streamed yet
+  std::vector<EdgePathHead> edgeHeads_;  ///< per mesh edge: head of its path
+  std::vector<PathPosition> positions_;   ///< pool of positions
   std::vector<IndexList> arcPositions_;      ///< per arc: the positions on it (its pArcList)
   int freePositions_ = kNoIndex;             ///< unused pool slots, chained by link.next
   int positionCount_ = 0;

@@ -12,70 +12,70 @@
 namespace loomik {
 
 /// How a node of the Reeb graph meets its arcs.
-enum REEB_GRAPH_CRITICAL_TYPE : std::int32_t {
-  MINIMUM_REEB = 0,       ///< one arc up, none down
-  UP_FORKING_REEB = 1,    ///< one arc down, two up (splits going up)
-  DOWN_FORKING_REEB = 2,  ///< two arcs down, one up (joins going up)
-  MAXIMUM_REEB = 3,       ///< one arc down, none up
-  UNKNOWN_REEB = 4,       ///< not classified; regular nodes keep it
+enum CriticalType : std::int32_t {
+  kMinimum = 0,       ///< one arc up, none down
+  kUpFork = 1,    ///< one arc down, two up (splits going up)
+  kDownFork = 2,  ///< two arcs down, one up (joins going up)
+  kMaximum = 3,       ///< one arc down, none up
+  kUnclassified = 4,       ///< not classified; regular nodes keep it
 };
 
 /// Node i of the Reeb graph stands for mesh vertex i.
-struct trovReebNode {
-  int nVertexId = kNoIndex;   ///< the mesh vertex (= the node's index)
-  IndexList ptrArcDownId;     ///< arcs whose upper end is this node, linked by trovReebArc::downLink
-  IndexList ptrArcUpId;       ///< arcs whose lower end is this node, linked by trovReebArc::upLink
+struct ReebNode {
+  int vertex = kNoIndex;   ///< the mesh vertex (= the node's index)
+  IndexList downArcs;     ///< arcs whose upper end is this node, linked by ReebArc::downLink
+  IndexList upArcs;       ///< arcs whose lower end is this node, linked by ReebArc::upLink
   bool isCritical = false;    ///< marks a node whose valences fit no critical type
-  REEB_GRAPH_CRITICAL_TYPE crType = UNKNOWN_REEB;
+  CriticalType criticalType = kUnclassified;
 };
 
 /// An arc of the Reeb graph from its lower end node to its upper end node.
-struct trovReebArc {
-  int nNodeId0 = kNoIndex;  ///< lower end node
-  int nNodeId1 = kNoIndex;  ///< upper end node
-  int clusterLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
-  IndexLink upLink;         ///< neighbours in ptrArcUpId of the lower end
-  IndexLink downLink;       ///< neighbours in ptrArcDownId of the upper end
+struct ReebArc {
+  int lowerNode = kNoIndex;  ///< lower end node
+  int upperNode = kNoIndex;  ///< upper end node
+  int simplifiedLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
+  IndexLink upLink;         ///< neighbours in upArcs of the lower end
+  IndexLink downLink;       ///< neighbours in downArcs of the upper end
 };
 
 /// A position: one step of a mesh edge's path through the graph under
 /// construction. A path runs from its top arc down to its bottom arc.
-struct trovArcListNode {
-  int nEdgeId = kNoIndex;       ///< the mesh edge whose path this is
-  int ptrReebArcId = kNoIndex;  ///< the arc at this step
-  int ptrNextPos = kNoIndex;    ///< the step one arc lower; none at the bottom
+struct PathPosition {
+  int edge = kNoIndex;       ///< the mesh edge whose path this is
+  int arc = kNoIndex;  ///< the arc at this step
+  int next = kNoIndex;    ///< the step one arc lower; none at the bottom
   IndexLink link;               ///< neighbours among the positions of the same arc
 };
 
 /// Head of a mesh edge's path during construction.
-struct auxMeshEdge {
-  int ptrReebArcId = kNoIndex;  ///< top arc of the path
-  int ptrPos = kNoIndex;        ///< top position of the path
+struct EdgePathHead {
+  int arc = kNoIndex;  ///< top arc of the path
+  int top = kNoIndex;        ///< top position of the path
 
   /// Marks the edge as having no path.
-  void SetAllNull() { *this = auxMeshEdge{}; }
+  void SetAllNull() { *this = EdgePathHead{}; }
   /// True while the edge carries a path.
-  bool HasPath() const { return ptrPos != kNoIndex; }
+  bool HasPath() const { return top != kNoIndex; }
 };
 
 /// An arc of the simplified Reeb graph: a chain of Reeb arcs between two
 /// critical nodes. Simplified arc k carries the label k + 1.
-struct SimplifiedReebGraphArc {
-  int nCriticalNode0 = kNoIndex;  ///< lower critical node
-  int nCriticalNode1 = kNoIndex;  ///< upper critical node
-  int edgeLabel = 0;              ///< k + 1
+struct SimplifiedArc {
+  int lowerNode = kNoIndex;  ///< lower critical node
+  int upperNode = kNoIndex;  ///< upper critical node
+  int label = 0;              ///< k + 1
 };
 
 /// A loop in the simplified Reeb graph.
-struct trovReebPath {
+struct ReebLoop {
   int pathType = 0;                  ///< vertical loop type, 0 or 1
-  std::vector<int> nodeIndexSet;     ///< Reeb nodes in order; the last repeats the first
-  std::vector<int> simpArcIndexSet;  ///< arc t joins nodeIndexSet[t] and nodeIndexSet[t + 1]
+  std::vector<int> nodes;     ///< Reeb nodes in order; the last repeats the first
+  std::vector<int> arcs;  ///< arc t joins nodes[t] and nodes[t + 1]
 
   /// Empties both arrays.
   void Clear() {
-    nodeIndexSet.clear();
-    simpArcIndexSet.clear();
+    nodes.clear();
+    arcs.clear();
   }
 };
 

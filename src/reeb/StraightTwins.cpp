@@ -7,20 +7,20 @@
 
 namespace loomik {
 
-bool IsStraightArc(const trovReebGraph& graph, const SimplifiedReebGraphArc& arc) {
-  for (int reebArc : graph.UpArcs(arc.nCriticalNode0)) {
-    const trovReebArc& a = graph.pListReebArc[reebArc];
-    if (a.nNodeId1 == arc.nCriticalNode1 && a.clusterLabel == arc.edgeLabel) return true;
+bool IsStraightArc(const ReebGraph& graph, const SimplifiedArc& arc) {
+  for (int reebArc : graph.UpArcs(arc.lowerNode)) {
+    const ReebArc& a = graph.arcs[reebArc];
+    if (a.upperNode == arc.upperNode && a.simplifiedLabel == arc.label) return true;
   }
   return false;
 }
 
-std::vector<int> StraightTwinSideEdges(const trovReebGraph& graph, const SimplifiedReebGraphArc& arc) {
-  const int low = arc.nCriticalNode0, high = arc.nCriticalNode1;
+std::vector<int> StraightTwinSideEdges(const ReebGraph& graph, const SimplifiedArc& arc) {
+  const int low = arc.lowerNode, high = arc.upperNode;
   int straight = 0, side = -1;
   for (int reebArc : graph.UpArcs(low)) {
-    if (graph.pListReebArc[reebArc].nNodeId1 != high) continue;
-    if (graph.pListReebArc[reebArc].clusterLabel == arc.edgeLabel) side = straight;
+    if (graph.arcs[reebArc].upperNode != high) continue;
+    if (graph.arcs[reebArc].simplifiedLabel == arc.label) side = straight;
     ++straight;
   }
   const FatalError cannotTellApart({"Two arcs have the same endpoints but both without interior pts",
@@ -29,14 +29,14 @@ std::vector<int> StraightTwinSideEdges(const trovReebGraph& graph, const Simplif
   if (straight > 2) throw cannotTellApart;
   if (straight < 2 || side < 0) return {};
 
-  const Surface& mesh = *graph.meshData;
-  const std::vector<int>& around = mesh.vecVertex[low].adjEdges;
+  const Surface& mesh = *graph.surface;
+  const std::vector<int>& around = mesh.vertices[low].adjEdges;
   auto indexAtLow = [&](int e) {
     for (std::size_t i = 0; i < around.size(); ++i)
       if (around[i] == e) return int(i);
     return -1;
   };
-  auto goesUp = [&](int e) { return graph.IsBelow(low, OtherEnd(mesh.vecEdge[e], low)); };
+  auto goesUp = [&](int e) { return graph.IsBelow(low, OtherEnd(mesh.edges[e], low)); };
   std::vector<int> sideOf(around.size(), -1);
   int sides = 0;
   for (std::size_t i = 0; i < around.size(); ++i) {
@@ -46,7 +46,7 @@ std::vector<int> StraightTwinSideEdges(const trovReebGraph& graph, const Simplif
     while (!pending.empty()) {
       const int e = around[pending.front()];
       pending.pop_front();
-      for (int t : mesh.vecEdge[e].AdjTri) {
+      for (int t : mesh.edges[e].adjTriangles) {
         if (t < 0) continue;
         const int j = indexAtLow(TriangleEdge(mesh, t, low, mesh.OppositeVertex(t, e)));
         if (j >= 0 && sideOf[j] < 0 && goesUp(around[j])) {

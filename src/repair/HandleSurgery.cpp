@@ -235,7 +235,7 @@ std::string RepairMeshText(const MeshArrays& mesh, const std::string& fileName) 
   else if (extension == ".stl") written = CGAL::IO::write_STL(out, points, faces, np);
   else throw FatalError({"ERROR: the repaired mesh " + fileName + " needs the extension .off, .obj, .ply or .stl"},
                         kExitUsage);
-  if (!written) throw FatalError({"can not write " + fileName}, kExitIo);
+  if (!written) throw FatalError({"can not write " + fileName}, kExitIo, ErrorKind::kFinal);
   return out.str();
 }
 

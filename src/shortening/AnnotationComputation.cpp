@@ -16,10 +16,10 @@ std::vector<Annotation> ComputeAnnotation(const Surface& mesh, std::ostream& con
   if (built.degenerateTriangle >= 0)
     throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(built.degenerateTriangle) +
                       " repeats a vertex"},
-                     kExitBadMesh);
+                     kExitBadMesh, ErrorKind::kFinal);
   if (built.failed)
     throw FatalError({"ERROR: invalid mesh: the triangles do not form a consistently oriented manifold surface"},
-                     kExitBadMesh);
+                     kExitBadMesh, ErrorKind::kFinal);
 
   console << "Time for computing edge annotation : " << std::endl;
   PackedEdgeAnnotations bits;
@@ -29,7 +29,7 @@ std::vector<Annotation> ComputeAnnotation(const Surface& mesh, std::ostream& con
   }
 
   const HalfedgeSurface& surface = built.surface;
-  std::vector<Annotation> edgeAnnotations(mesh.vecEdge.size());
+  std::vector<Annotation> edgeAnnotations(mesh.edges.size());
   for (std::size_t e = 0; e < surface.EdgeCount(); ++e) {
     const int a = surface.vertex[2 * e];
     const int b = surface.vertex[2 * e + 1];

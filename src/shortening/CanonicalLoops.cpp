@@ -81,7 +81,7 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
   while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
-  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(mesh_->vecVertex.size() * words, 0);
+  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(mesh_->vertices.size() * words, 0);
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
@@ -130,7 +130,7 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
   Worker& worker = *searches_[0];
-  worker.accumulated.assign(mesh_->vecVertex.size() * words, 0);
+  worker.accumulated.assign(mesh_->vertices.size() * words, 0);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
   worker.search.Run(settled.source);
   TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
@@ -164,10 +164,10 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   // A ball holding a good part of the surface is cheaper to take by going
   // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
-  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > mesh_->vecVertex.size();
+  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > mesh_->vertices.size();
   std::vector<int> ballEdges;
   if (!allEdges) ballEdges = tree.FinishedEdges(false);
-  const std::size_t edgeCount = allEdges ? mesh_->vecEdge.size() : ballEdges.size();
+  const std::size_t edgeCount = allEdges ? mesh_->edges.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Classes are numbered in the order of
@@ -177,7 +177,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation> candidateClasses;
   std::vector<std::uint64_t> q(words);
-  const std::vector<_SimpleMeshEdge>& edges = mesh_->vecEdge;
+  const std::vector<MeshEdge>& edges = mesh_->edges;
   for (std::size_t i = 0; i < edgeCount; ++i) {
     const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
     const int a = edges[k].v0, b = edges[k].v1;

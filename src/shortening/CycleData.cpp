@@ -30,9 +30,9 @@ void CheckInput(const ShorteningInput& input, const Surface& mesh) {
   for (const auto* walks : {&input.verticalLoopEdges, &input.horizontalLoopEdges})
     for (const EdgePath& walk : *walks)
       for (int e : walk)
-        if (e < 0 || std::size_t(e) >= mesh.vecEdge.size()) Inconsistent("a loop uses an edge that is not in the mesh");
+        if (e < 0 || std::size_t(e) >= mesh.edges.size()) Inconsistent("a loop uses an edge that is not in the mesh");
   for (const auto& [a, b] : input.criticalPairing)
-    if (a < 0 || b < 0 || std::size_t(std::max(a, b)) >= mesh.vecVertex.size())
+    if (a < 0 || b < 0 || std::size_t(std::max(a, b)) >= mesh.vertices.size())
       Inconsistent("a critical vertex is not in the mesh");
 }
 

@@ -148,7 +148,7 @@ class Builder {
 }  // namespace
 
 HalfedgeBuildResult BuildHalfedgeSurface(const Surface& mesh) {
-  const std::size_t vertexCount = mesh.vecVertex.size();
+  const std::size_t vertexCount = mesh.vertices.size();
   const std::vector<int>& tris = mesh.orientTriangles;
   HalfedgeBuildResult result;
   HalfedgeSurface& s = result.surface;

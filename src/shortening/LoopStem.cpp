@@ -8,7 +8,7 @@ namespace loomik {
 EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const Surface& mesh) {
   std::map<int, std::vector<int>> edgesAt;  // vertex -> its edges in the loop
   for (int e : loop) {
-    const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+    const MeshEdge& edge = mesh.edges[std::size_t(e)];
     edgesAt[edge.v0].push_back(e);
     edgesAt[edge.v1].push_back(e);
   }
@@ -25,7 +25,7 @@ EdgeLoop RemoveLoopStem(const EdgeLoop& loop, const Surface& mesh) {
     if (degree[v] != 1) continue;
     for (int e : edgesAt[v]) {
       if (kept.erase(e) == 0) continue;
-      const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+      const MeshEdge& edge = mesh.edges[std::size_t(e)];
       const int other = edge.v0 == v ? edge.v1 : edge.v0;
       degree[v] = 0;
       if (--degree[other] == 1) ends.push_back(other);

@@ -17,7 +17,7 @@
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
 #include "shortening/EdgeAnnotationComputing.h"
-#include "shortening/MeshGraph.h"
+#include "shortening/EdgeWeights.h"
 #include "shortening/SubspaceCandidates.h"
 
 namespace loomik {
@@ -46,7 +46,7 @@ void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const Surface& mes
                         std::vector<int>& base) {
   for (int e : nonTreeEdges) {
     if (e < 0) continue;
-    const int v = mesh.vecEdge[std::size_t(e)].v0;
+    const int v = mesh.edges[std::size_t(e)].v0;
     if (usedBaseVertices.insert(v).second) base.push_back(v);
   }
 }
@@ -85,8 +85,8 @@ GroupLoops FillFromSubspace(LoopGroup& group, const Surface& mesh, const std::ve
     for (std::size_t i = 0; i < pooled.loops.size(); ++i) {
       if (pooled.nonTreeEdges[i] >= 0) continue;
       for (int e : pooled.loops[i]) {
-        onLoops.push_back(mesh.vecEdge[std::size_t(e)].v0);
-        onLoops.push_back(mesh.vecEdge[std::size_t(e)].v1);
+        onLoops.push_back(mesh.edges[std::size_t(e)].v0);
+        onLoops.push_back(mesh.edges[std::size_t(e)].v1);
       }
     }
     candidates.SearchUntilSpanning(onLoops);

@@ -27,9 +27,9 @@ ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pai
 
 ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::vector<float>& weights) {
   std::vector<std::pair<int, int>> edges;
-  edges.reserve(mesh.vecEdge.size());
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) edges.emplace_back(e.v0, e.v1);
-  return ShortestPathSearch(int(mesh.vecVertex.size()), edges, weights);
+  edges.reserve(mesh.edges.size());
+  for (const MeshEdge& e : mesh.edges) edges.emplace_back(e.v0, e.v1);
+  return ShortestPathSearch(int(mesh.vertices.size()), edges, weights);
 }
 
 void ShortestPathSearch::Run(int source, float radius) {

@@ -76,7 +76,7 @@ SubspaceCandidates::SubspaceCandidates(const Surface& mesh, const std::vector<fl
   annihilator_.assign(annihilator.size() * words_, 0);
   for (std::size_t i = 0; i < annihilator.size(); ++i)
     PackInto(annihilator[i], length_, annihilator_.data() + i * words_);
-  pathClass_.assign(mesh.vecVertex.size() * words_, 0);
+  pathClass_.assign(mesh.vertices.size() * words_, 0);
 }
 
 bool SubspaceCandidates::InSubspace(const std::uint64_t* packedClass) const {
@@ -120,8 +120,8 @@ void SubspaceCandidates::SearchFrom(int source) {
   std::map<std::vector<std::uint64_t>, std::size_t> byClass;
   std::vector<ClassLoop> best;
   std::vector<std::uint64_t> q(words_);
-  for (std::size_t k = 0; k < mesh_.vecEdge.size(); ++k) {
-    const int a = mesh_.vecEdge[k].v0, b = mesh_.vecEdge[k].v1;
+  for (std::size_t k = 0; k < mesh_.edges.size(); ++k) {
+    const int a = mesh_.edges[k].v0, b = mesh_.edges[k].v1;
     if (!tree.reached(a) || !tree.reached(b)) continue;
     if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;
     bool zero = true;

@@ -10,7 +10,7 @@
 
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
-#include "shortening/MeshGraph.h"
+#include "shortening/EdgeWeights.h"
 #include "shortening/ShortCycles.h"
 #include "shortening/Z2Algebra.h"
 
@@ -124,20 +124,20 @@ class GroupSweep {
         edgeAnnotations_(edgeAnnotations),
         length_(edgeAnnotations.empty() ? 0 : edgeAnnotations.front().size()),
         words_(WordCount(length_)),
-        arcStart_(mesh.vecVertex.size() + 1, 0),
-        nodes_(mesh.vecVertex.size()),
+        arcStart_(mesh.vertices.size() + 1, 0),
+        nodes_(mesh.vertices.size()),
         q_(words_),
-        pathClass_(mesh.vecVertex.size() * words_, 0),
-        done_(mesh.vecVertex.size(), false) {
-    for (const _SimpleMeshEdge& edge : mesh.vecEdge) {
+        pathClass_(mesh.vertices.size() * words_, 0),
+        done_(mesh.vertices.size(), false) {
+    for (const MeshEdge& edge : mesh.edges) {
       ++arcStart_[std::size_t(edge.v0) + 1];
       ++arcStart_[std::size_t(edge.v1) + 1];
     }
-    for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v) arcStart_[v + 1] += arcStart_[v];
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) arcStart_[v + 1] += arcStart_[v];
     arcs_.resize(arcStart_.back());
     std::vector<std::size_t> next(arcStart_.begin(), arcStart_.end() - 1);
-    for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
-      const int a = mesh.vecEdge[e].v0, b = mesh.vecEdge[e].v1;
+    for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
+      const int a = mesh.edges[e].v0, b = mesh.edges[e].v1;
       arcs_[next[std::size_t(a)]++] = {b, int(e), weights[e]};
       arcs_[next[std::size_t(b)]++] = {a, int(e), weights[e]};
     }
@@ -167,8 +167,8 @@ class GroupSweep {
     if (rows_.empty()) return given_;
     std::vector<int> order;
     for (const EdgeLoop& loop : loops_)
-      for (int e : loop) order.push_back(mesh_.vecEdge[std::size_t(e)].v0);
-    for (int v = 0; v < int(mesh_.vecVertex.size()); ++v) order.push_back(v);
+      for (int e : loop) order.push_back(mesh_.edges[std::size_t(e)].v0);
+    for (int v = 0; v < int(mesh_.vertices.size()); ++v) order.push_back(v);
     for (int s : order) {
       if (done_[std::size_t(s)]) continue;
       done_[std::size_t(s)] = true;
@@ -298,7 +298,7 @@ class GroupSweep {
     Z2EchelonBasis picked(length_);
     for (const auto& [length, e] : found) {
       if (picked.size() == k) break;
-      const _SimpleMeshEdge& edge = mesh_.vecEdge[std::size_t(e)];
+      const MeshEdge& edge = mesh_.edges[std::size_t(e)];
       const Word* a = pathClass_.data() + std::size_t(edge.v0) * words_;
       const Word* b = pathClass_.data() + std::size_t(edge.v1) * words_;
       Annotation c(length_, 0);

@@ -24,7 +24,7 @@ LoopsResult Find(const MeshArrays& arrays, unsigned seed) {
   return FindLoops(arrays, options, NullConsole());
 }
 
-MeshArrays Read(const std::string& path) { return ReadMeshFile(path, fEnlargeFactor); }
+MeshArrays Read(const std::string& path) { return ReadMeshFile(path, kEnlargeFactor); }
 
 void ExpectSame(const LoopsResult& a, const LoopsResult& b) {
   EXPECT_EQ(a.genus, b.genus);
@@ -53,12 +53,12 @@ TEST(FindLoops, FindsTheLoopsOfTheProgramsRun) {
     const LoopsResult result = Find(Read(path), 2);
     EXPECT_EQ(result.genus, run.genus);
     EXPECT_EQ(result.attempts, run.attempts);
-    ASSERT_EQ(result.handleLoops.size(), run.h_basis_loops.size());
-    ASSERT_EQ(result.tunnelLoops.size(), run.v_basis_loops.size());
+    ASSERT_EQ(result.handleLoops.size(), run.handleLoops.size());
+    ASSERT_EQ(result.tunnelLoops.size(), run.tunnelLoops.size());
     const int inputVertices = int(Read(path).vertices.size());
     for (std::size_t i = 0; i < result.handleLoops.size(); ++i) {
-      EXPECT_EQ(result.handleLoops[i], LoopTravelOrder(run.h_basis_loops[i], run.mesh));
-      EXPECT_EQ(result.tunnelLoops[i], LoopTravelOrder(run.v_basis_loops[i], run.mesh));
+      EXPECT_EQ(result.handleLoops[i], LoopTravelOrder(run.handleLoops[i], run.mesh));
+      EXPECT_EQ(result.tunnelLoops[i], LoopTravelOrder(run.tunnelLoops[i], run.mesh));
       for (const auto* loop : {&result.handleLoops[i], &result.tunnelLoops[i]})
         for (int v : *loop) EXPECT_LT(v, inputVertices) << path;
       EXPECT_GT(result.handleLengths[i], 0);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "output/FilesOutputForOptimalCycles.h"
+#include "output/LoopFileWriters.h"
 #include "support/LoopChecks.h"
 #include "support/LoopFiles.h"
 #include "support/MeshGenerators.h"
@@ -84,12 +84,12 @@ TEST_P(LoopFiles, ReadBackAndChecked) {
   const auto [handle, tunnel] = GetParam().loops(closed.mesh);
   {
     testing::ScopedWorkingDirectory cd(dir.path());
-    FilesOutputForOptimalCycles writer;
-    writer.InitMeshPtr(&closed.mesh);
-    writer.WriteCyclesInformation("run", {tunnel}, {handle});
-    writer.WriteGeomviewListFormat("run", {tunnel}, {handle}, closed.mesh.fileTriangles,
-                                   int(closed.mesh.vecVertex.size()), int(closed.mesh.vecTriangle.size()),
-                                   1.0f / 10000.0f);
+    StagedFiles files;
+    WriteLoopFile("run", closed.mesh, {tunnel}, {handle}, files);
+    WriteGeomviewScene("run", closed.mesh, {tunnel}, {handle}, closed.mesh.fileTriangles,
+                       int(closed.mesh.vertices.size()), int(closed.mesh.triangles.size()),
+                       1.0f / 10000.0f, files);
+    files.Commit();
   }
 
   const testing::WrittenLoops read = testing::ReadWrittenLoops(dir.path().string(), "run", closed.mesh);
@@ -123,12 +123,12 @@ TEST(LoopFiles, ClosingVertexAndDamagedFiles) {
   const EdgeLoop handle = Cycle(closed.mesh, meridian), tunnel = Cycle(closed.mesh, equator);
   {
     testing::ScopedWorkingDirectory cd(dir.path());
-    FilesOutputForOptimalCycles writer;
-    writer.InitMeshPtr(&closed.mesh);
-    writer.WriteCyclesInformation("holes", {tunnel}, {handle});
-    writer.WriteGeomviewListFormat("holes", {tunnel}, {handle}, closed.mesh.fileTriangles,
-                                   *closed.extraVertices.begin(), int(closed.mesh.vecTriangle.size()) - 6 - 3,
-                                   1.0f / 10000.0f);
+    StagedFiles files;
+    WriteLoopFile("holes", closed.mesh, {tunnel}, {handle}, files);
+    WriteGeomviewScene("holes", closed.mesh, {tunnel}, {handle}, closed.mesh.fileTriangles,
+                       *closed.extraVertices.begin(), int(closed.mesh.triangles.size()) - 6 - 3,
+                       1.0f / 10000.0f, files);
+    files.Commit();
   }
   EXPECT_EQ(testing::CheckLoopFiles(dir.path().string(), "holes", closed), std::vector<std::string>{});
   EXPECT_EQ(testing::ReadWrittenLoops(dir.path().string(), "holes", closed.mesh).handle, std::vector<EdgeLoop>{handle});

@@ -180,7 +180,7 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
 
   testing::MeshData surface;  // the input as read, holes open
   testing::ReadOffFile(input, surface);
-  const std::size_t nv = surface.mesh.vecVertex.size(), nt = surface.mesh.fileTriangles.size() / 3;
+  const std::size_t nv = surface.mesh.vertices.size(), nt = surface.mesh.fileTriangles.size() / 3;
   testing::ClosedMesh closed;
   testing::LoadClosedMesh(input, closed);
   const testing::WrittenLoops written = testing::ReadWrittenLoops(dir.path().string(), "out", closed.mesh);
@@ -209,15 +209,15 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
   // Each tube: a ring of equal radius around either end of its edge, a
   // positive volume enclosed.
   double meanEdge = 0;
-  for (const _SimpleMeshEdge& e : surface.mesh.vecEdge) meanEdge += norm(surface.mesh.Difference(e.v0, e.v1));
-  meanEdge /= 10000.0 * surface.mesh.vecEdge.size();
-  const double radius = Distance(scene.points[nv], surface.mesh.Position(closed.mesh.vecEdge[*written.handle[0].begin()].v0) / 10000.0);
+  for (const MeshEdge& e : surface.mesh.edges) meanEdge += norm(surface.mesh.Difference(e.v0, e.v1));
+  meanEdge /= 10000.0 * surface.mesh.edges.size();
+  const double radius = Distance(scene.points[nv], surface.mesh.Position(closed.mesh.edges[*written.handle[0].begin()].v0) / 10000.0);
   EXPECT_GT(radius, 0.02 * meanEdge);
   EXPECT_LT(radius, 0.25 * meanEdge);
   std::size_t point = nv, triangle = nt;
   for (const auto& [loop, colour] : loops) {
     for (int e : *loop) {
-      const _SimpleMeshEdge& edge = closed.mesh.vecEdge[e];
+      const MeshEdge& edge = closed.mesh.edges[e];
       for (int end : {edge.v0, edge.v1}) {
         Vector3 centre;
         for (std::size_t k = 0; k < ringPoints; ++k, ++point) {

@@ -28,9 +28,10 @@ struct RunResult {
 };
 
 /// Runs the pipeline in `dir` on `mesh` with seed 3 and at most `attempts`
-/// attempts; `failUpTo` attempts fail with the given status first.
+/// attempts; `failUpTo` attempts fail with the given status and kind first.
 RunResult RunWithFailures(const testing::TempDir& dir, const std::string& mesh, unsigned attempts, int failUpTo,
-              int failStatus = kExitLoopBasis, const std::string& prefix = "out") {
+              int failStatus = kExitLoopBasis, const std::string& prefix = "out",
+              ErrorKind failKind = ErrorKind::kRetryable) {
   const testing::ScopedWorkingDirectory cd(dir.path());
   RunOptions options;
   options.InputFileName = mesh;
@@ -43,7 +44,7 @@ RunResult RunWithFailures(const testing::TempDir& dir, const std::string& mesh, 
     PipelineRun run;
     RunPipeline(options, run, console, [&](int attempt) {
       result.attempts = attempt;
-      if (attempt <= failUpTo) throw FatalError({"TEST FAILURE " + std::to_string(attempt), "second line"}, failStatus);
+      if (attempt <= failUpTo) throw FatalError({"TEST FAILURE " + std::to_string(attempt), "second line"}, failStatus, failKind);
     });
   } catch (const FatalError& error) {
     result.status = error.status();
@@ -103,7 +104,7 @@ TEST(Retry, TheLastFailureEndsTheRunAfterTheLastAttempt) {
 TEST(Retry, ConditionsNoDirectionChangesAreNotRetried) {
   {  // the mesh itself is unusable
     testing::TempDir dir;
-    const RunResult r = RunWithFailures(dir, kTorus, 10, 1, kExitBadMesh);
+    const RunResult r = RunWithFailures(dir, kTorus, 10, 1, kExitBadMesh, "out", ErrorKind::kFinal);
     EXPECT_EQ(r.status, kExitBadMesh);
     EXPECT_EQ(r.attempts, 1);
     EXPECT_EQ(Count(r.console, "Retrying"), 0u);

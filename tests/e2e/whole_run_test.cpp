@@ -70,18 +70,18 @@ LoopShape ShapeOf(const EdgeLoop& loop, const Surface& mesh) {
   LoopShape shape;
   std::multimap<int, int> next;  // vertex -> edge
   for (int e : loop) {
-    next.emplace(mesh.vecEdge[e].v0, e);
-    next.emplace(mesh.vecEdge[e].v1, e);
-    shape.length += std::sqrt(norm2(mesh.Position(mesh.vecEdge[e].v0) - mesh.Position(mesh.vecEdge[e].v1))) / 1e4;
+    next.emplace(mesh.edges[e].v0, e);
+    next.emplace(mesh.edges[e].v1, e);
+    shape.length += std::sqrt(norm2(mesh.Position(mesh.edges[e].v0) - mesh.Position(mesh.edges[e].v1))) / 1e4;
   }
   // Walk the cycle once, summing the angle turned around the z axis.
-  const int start = mesh.vecEdge[*loop.begin()].v0;
+  const int start = mesh.edges[*loop.begin()].v0;
   int v = start, came = -1;
   double angle = 0;
   do {
     auto [lo, hi] = next.equal_range(v);
     int e = lo->second == came ? std::next(lo)->second : lo->second;
-    const int w = OtherEnd(mesh.vecEdge[e], v);
+    const int w = OtherEnd(mesh.edges[e], v);
     const Vector3 p = mesh.Position(v), q = mesh.Position(w);
     double d = std::atan2(q[1], q[0]) - std::atan2(p[1], p[0]);
     if (d > M_PI) d -= 2 * M_PI;

@@ -45,29 +45,29 @@ class OctahedronPaths : public ::testing::Test {
     paths.emplace_back();
     types.emplace_back();
     for (const auto& [p, type] : points) {
-      paths.back().vecPoints.push_back(p);
+      paths.back().points.push_back(p);
       types.back().push_back(type);
     }
     return int(arcs.size()) - 1;
   }
 
   /// The loop that starts at `base` and runs along `loopArcs` in order.
-  trovReebPath Loop(int base, const std::vector<int>& loopArcs, int pathType = 0) const {
-    trovReebPath loop;
+  ReebLoop Loop(int base, const std::vector<int>& loopArcs, int pathType = 0) const {
+    ReebLoop loop;
     loop.pathType = pathType;
     int node = base;
     for (const int a : loopArcs) {
-      loop.nodeIndexSet.push_back(node);
-      loop.simpArcIndexSet.push_back(a);
-      node = node == arcs[a].nCriticalNode0 ? arcs[a].nCriticalNode1 : arcs[a].nCriticalNode0;
+      loop.nodes.push_back(node);
+      loop.arcs.push_back(a);
+      node = node == arcs[a].lowerNode ? arcs[a].upperNode : arcs[a].lowerNode;
     }
-    loop.nodeIndexSet.push_back(node);
+    loop.nodes.push_back(node);
     return loop;
   }
 
   MeshData data;
-  std::vector<SimplifiedReebGraphArc> arcs;
-  std::vector<_Polygon> paths;
+  std::vector<SimplifiedArc> arcs;
+  std::vector<Polygon> paths;
   std::vector<std::vector<PointType>> types;
 };
 

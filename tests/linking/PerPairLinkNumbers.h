@@ -9,8 +9,8 @@
 
 namespace loomik::testing {
 
-inline SparseRowMatrix PerPairLinkNumbers(const trovReebGraph& graph, const ArcPathsOnMesh& paths) {
-  SparseRowMatrix linkNumbers(2 * graph.initVerticalLoops.size());
+inline SparseRowMatrix PerPairLinkNumbers(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
+  SparseRowMatrix linkNumbers(2 * graph.verticalLoops.size());
   LinkNumberPairPolygon link;
   ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
     link.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);

@@ -52,9 +52,9 @@ inline double SegmentDistance(const Vector3& p1, const Vector3& q1, const Vector
 }
 
 /// Smallest distance between a segment of one polygon and one of the other.
-inline double PolygonDistance(const _Polygon& a, const _Polygon& b) {
+inline double PolygonDistance(const Polygon& a, const Polygon& b) {
   double best = std::numeric_limits<double>::infinity();
-  const std::vector<Vector3>&p = a.vecPoints, &q = b.vecPoints;
+  const std::vector<Vector3>&p = a.points, &q = b.points;
   for (std::size_t i = 0; i + 1 < p.size(); ++i)
     for (std::size_t j = 0; j + 1 < q.size(); ++j)
       best = std::min(best, SegmentDistance(p[i], p[i + 1], q[j], q[j + 1]));
@@ -63,8 +63,8 @@ inline double PolygonDistance(const _Polygon& a, const _Polygon& b) {
 
 /// Whether a polygon is closed: at least two points, the last repeating the
 /// first exactly.
-inline bool IsClosed(const _Polygon& p) {
-  const std::vector<Vector3>& v = p.vecPoints;
+inline bool IsClosed(const Polygon& p) {
+  const std::vector<Vector3>& v = p.points;
   return v.size() >= 2 && v.front()[0] == v.back()[0] && v.front()[1] == v.back()[1] && v.front()[2] == v.back()[2];
 }
 

@@ -34,13 +34,13 @@ class BasisLoopPolygons : public OctahedronPaths {
          {std::array{kBottom, kTop, kE1, kE2}, std::array{kBottom, kTop, kE3, kE4}, std::array{kBottom, kTop, kE2, kE3},
           std::array{kBottom, kTop, kE4, kE1}, std::array{kE1, kE3, kTop, kE2}, std::array{kE1, kE3, kBottom, kE4}}) {
       const int arc = AddArc(lower, upper, {AtVertex(upper), OnEdge(a, b, 0.4), AtVertex(lower)});
-      record.sepOffsetPathArcOnMesh.push_back({{P(upper), OnEdge(a, b, 0.6).first, P(lower)}});
+      record.separatedOffsetArcPaths.push_back({{P(upper), OnEdge(a, b, 0.6).first, P(lower)}});
       edgeCrossings.push_back({Edge(a, b), arc});
     }
-    record.sepPathArcOnMesh = paths;
-    record.pathArcOnMeshPointType = record.offsetPathArcOnMeshPointType = types;
-    record.edgeIntersectArcs.assign(mesh().vecEdge.size(), {});
-    for (const auto& [edge, arc] : edgeCrossings) record.edgeIntersectArcs[edge].push_back({arc, 1});
+    record.separatedArcPaths = paths;
+    record.arcPathPointTypes = record.offsetArcPathPointTypes = types;
+    record.edgeArcPoints.assign(mesh().edges.size(), {});
+    for (const auto& [edge, arc] : edgeCrossings) record.edgeArcPoints[edge].push_back({arc, 1});
     J = Loop(kBottom, {0, 1});
     K = Loop(kBottom, {2, 3});
     N = Loop(kE1, {4, 5});
@@ -48,22 +48,22 @@ class BasisLoopPolygons : public OctahedronPaths {
 
   /// The polygons of loop on mesh `onMesh` and basis loop `basis`, with the
   /// given straight flags (none set when empty).
-  void Compute(const trovReebPath& onMesh, const trovReebPath& basis, std::vector<bool> onMeshFlags = {},
+  void Compute(const ReebLoop& onMesh, const ReebLoop& basis, std::vector<bool> onMeshFlags = {},
                std::vector<bool> basisFlags = {}) {
-    onMeshFlags.resize(onMesh.simpArcIndexSet.size(), false);
-    basisFlags.resize(basis.simpArcIndexSet.size(), false);
+    onMeshFlags.resize(onMesh.arcs.size(), false);
+    basisFlags.resize(basis.arcs.size(), false);
     cycles.SetBoolVectorPtr(&onMeshFlags, &basisFlags);
     cycles.ResetLoopOnMesh(&onMesh);
     cycles.ComputeLoopOnMeshPolygon();
     cycles.ResetBasisLoop(&basis);
     cycles.ComputeBasisLoopPolygon_1();
   }
-  const Vector3& Self(int arc) const { return record.sepPathArcOnMesh[arc].vecPoints[1]; }
-  const Vector3& Obj(int arc) const { return record.sepOffsetPathArcOnMesh[arc].vecPoints[1]; }
+  const Vector3& Self(int arc) const { return record.separatedArcPaths[arc].points[1]; }
+  const Vector3& Obj(int arc) const { return record.separatedOffsetArcPaths[arc].points[1]; }
 
   ArcPathsOnMesh record;
   std::vector<std::pair<int, int>> edgeCrossings;
-  trovReebPath J, K, N;
+  ReebLoop J, K, N;
   NonOverlappingCycles cycles{mesh(), arcs, record};
 };
 
@@ -71,8 +71,8 @@ TEST_F(BasisLoopPolygons, LoopsWithoutSharedNodesRunAlongTheirPaths) {
   Compute(N, K);
   // N climbs arc 4 from E1 and comes back down arc 5 on the offset paths;
   // K climbs arc 2 and descends arc 3 on the plain paths, with no detour.
-  ExpectSamePoints(cycles.outLoopOnMesh.vecPoints, {P(kE1), Obj(4), P(kE3), Obj(5), P(kE1)});
-  ExpectSamePoints(cycles.outBasisLoop.vecPoints, {P(kBottom), Self(2), P(kTop), Self(3), P(kBottom)});
+  ExpectSamePoints(cycles.outLoopOnMesh.points, {P(kE1), Obj(4), P(kE3), Obj(5), P(kE1)});
+  ExpectSamePoints(cycles.outBasisLoop.points, {P(kBottom), Self(2), P(kTop), Self(3), P(kBottom)});
 }
 
 TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType) {
@@ -80,7 +80,7 @@ TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType)
     SCOPED_TRACE(pathType);
     K.pathType = pathType;
     Compute(J, K);
-    const std::vector<Vector3>& basis = cycles.outBasisLoop.vecPoints;
+    const std::vector<Vector3>& basis = cycles.outBasisLoop.points;
     ASSERT_TRUE(IsClosed(cycles.outBasisLoop));
     ASSERT_TRUE(IsClosed(cycles.outLoopOnMesh));
     double lowest = 2, highest = 0;
@@ -108,8 +108,8 @@ TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType)
 
 TEST_F(BasisLoopPolygons, ALoopWithItselfIsDetouredAtEveryNode) {
   Compute(J, J);
-  ExpectSamePoints(cycles.outLoopOnMesh.vecPoints, {P(kBottom), Obj(0), P(kTop), Obj(1), P(kBottom)});
-  const std::vector<Vector3>& basis = cycles.outBasisLoop.vecPoints;
+  ExpectSamePoints(cycles.outLoopOnMesh.points, {P(kBottom), Obj(0), P(kTop), Obj(1), P(kBottom)});
+  const std::vector<Vector3>& basis = cycles.outBasisLoop.points;
   EXPECT_TRUE(IsClosed(cycles.outBasisLoop));
   for (const Vector3& p : basis) EXPECT_GT(std::min(norm(p - P(kTop)), norm(p - P(kBottom))), 0.1);
   for (const int arc : {0, 1})
@@ -120,15 +120,15 @@ TEST_F(BasisLoopPolygons, ALoopWithItselfIsDetouredAtEveryNode) {
 TEST_F(BasisLoopPolygons, StraightArcsKeepOnlyTheirStart) {
   // Loop on mesh: arc 1 (down from the top) is drawn as its start point.
   Compute(J, N, {false, true});
-  ExpectSamePoints(cycles.outLoopOnMesh.vecPoints, {P(kBottom), Obj(0), P(kTop), P(kBottom)});
+  ExpectSamePoints(cycles.outLoopOnMesh.points, {P(kBottom), Obj(0), P(kTop), P(kBottom)});
   // Basis loop: arc 4 loses its inner point but keeps its start vertex.
   Compute(K, N, {}, {true, false});
-  ExpectSamePoints(cycles.outBasisLoop.vecPoints, {P(kE1), P(kE3), Self(5), P(kE1)});
+  ExpectSamePoints(cycles.outBasisLoop.points, {P(kE1), P(kE3), Self(5), P(kE1)});
   // At a shared node the detour stays.
   Compute(J, K);
-  const std::size_t full = cycles.outBasisLoop.vecPoints.size();
+  const std::size_t full = cycles.outBasisLoop.points.size();
   Compute(J, K, {}, {true, false});
-  EXPECT_EQ(cycles.outBasisLoop.vecPoints.size(), full - 1);
+  EXPECT_EQ(cycles.outBasisLoop.points.size(), full - 1);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class StepsOnGrid : public ::testing::Test {
         "0 0 0\n1 0 0\n2 0 0\n0 1 0\n1 1 0\n2 1 0\n0 2 0\n1 2 0\n2 2 0\n"
         "3 0 1 4\n3 0 4 3\n3 1 2 5\n3 1 5 4\n3 3 4 7\n3 3 7 6\n3 4 5 8\n3 4 8 7\n",
         data, 1.0f);
-    ASSERT_EQ(mesh().vecTriangle.size(), 8u);
+    ASSERT_EQ(mesh().triangles.size(), 8u);
   }
   const Surface& mesh() const { return data.mesh; }
 

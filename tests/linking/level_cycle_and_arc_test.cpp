@@ -36,7 +36,7 @@ class LevelCycleAndArc : public OctahedronPaths {
     OctahedronPaths::SetUp();
     for (const int e : {kE1, kE2, kE3, kE4, kE1}) {
       const auto [p, type] = OnEdge(kBottom, e, 0.5);
-      level.vecPoints.push_back(p);
+      level.points.push_back(p);
       levelTypes.push_back(type);
     }
     upArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE3, kE4, 0.5), AtVertex(kBottom)});
@@ -50,15 +50,15 @@ class LevelCycleAndArc : public OctahedronPaths {
     computer.ComputeIntersectionBetweenLevelCycleAndArc();
   }
   /// The two output polygons for `loop`, every arc reaching the level.
-  void Output(const trovReebPath& loop, bool moveLevelCycle) {
-    flags.assign(loop.simpArcIndexSet.size(), true);
+  void Output(const ReebLoop& loop, bool moveLevelCycle) {
+    flags.assign(loop.arcs.size(), true);
     computer.InitVerticalPath(&loop);
     computer.SetArcHeightRangeIntersectingLevelsetPtr(&flags);
     computer.ResetBool(moveLevelCycle);
     computer.ComputeOutputCycles();
   }
 
-  _Polygon level;
+  Polygon level;
   std::vector<PointType> levelTypes;
   int upArc = -1;
   std::vector<bool> flags;
@@ -70,33 +70,33 @@ TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
   // Down from the top across (E1, E2): the last segment meets the level
   // cycle's first segment at (0.25, 0.25, -0.5), inside triangle (B, E2, E1).
   const int levelArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), AtVertex(kBottom)});
-  const trovReebPath loop = Loop(kBottom, {upArc, levelArc});
+  const ReebLoop loop = Loop(kBottom, {upArc, levelArc});
   const Vector3 common(0.25, 0.25, -0.5), normal = Vector3(1, 1, -1) / std::sqrt(3.0);
   for (const bool ownType : {false, true}) {
     Intersect(levelArc, ownType);
     EXPECT_FALSE(computer.levelDuplicate);
     EXPECT_EQ(computer.pointPositionInLevelCycleVector, 1);
     EXPECT_EQ(computer.pointPositionInArcVector, 2);
-    EXPECT_NEAR(norm(computer.augmentedArc.vecPoints[2] - common), 0, 1e-9);
+    EXPECT_NEAR(norm(computer.augmentedArc.points[2] - common), 0, 1e-9);
     // Bounded by the distance to the level cycle's neighbours, 0.3536:
     // the push is half of it.
     EXPECT_NEAR(computer.translateScale, std::sqrt(0.125), 1e-9);
     const double push = 0.5 * std::sqrt(0.125);
 
     Output(loop, true);
-    std::vector<Vector3> expectedLevel = level.vecPoints;
+    std::vector<Vector3> expectedLevel = level.points;
     expectedLevel.insert(expectedLevel.begin() + 1, common + (ownType ? push : -push) * normal);
-    ExpectSamePoints(computer.outLevelCycle.vecPoints, expectedLevel);
-    ExpectSamePoints(computer.outVerticalCycle.vecPoints,
-                     {P(kBottom), paths[upArc].vecPoints[1], P(kTop), paths[levelArc].vecPoints[1], P(kBottom)});
+    ExpectSamePoints(computer.outLevelCycle.points, expectedLevel);
+    ExpectSamePoints(computer.outVerticalCycle.points,
+                     {P(kBottom), paths[upArc].points[1], P(kTop), paths[levelArc].points[1], P(kBottom)});
   }
   for (const int pathType : {0, 1}) {
-    const trovReebPath typed = Loop(kBottom, {upArc, levelArc}, pathType);
+    const ReebLoop typed = Loop(kBottom, {upArc, levelArc}, pathType);
     Output(typed, false);
-    ExpectSamePoints(computer.outLevelCycle.vecPoints, level.vecPoints);
+    ExpectSamePoints(computer.outLevelCycle.points, level.points);
     const double push = (pathType == 0 ? 0.5 : -0.5) * std::sqrt(0.125);
-    ExpectSamePoints(computer.outVerticalCycle.vecPoints,
-                     {P(kBottom), paths[upArc].vecPoints[1], P(kTop), paths[levelArc].vecPoints[1],
+    ExpectSamePoints(computer.outVerticalCycle.points,
+                     {P(kBottom), paths[upArc].points[1], P(kTop), paths[levelArc].points[1],
                       common + push * normal, P(kBottom)});
   }
   EXPECT_EQ(console.str(), "");
@@ -106,7 +106,7 @@ TEST_F(LevelCycleAndArc, ALevelCycleFoldingBackAtTheCommonSegmentLimitsThePush) 
   // The same crossing, but the level cycle comes into its first point from
   // almost the direction it leaves in (its last point lies beyond the
   // second): a push by the plain distance would cut that last segment.
-  level.vecPoints[3] = Vector3(-0.5, 0.9, -0.5);
+  level.points[3] = Vector3(-0.5, 0.9, -0.5);
   const int levelArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), AtVertex(kBottom)});
   Intersect(levelArc);
   EXPECT_EQ(computer.pointPositionInLevelCycleVector, 1);
@@ -118,22 +118,22 @@ TEST_F(LevelCycleAndArc, CommonPointOnTheFirstLevelPointMovesTheClosingPointToo)
   // first point; the arc path has no point beyond its two ends.
   const int along = AddArc(kBottom, kE1, {AtVertex(kE1), AtVertex(kBottom)});
   const int back = AddArc(kBottom, kE1, {AtVertex(kE1), OnEdge(kE4, kBottom, 0.25), AtVertex(kBottom)});
-  const trovReebPath loop = Loop(kBottom, {back, along});
+  const ReebLoop loop = Loop(kBottom, {back, along});
   Intersect(along, true);
   EXPECT_TRUE(computer.levelDuplicate);
   EXPECT_EQ(computer.pointPositionInLevelCycleVector, 0);
-  EXPECT_EQ(computer.augmentedLevelCycles.vecPoints.size(), level.vecPoints.size());
+  EXPECT_EQ(computer.augmentedLevelCycles.points.size(), level.points.size());
   EXPECT_NEAR(computer.translateScale, std::sqrt(0.5), 1e-9);
 
   // Pushed by half the bound along the normal of edge (E1, B).
-  const Vector3 common = level.vecPoints[0], shift(0.25, 0, -0.25);
+  const Vector3 common = level.points[0], shift(0.25, 0, -0.25);
   Output(loop, true);
-  std::vector<Vector3> expected = level.vecPoints;
+  std::vector<Vector3> expected = level.points;
   expected.front() = expected.back() = common + shift;
-  ExpectSamePoints(computer.outLevelCycle.vecPoints, expected);
+  ExpectSamePoints(computer.outLevelCycle.points, expected);
   Output(loop, false);
-  ExpectSamePoints(computer.outVerticalCycle.vecPoints,
-                   {P(kBottom), paths[back].vecPoints[1], P(kE1), common + shift, P(kBottom)});
+  ExpectSamePoints(computer.outVerticalCycle.points,
+                   {P(kBottom), paths[back].points[1], P(kE1), common + shift, P(kBottom)});
 }
 
 TEST_F(LevelCycleAndArc, PathsThatMeetTheLevelCycleWronglyAreFatal) {
@@ -165,7 +165,7 @@ TEST_F(LevelCycleAndArc, PathsThatMeetTheLevelCycleWronglyAreFatal) {
     SCOPED_TRACE(c.name);
     console.str("");
     const int levelArc = AddArc(kBottom, c.path.back().second.first, c.path);
-    const trovReebPath loop = Loop(kBottom, {upArc, levelArc});
+    const ReebLoop loop = Loop(kBottom, {upArc, levelArc});
     ExpectFatal(
         [&] {
           Intersect(levelArc);
@@ -186,7 +186,7 @@ class PointOnLevelSet : public OctahedronPaths {
     graph.SetHeightDirection(Vector3(0, 0, 1));
   }
   std::vector<double> heights;
-  trovReebGraph graph;
+  ReebGraph graph;
 };
 
 TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
@@ -198,7 +198,7 @@ TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
     Vector3 point;
   } cases[] = {
       {-1, P(kBottom)},                 // the lower vertex
-      {-0.6, paths[arc].vecPoints[2]},  // the last inner point
+      {-0.6, paths[arc].points[2]},  // the last inner point
       {-0.8, {0.2, 0, -0.8}},           // on the last segment
       {-0.3, {0.7, 0, -0.3}},           // inside the crossed edge (E1, B)
       {0, P(kE1)},                      // an end of that edge

@@ -10,14 +10,14 @@ namespace loomik {
 namespace {
 
 /// A loop over arcs 0 … n-1 (the nodes do not matter to the filters).
-trovReebPath LoopOverArcs(int n) {
-  trovReebPath loop;
-  for (int a = 0; a < n; ++a) loop.simpArcIndexSet.push_back(a);
+ReebLoop LoopOverArcs(int n) {
+  ReebLoop loop;
+  for (int a = 0; a < n; ++a) loop.arcs.push_back(a);
   return loop;
 }
 
 TEST(LinkingPairFilters, ArcsFartherThanTheMarginFromTheOtherLoopAreStraight) {
-  const trovReebPath loop = LoopOverArcs(5);
+  const ReebLoop loop = LoopOverArcs(5);
   const std::vector<HeightRange> ranges = {{-20, -10}, {0, 10}, {16, 20}, {15.5, 30}, {-40, -8.5}};
   // Below by more than 5; overlapping; above by more than 5; above by
   // exactly 5 (kept); below by exactly 5 (kept).
@@ -31,14 +31,14 @@ TEST(LinkingPairFilters, ArcsFartherThanTheMarginFromTheOtherLoopAreStraight) {
   // An offset path is measured over as many points as the plain path has;
   // an arc without a path gets (0, 0).
   const Vector3 up(0, 0, 1);
-  const std::vector<_Polygon> plain = {{{{0, 0, 4}, {0, 0, 2}}}, {}};
-  const std::vector<_Polygon> offset = {{{{0, 0, 5}, {0, 0, 3}, {0, 0, 100}}}, {}};
+  const std::vector<Polygon> plain = {{{{0, 0, 4}, {0, 0, 2}}}, {}};
+  const std::vector<Polygon> offset = {{{{0, 0, 5}, {0, 0, 3}, {0, 0, 100}}}, {}};
   EXPECT_EQ(ArcHeightRanges(offset, plain, up), (std::vector<HeightRange>{{3, 5}, {0, 0}}));
 }
 
 TEST(LinkingPairFilters, PairingsWhoseSpansTouchOverlap) {
   const std::vector<double> heights = {0, 1, 2, 3, 4};
-  trovReebGraph graph;
+  ReebGraph graph;
   graph.AssignData(nullptr, heights);
   // (highest node, lowest node)
   EXPECT_TRUE(PairingsOverlap(graph, {2, 0}, {4, 1}));

@@ -23,37 +23,37 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 /// Closed polygon through f(2 pi k / n), k = 0 … n-1, then the first point.
-_Polygon Sampled(int n, const std::function<Vector3(double)>& f) {
-  _Polygon plg;
-  for (int k = 0; k < n; ++k) plg.vecPoints.push_back(f(kTwoPi * k / n));
-  plg.vecPoints.push_back(plg.vecPoints.front());
+Polygon Sampled(int n, const std::function<Vector3(double)>& f) {
+  Polygon plg;
+  for (int k = 0; k < n; ++k) plg.points.push_back(f(kTwoPi * k / n));
+  plg.points.push_back(plg.points.front());
   return plg;
 }
 
 /// Closed polygon through the given points, then the first point again.
-_Polygon Closed(std::vector<Vector3> pts) {
+Polygon Closed(std::vector<Vector3> pts) {
   pts.push_back(pts.front());
-  return _Polygon{pts};
+  return Polygon{pts};
 }
 
-_Polygon Reversed(_Polygon plg) {
-  std::reverse(plg.vecPoints.begin(), plg.vecPoints.end());
+Polygon Reversed(Polygon plg) {
+  std::reverse(plg.points.begin(), plg.points.end());
   return plg;
 }
 
 /// Unit circle in the xy-plane, counterclockwise seen from +z.
-_Polygon CircleXY(int n = 24) {
+Polygon CircleXY(int n = 24) {
   return Sampled(n, [](double t) { return Vector3(std::cos(t), std::sin(t), 0); });
 }
 
 /// Unit circle in the xz-plane centred at (cx, 0, 0), radius r.
-_Polygon CircleXZ(double cx, double r, int n = 24) {
+Polygon CircleXZ(double cx, double r, int n = 24) {
   return Sampled(n, [=](double t) { return Vector3(cx + r * std::cos(t), 0, r * std::sin(t)); });
 }
 
 /// Component k (0 or 1) of the (2,4) torus link: once around the torus and
 /// twice around its tube, the two components half a tube turn apart.
-_Polygon TorusLinkComponent(int k) {
+Polygon TorusLinkComponent(int k) {
   return Sampled(96, [k](double t) {
     const double phi = 2 * t + k * kTwoPi / 2, rad = 2 + 0.7 * std::cos(phi);
     return Vector3(rad * std::cos(t), rad * std::sin(t), 0.7 * std::sin(phi));
@@ -61,7 +61,7 @@ _Polygon TorusLinkComponent(int k) {
 }
 
 /// A long rectangle whose left side runs up the z axis.
-_Polygon ZAxisLoop() {
+Polygon ZAxisLoop() {
   return Closed({{0, 0, -10}, {0, 0, 10}, {20, 0, 10}, {20, 0, -10}});
 }
 
@@ -69,7 +69,7 @@ _Polygon ZAxisLoop() {
 /// opposite senses (radii 2.5 and 1.5), joined by two hooks that clasp
 /// near the x axis. Points are given as (radius, arc length s, z); the angle
 /// around the axis is 0.15 s.
-_Polygon WhiteheadLoop() {
+Polygon WhiteheadLoop() {
   auto at = [](double r, double s, double z) {
     const double a = 0.15 * s;
     return Vector3(r * std::cos(a), r * std::sin(a), z);
@@ -94,8 +94,8 @@ _Polygon WhiteheadLoop() {
 /// A square around the origin in the xy-plane and a rectangle through it in
 /// the xz-plane whose corners (1, 0, +-1) sit straight above and below the
 /// square's side x = 1: seen along z, two vertices fall on that side.
-_Polygon SquareXY() { return Closed({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}); }
-_Polygon RectangleAboveSide() {
+Polygon SquareXY() { return Closed({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}); }
+Polygon RectangleAboveSide() {
   return Closed({{0, 0, 1}, {0, 0, -1}, {1, 0, -1}, {2, 0, -1}, {2, 0, 1}, {1, 0, 1}});
 }
 
@@ -113,14 +113,14 @@ void ExpectRightHandedOrthonormalFrame(const LinkNumberPairPolygon& link) {
 
 struct LinkCase {
   std::string name;
-  _Polygon first, second;
+  Polygon first, second;
   int expected;
 };
 
 std::vector<LinkCase> LinkCases() {
-  _Polygon hopfRepeatedStart = CircleXY();
-  hopfRepeatedStart.vecPoints.insert(hopfRepeatedStart.vecPoints.begin(),
-                                     hopfRepeatedStart.vecPoints.front());
+  Polygon hopfRepeatedStart = CircleXY();
+  hopfRepeatedStart.points.insert(hopfRepeatedStart.points.begin(),
+                                     hopfRepeatedStart.points.front());
   return {
       {"far apart", CircleXY(), CircleXZ(3, 1), 0},
       {"through the disk down and up", CircleXY(), CircleXZ(0, 0.5), 0},
@@ -172,18 +172,18 @@ TEST(LinkNumberInFrame, OneProjectionGivesTheLinkingNumbers) {
   const ProjectionFrame frame = GenericProjectionFrame(tilted);
   EXPECT_NEAR(frame.xAxis * frame.yAxis, 0, 1e-12);
   EXPECT_NEAR((frame.xAxis ^ frame.yAxis) * frame.direction, 1, 1e-12);
-  EXPECT_EQ(LinkNumberInFrame(frame, _Polygon{}, CircleXY()), 0);
+  EXPECT_EQ(LinkNumberInFrame(frame, Polygon{}, CircleXY()), 0);
 }
 
 TEST(LinkNumberInFrame, DegenerateViewsGiveNothing) {
   const ProjectionFrame alongZ{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const _Polygon base = Closed({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
-  _Polygon notANumber = CircleXZ(1, 1);
-  notANumber.vecPoints[3][1] = std::nan("");
+  const Polygon base = Closed({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  Polygon notANumber = CircleXZ(1, 1);
+  notANumber.points[3][1] = std::nan("");
   const struct {
     const char* name;
     ProjectionFrame frame;
-    _Polygon first, second;
+    Polygon first, second;
   } cases[] = {
       // Two corners of the rectangle fall on the square's side.
       {"vertex over a segment", alongZ, SquareXY(), RectangleAboveSide()},
@@ -238,8 +238,8 @@ TEST(LinkNumberInGenericProjection, SameCountAsEverySegmentPair) {
 TEST(LinkNumberPairPolygon, PolygonWithoutSegmentsGivesZero) {
   LinkNumberPairPolygon link;
   EXPECT_EQ(link._link_number, -100000);
-  const _Polygon point{{Vector3(0, 0, 0)}};
-  for (const _Polygon& degenerate : {_Polygon{}, point}) {
+  const Polygon point{{Vector3(0, 0, 0)}};
+  for (const Polygon& degenerate : {Polygon{}, point}) {
     link.ComputeLinkNumberForTwoPolygons(degenerate, CircleXY());
     EXPECT_EQ(link._link_number, 0);
     link.ComputeLinkNumberForTwoPolygons(CircleXY(), degenerate);
@@ -249,8 +249,8 @@ TEST(LinkNumberPairPolygon, PolygonWithoutSegmentsGivesZero) {
 
 TEST(LinkNumberPairPolygon, DegenerateProjectionIsTurnedAndCountedAgain) {
   // Projected along z, two corners of the rectangle fall on the square's side.
-  const _Polygon square = SquareXY(), rectangle = RectangleAboveSide();
-  EXPECT_EQ(IntersectonComputing::CountSignedCrossings(square.vecPoints, rectangle.vecPoints).outcome,
+  const Polygon square = SquareXY(), rectangle = RectangleAboveSide();
+  EXPECT_EQ(IntersectonComputing::CountSignedCrossings(square.points, rectangle.points).outcome,
             IntersectonComputing::CrossingOutcome::kPointInSegment);
 
   LinkNumberPairPolygon link;
@@ -265,7 +265,7 @@ TEST(LinkNumberPairPolygon, DegenerateProjectionIsTurnedAndCountedAgain) {
 
 struct TouchCase {
   std::string name;
-  _Polygon first, second;
+  Polygon first, second;
   std::string message;
   int status;
 };
@@ -273,7 +273,7 @@ struct TouchCase {
 TEST(LinkNumberPairPolygon, TouchingPolygonsAreFatal) {
   // Points on the x axis at 0, 2, 4 and 8 stay exactly collinear in every
   // frame (their frame coordinates are power-of-two multiples of one axis).
-  const _Polygon base = Closed({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  const Polygon base = Closed({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
   const std::vector<TouchCase> cases = {
       // A corner of the second lies inside a side of the first.
       {"vertex on segment", base, Closed({{2, 0, 0}, {2, -1, 1}, {2, 1, 1}}), "point in segment", 1},

@@ -37,7 +37,7 @@ class FanDetour : public ::testing::Test {
   void Load(float scale) {
     data = std::make_unique<testing::MeshData>();
     testing::ReadOffText(FanOff(), *data, scale);
-    edgeIntersectArcs.assign(mesh().vecEdge.size(), {});
+    edgeArcPoints.assign(mesh().edges.size(), {});
   }
   void SetUp() override { Load(1.0f); }
 
@@ -49,7 +49,7 @@ class FanDetour : public ::testing::Test {
   PathNeighbour AtVertex(int v) const { return {{v, 0}, P(v)}; }
 
   std::vector<Vector3> Walk(double dir, const DetourNeighbours& nb, bool edgeCase) const {
-    const VertexDetour detour(mesh(), selfPaths, objPaths, edgeIntersectArcs);
+    const VertexDetour detour(mesh(), selfPaths, objPaths, edgeArcPoints);
     std::vector<Vector3> out;
     if (edgeCase)
       detour.WalkAroundVertexToMakeIntersectionAtFace_edgeCase(dir, 0, nb, out);
@@ -59,8 +59,8 @@ class FanDetour : public ::testing::Test {
   }
 
   std::unique_ptr<testing::MeshData> data;
-  std::vector<_Polygon> selfPaths, objPaths;
-  EdgeIntersections edgeIntersectArcs;
+  std::vector<Polygon> selfPaths, objPaths;
+  EdgeIntersections edgeArcPoints;
 };
 
 TEST_F(FanDetour, WalksFromTheArrivingEdgeTowardItsFirstEndAndLiftsWherePathsArePassed) {
@@ -131,8 +131,8 @@ TEST_F(FanDetour, SpokePointsStayNearerTheVertexThanEveryPathPointOnTheSpoke) {
   const int spoke = Edge(0, 3);
   selfPaths = {{{P(0), 0.6 * P(3), P(3)}}};
   objPaths = {{{P(0), 0.4 * P(3), P(3)}}};
-  edgeIntersectArcs[spoke] = {{0, 1}};
-  const VertexDetour detour(mesh(), selfPaths, objPaths, edgeIntersectArcs);
+  edgeArcPoints[spoke] = {{0, 1}};
+  const VertexDetour detour(mesh(), selfPaths, objPaths, edgeArcPoints);
   Vector3 nearest;
   EXPECT_NEAR(detour.smallestDisatnce(0, spoke, nearest), 0.8, 1e-6);
   EXPECT_NEAR(norm(nearest - 0.4 * P(3)), 0, 1e-6);

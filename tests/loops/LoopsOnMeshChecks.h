@@ -23,38 +23,38 @@ namespace loomik::testing {
 /// critical vertex through points inside mesh edges, within the arc's
 /// heights, each segment inside one triangle. The offset twin has the same
 /// ends, types and point count and meets the path nowhere else;
-/// edgeIntersectArcs lists exactly the path points inside edges. Arcs of no
+/// edgeArcPoints lists exactly the path points inside edges. Arcs of no
 /// vertical loop have no path.
 inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
-  const trovReebGraph& g = run.graph;
+  const ReebGraph& g = run.graph;
   const ArcPathsOnMesh& paths = run.paths;
   const Surface& mesh = run.data.mesh;
-  const std::size_t arcs = g.pVecSimplifiedArc.size();
-  ASSERT_EQ(paths.pathArcOnMesh.size(), arcs);
-  ASSERT_EQ(paths.offsetPathArcOnMesh.size(), arcs);
-  ASSERT_EQ(paths.pathArcOnMeshPointType.size(), arcs);
-  ASSERT_EQ(paths.offsetPathArcOnMeshPointType.size(), arcs);
-  ASSERT_EQ(paths.edgeIntersectArcs.size(), mesh.vecEdge.size());
+  const std::size_t arcs = g.simplifiedArcs.size();
+  ASSERT_EQ(paths.arcPaths.size(), arcs);
+  ASSERT_EQ(paths.offsetArcPaths.size(), arcs);
+  ASSERT_EQ(paths.arcPathPointTypes.size(), arcs);
+  ASSERT_EQ(paths.offsetArcPathPointTypes.size(), arcs);
+  ASSERT_EQ(paths.edgeArcPoints.size(), mesh.edges.size());
 
   std::set<int> used;
-  for (const trovReebPath& loop : g.initVerticalLoops)
-    used.insert(loop.simpArcIndexSet.begin(), loop.simpArcIndexSet.end());
-  std::vector<std::vector<std::pair<int, int>>> listed(mesh.vecEdge.size());
+  for (const ReebLoop& loop : g.verticalLoops)
+    used.insert(loop.arcs.begin(), loop.arcs.end());
+  std::vector<std::vector<std::pair<int, int>>> listed(mesh.edges.size());
   for (int X = 0; X < int(arcs); ++X) {
     SCOPED_TRACE(::testing::Message() << "arc " << X);
-    const std::vector<PointType>& T = paths.pathArcOnMeshPointType[X];
-    const std::vector<Vector3>& P = paths.pathArcOnMesh[X].vecPoints;
-    const std::vector<Vector3>& O = paths.offsetPathArcOnMesh[X].vecPoints;
+    const std::vector<PointType>& T = paths.arcPathPointTypes[X];
+    const std::vector<Vector3>& P = paths.arcPaths[X].points;
+    const std::vector<Vector3>& O = paths.offsetArcPaths[X].points;
     if (!used.count(X)) {
       EXPECT_TRUE(T.empty() && P.empty() && O.empty());
       continue;
     }
-    const int low = g.pVecSimplifiedArc[X].nCriticalNode0, high = g.pVecSimplifiedArc[X].nCriticalNode1;
+    const int low = g.simplifiedArcs[X].lowerNode, high = g.simplifiedArcs[X].upperNode;
     const std::size_t n = T.size();
     ASSERT_GE(n, 2u);
     ASSERT_EQ(P.size(), n);
     ASSERT_EQ(O.size(), n);
-    EXPECT_EQ(paths.offsetPathArcOnMeshPointType[X], T);
+    EXPECT_EQ(paths.offsetArcPathPointTypes[X], T);
     EXPECT_EQ(T.front(), PointType(high, 0));
     EXPECT_EQ(T.back(), PointType(low, 0));
     EXPECT_TRUE(P.front() == mesh.Position(high) && O.front() == mesh.Position(high));
@@ -73,7 +73,7 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
       listed[e].emplace_back(X, int(t));
     }
   }
-  EXPECT_EQ(paths.edgeIntersectArcs, listed);
+  EXPECT_EQ(paths.edgeArcPoints, listed);
 }
 
 /// One horizontal loop per vertical loop: a closed polygon through edges
@@ -81,21 +81,21 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
 /// the base and below both the next base and every other point of that arc's
 /// twin. The arc's own path crosses the level only where the loop runs.
 inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
-  const trovReebGraph& g = run.graph;
+  const ReebGraph& g = run.graph;
   const ArcPathsOnMesh& paths = run.paths;
   const Surface& mesh = run.data.mesh;
   const int genus = run.Genus();
-  ASSERT_EQ(int(paths.levelsetOnMesh.size()), genus);
-  ASSERT_EQ(int(paths.levelsetOnMeshPointType.size()), genus);
-  ASSERT_EQ(int(paths.initSimplifiedArcIdForHorizontalLoops.size()), genus);
+  ASSERT_EQ(int(paths.levelSets.size()), genus);
+  ASSERT_EQ(int(paths.levelSetPointTypes.size()), genus);
+  ASSERT_EQ(int(paths.levelSetArcs.size()), genus);
   for (int i = 0; i < genus; ++i) {
     SCOPED_TRACE(::testing::Message() << "loop " << i);
-    const int base = g.criticalPairing[i].second, arc = paths.initSimplifiedArcIdForHorizontalLoops[i];
-    const IndexList& up = g.pVecReebNode[base].ptrArcUpId;
-    EXPECT_TRUE(arc + 1 == g.pListReebArc[up.head].clusterLabel || arc + 1 == g.pListReebArc[up.tail].clusterLabel);
+    const int base = g.criticalPairing[i].second, arc = paths.levelSetArcs[i];
+    const IndexList& up = g.nodes[base].upArcs;
+    EXPECT_TRUE(arc + 1 == g.arcs[up.head].simplifiedLabel || arc + 1 == g.arcs[up.tail].simplifiedLabel);
 
-    const std::vector<Vector3>& p = paths.levelsetOnMesh[i].vecPoints;
-    const std::vector<PointType>& types = paths.levelsetOnMeshPointType[i];
+    const std::vector<Vector3>& p = paths.levelSets[i].points;
+    const std::vector<PointType>& types = paths.levelSetPointTypes[i];
     ASSERT_GE(p.size(), 4u);
     ASSERT_EQ(types.size(), p.size());
     EXPECT_EQ(p.front(), p.back());
@@ -105,13 +105,13 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
     if (i + 1 < genus) {
       EXPECT_LT(L, g.Height(g.criticalPairing[i + 1].second));
     }
-    const std::vector<Vector3>& twin = paths.offsetPathArcOnMesh[arc].vecPoints;
+    const std::vector<Vector3>& twin = paths.offsetArcPaths[arc].points;
     for (std::size_t t = 0; t + 1 < twin.size(); ++t) EXPECT_LT(L, twin[t] * g.heightDirection) << "twin point " << t;
 
     std::set<int> crossed;  // the triangles the loop runs through
     for (std::size_t k = 0; k + 1 < p.size(); ++k) {
       ASSERT_EQ(types[k].second, 1);
-      const _SimpleMeshEdge& e = mesh.vecEdge[types[k].first];
+      const MeshEdge& e = mesh.edges[types[k].first];
       EXPECT_TRUE((g.Height(e.v0) < L) != (g.Height(e.v1) < L));
       EXPECT_TRUE(InsideEdge(mesh, types[k].first, p[k]));
       EXPECT_NEAR(p[k] * g.heightDirection, L, 1e-9 * (1 + std::abs(L)));
@@ -119,8 +119,8 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
       EXPECT_FALSE(common.empty()) << "point " << k;
       crossed.insert(common.begin(), common.end());
     }
-    const std::vector<PointType>& T = paths.pathArcOnMeshPointType[arc];
-    const std::vector<Vector3>& P = paths.pathArcOnMesh[arc].vecPoints;
+    const std::vector<PointType>& T = paths.arcPathPointTypes[arc];
+    const std::vector<Vector3>& P = paths.arcPaths[arc].points;
     for (std::size_t s = 0; s + 1 < P.size(); ++s) {
       if ((P[s] * g.heightDirection - L) * (P[s + 1] * g.heightDirection - L) >= 0) continue;
       const std::set<int> segment = CommonTriangles(mesh, T[s], T[s + 1]);
@@ -136,28 +136,28 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
 inline void ExpectSeparatedCopiesSpreadEvenly(const LoopsRun& run) {
   const ArcPathsOnMesh& paths = run.paths;
   const Surface& mesh = run.data.mesh;
-  ASSERT_EQ(paths.sepPathArcOnMesh.size(), paths.pathArcOnMesh.size());
-  ASSERT_EQ(paths.sepOffsetPathArcOnMesh.size(), paths.offsetPathArcOnMesh.size());
-  for (std::size_t X = 0; X < paths.pathArcOnMesh.size(); ++X) {
-    const std::vector<Vector3>& P = paths.pathArcOnMesh[X].vecPoints;
-    ASSERT_EQ(paths.sepPathArcOnMesh[X].vecPoints.size(), P.size());
-    ASSERT_EQ(paths.sepOffsetPathArcOnMesh[X].vecPoints.size(), P.size());
+  ASSERT_EQ(paths.separatedArcPaths.size(), paths.arcPaths.size());
+  ASSERT_EQ(paths.separatedOffsetArcPaths.size(), paths.offsetArcPaths.size());
+  for (std::size_t X = 0; X < paths.arcPaths.size(); ++X) {
+    const std::vector<Vector3>& P = paths.arcPaths[X].points;
+    ASSERT_EQ(paths.separatedArcPaths[X].points.size(), P.size());
+    ASSERT_EQ(paths.separatedOffsetArcPaths[X].points.size(), P.size());
     if (P.empty()) continue;
-    EXPECT_TRUE(paths.sepPathArcOnMesh[X].vecPoints.front() == P.front());
-    EXPECT_TRUE(paths.sepPathArcOnMesh[X].vecPoints.back() == P.back());
+    EXPECT_TRUE(paths.separatedArcPaths[X].points.front() == P.front());
+    EXPECT_TRUE(paths.separatedArcPaths[X].points.back() == P.back());
   }
-  for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
-    const std::vector<std::pair<int, int>>& onEdge = paths.edgeIntersectArcs[e];
+  for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
+    const std::vector<std::pair<int, int>>& onEdge = paths.edgeArcPoints[e];
     if (onEdge.empty()) continue;
-    const Vector3 v0 = mesh.Position(mesh.vecEdge[e].v0), v1 = mesh.Position(mesh.vecEdge[e].v1);
+    const Vector3 v0 = mesh.Position(mesh.edges[e].v0), v1 = mesh.Position(mesh.edges[e].v1);
     std::vector<std::pair<double, double>> distances;  // (before, after) from v0
     for (const auto& [arc, t] : onEdge) {
-      distances.emplace_back(norm(paths.pathArcOnMesh[arc].vecPoints[t] - v0),
-                             norm(paths.sepPathArcOnMesh[arc].vecPoints[t] - v0));
-      distances.emplace_back(norm(paths.offsetPathArcOnMesh[arc].vecPoints[t] - v0),
-                             norm(paths.sepOffsetPathArcOnMesh[arc].vecPoints[t] - v0));
-      EXPECT_TRUE(InsideEdge(mesh, int(e), paths.sepPathArcOnMesh[arc].vecPoints[t]));
-      EXPECT_TRUE(InsideEdge(mesh, int(e), paths.sepOffsetPathArcOnMesh[arc].vecPoints[t]));
+      distances.emplace_back(norm(paths.arcPaths[arc].points[t] - v0),
+                             norm(paths.separatedArcPaths[arc].points[t] - v0));
+      distances.emplace_back(norm(paths.offsetArcPaths[arc].points[t] - v0),
+                             norm(paths.separatedOffsetArcPaths[arc].points[t] - v0));
+      EXPECT_TRUE(InsideEdge(mesh, int(e), paths.separatedArcPaths[arc].points[t]));
+      EXPECT_TRUE(InsideEdge(mesh, int(e), paths.separatedOffsetArcPaths[arc].points[t]));
     }
     std::sort(distances.begin(), distances.end());
     const double step = norm(v1 - v0) / double(distances.size() + 1);
@@ -175,10 +175,10 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
   const Surface& mesh = run.data.mesh;
   const EmbeddedLoops& loops = run.loops;
   const int g = run.Genus();
-  ASSERT_EQ(int(loops.vecVerticalLoopEdgePathOnMesh_Vertex.size()), g);
-  ASSERT_EQ(int(loops.vecVerticalLoopEdgePathOnMesh_Edge.size()), g);
-  ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Vertex.size()), g);
-  ASSERT_EQ(int(loops.vecHorizontalLoopEdgePathOnMesh_Edge.size()), g);
+  ASSERT_EQ(int(loops.verticalLoopVertices.size()), g);
+  ASSERT_EQ(int(loops.verticalLoopEdges.size()), g);
+  ASSERT_EQ(int(loops.horizontalLoopVertices.size()), g);
+  ASSERT_EQ(int(loops.horizontalLoopEdges.size()), g);
 
   const std::vector<Annotation> edgeClasses = ComputeAnnotation(mesh);
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
@@ -188,13 +188,13 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
     const int i = vertical ? k : k - g;
     SCOPED_TRACE(::testing::Message() << (vertical ? "vertical" : "horizontal") << " loop " << i);
     const std::vector<int>& V =
-        (vertical ? loops.vecVerticalLoopEdgePathOnMesh_Vertex : loops.vecHorizontalLoopEdgePathOnMesh_Vertex)[i];
+        (vertical ? loops.verticalLoopVertices : loops.horizontalLoopVertices)[i];
     const std::vector<int>& E =
-        (vertical ? loops.vecVerticalLoopEdgePathOnMesh_Edge : loops.vecHorizontalLoopEdgePathOnMesh_Edge)[i];
+        (vertical ? loops.verticalLoopEdges : loops.horizontalLoopEdges)[i];
     ASSERT_TRUE(walker.VerifyingEmbeddedPath(V, E));
     EXPECT_EQ(V.front(), V.back());
     if (vertical) {
-      EXPECT_EQ(V.front(), run.graph.initVerticalLoops[i].nodeIndexSet.front());
+      EXPECT_EQ(V.front(), run.graph.verticalLoops[i].nodes.front());
     }
     Annotation sum(edgeClasses.front().size(), 0);
     for (int e : E) AddAnnotations(sum, edgeClasses[e], sum);

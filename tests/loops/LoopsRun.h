@@ -29,12 +29,12 @@ struct LoopsRun : LoopBasisRun {
   /// direction the program draws for the seed.
   void BuildPaths(unsigned seed) {
     Build(seed);
-    paths = compute_path_on_mesh_for_each_simplified_arc(graph);
+    paths = TraceArcPaths(graph);
   }
   /// And the edge walks.
   void BuildWalks(unsigned seed) {
     BuildPaths(seed);
-    loops = EmbedCycleAsEdgePathOnMesh(graph, paths);
+    loops = EmbedLoopsAsWalks(graph, paths);
   }
 };
 
@@ -53,11 +53,11 @@ inline std::string SurfaceName(const ::testing::TestParamInfo<ClosedSurface>& in
 inline std::set<int> Carriers(const Surface& mesh, const PointType& point) {
   std::set<int> triangles;
   if (point.second == 1) {
-    for (int t : mesh.vecEdge[point.first].AdjTri)
+    for (int t : mesh.edges[point.first].adjTriangles)
       if (t >= 0) triangles.insert(t);
   } else {
-    for (int e : mesh.vecVertex[point.first].adjEdges)
-      for (int t : mesh.vecEdge[e].AdjTri)
+    for (int e : mesh.vertices[point.first].adjEdges)
+      for (int t : mesh.edges[e].adjTriangles)
         if (t >= 0) triangles.insert(t);
   }
   return triangles;
@@ -74,7 +74,7 @@ inline std::set<int> CommonTriangles(const Surface& mesh, const PointType& a, co
 
 /// Whether p lies on mesh edge e, strictly between its ends.
 inline bool InsideEdge(const Surface& mesh, int e, const Vector3& p) {
-  const Vector3 a = mesh.Position(mesh.vecEdge[e].v0), b = mesh.Position(mesh.vecEdge[e].v1);
+  const Vector3 a = mesh.Position(mesh.edges[e].v0), b = mesh.Position(mesh.edges[e].v1);
   const double length = norm(b - a);
   return std::abs(norm(p - a) + norm(p - b) - length) < 1e-9 * (1 + length) && p != a && p != b;
 }

@@ -21,18 +21,18 @@ TEST(ArcPathSearch, SearchThatCannotReachTheUpperVertexEndsTheRun) {
                        "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 4 6 5\n3 4 5 7\n3 4 7 6\n3 5 6 7\n",
                        run.data);
   run.heights = {0, 1, 2, 3, 4, 5, 6, 7};
-  trovReebGraph& g = run.graph;
+  ReebGraph& g = run.graph;
   g.AssignData(&run.data.mesh, run.heights);
-  g.pVecReebNode.resize(8);
-  for (int n = 0; n < 8; ++n) g.pVecReebNode[n].nVertexId = n;
-  g.vecVertexMappingToSimplifiedReebArc = {0, 1, 1, 1, 0, 0, 0, 0};
-  g.pVecSimplifiedArc = {SimplifiedReebGraphArc{0, 7, 1}};
-  trovReebPath loop;
-  loop.nodeIndexSet = {0, 7, 0};
-  loop.simpArcIndexSet = {0, 0};
-  g.initVerticalLoops = {loop};
+  g.nodes.resize(8);
+  for (int n = 0; n < 8; ++n) g.nodes[n].vertex = n;
+  g.vertexSimplifiedArc = {0, 1, 1, 1, 0, 0, 0, 0};
+  g.simplifiedArcs = {SimplifiedArc{0, 7, 1}};
+  ReebLoop loop;
+  loop.nodes = {0, 7, 0};
+  loop.arcs = {0, 0};
+  g.verticalLoops = {loop};
   g.criticalPairing = {{7, 0}};
-  testing::ExpectFatal([&] { compute_path_on_mesh_for_each_simplified_arc(g); },
+  testing::ExpectFatal([&] { TraceArcPaths(g); },
                        {"ARC PATH NOT FOUND : no route from vertex 0 reaches vertex 7 on arc 0"}, kExitInternal);
 }
 
@@ -56,8 +56,8 @@ TEST(LevelIntervalAboveBase, FromTheBaseToTheNextHeightOfTheTwin) {
   const Vector3 up(0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    _Polygon twin;
-    for (double h : c.twin) twin.vecPoints.emplace_back(0.5, -2, h);
+    Polygon twin;
+    for (double h : c.twin) twin.points.emplace_back(0.5, -2, h);
     const HeightInterval interval = LevelIntervalAboveBase(twin, up, c.ceiling);
     EXPECT_EQ(interval.low, c.expected.low);
     EXPECT_EQ(interval.high, c.expected.high);

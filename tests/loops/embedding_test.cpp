@@ -75,11 +75,11 @@ TEST(TurnTowardsNextArc, GoesOnceRoundTheVertexAtMost) {
   ArcWalkState state;
   state.current_active_vertex = 0;
   state.refEdge = mesh.EdgeIndex(0, 1).first;
-  state.nTriangleIdForOrientation = mesh.vecEdge[state.refEdge].AdjTri[0];
+  state.nTriangleIdForOrientation = mesh.edges[state.refEdge].adjTriangles[0];
 
   int init = 3, L = 2;  // on the far side: one or two steps round
   walker.TurnTowardsNextArc(init, L, state);
-  const _SimpleMeshTriangle& reached = mesh.vecTriangle[state.nTriangleIdForOrientation];
+  const MeshTriangle& reached = mesh.triangles[state.nTriangleIdForOrientation];
   EXPECT_TRUE(HasCorner(reached, 0));
   EXPECT_TRUE(HasCorner(reached, init));
   EXPECT_TRUE(init == 3 || init == 2);

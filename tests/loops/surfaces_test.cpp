@@ -61,21 +61,21 @@ TEST(ParallelArcs, EachTakesItsOwnSideOfTheHandle) {
   LoopsRun run;
   testing::ReadOffFile(testing::TestMesh("pipe.off"), run.data);
   run.BuildWalks(12);
-  const trovReebGraph& g = run.graph;
+  const ReebGraph& g = run.graph;
   ASSERT_EQ(run.Genus(), 1);
-  const std::vector<int>& arcs = g.initVerticalLoops[0].simpArcIndexSet;
+  const std::vector<int>& arcs = g.verticalLoops[0].arcs;
   ASSERT_EQ(arcs.size(), 2u);
-  const SimplifiedReebGraphArc& a = g.pVecSimplifiedArc[arcs[0]];
-  const SimplifiedReebGraphArc& b = g.pVecSimplifiedArc[arcs[1]];
-  ASSERT_TRUE(a.nCriticalNode0 == b.nCriticalNode0 && a.nCriticalNode1 == b.nCriticalNode1)
+  const SimplifiedArc& a = g.simplifiedArcs[arcs[0]];
+  const SimplifiedArc& b = g.simplifiedArcs[arcs[1]];
+  ASSERT_TRUE(a.lowerNode == b.lowerNode && a.upperNode == b.upperNode)
       << "the fixture no longer has two arcs between the same critical nodes";
   int straight = 0;
-  for (int reebArc : g.UpArcs(a.nCriticalNode0)) straight += g.pListReebArc[reebArc].nNodeId1 == a.nCriticalNode1;
+  for (int reebArc : g.UpArcs(a.lowerNode)) straight += g.arcs[reebArc].upperNode == a.upperNode;
   ASSERT_EQ(straight, 2) << "the fixture no longer has two arcs without a regular vertex";
 
-  std::set<PointType> first(run.paths.pathArcOnMeshPointType[arcs[0]].begin() + 1,
-                            run.paths.pathArcOnMeshPointType[arcs[0]].end() - 1);
-  for (const PointType& p : run.paths.pathArcOnMeshPointType[arcs[1]]) EXPECT_EQ(first.count(p), 0u);
+  std::set<PointType> first(run.paths.arcPathPointTypes[arcs[0]].begin() + 1,
+                            run.paths.arcPathPointTypes[arcs[0]].end() - 1);
+  for (const PointType& p : run.paths.arcPathPointTypes[arcs[1]]) EXPECT_EQ(first.count(p), 0u);
   testing::ExpectArcPathsAndTwins(run);
   testing::ExpectHorizontalLoopsJustAboveTheirBase(run);
   testing::ExpectIndependentClosedWalks(run);

@@ -51,24 +51,24 @@ void LoadText(const std::string& text, Loaded& out) {
 /// Every edge has two triangles that run along it in opposite directions, and
 /// the triangle records agree with the oriented list and the edge table.
 void ExpectClosedAndConsistentlyOriented(const Surface& mesh, const std::vector<int>& orient) {
-  ASSERT_EQ(orient.size(), 3 * mesh.vecTriangle.size());
+  ASSERT_EQ(orient.size(), 3 * mesh.triangles.size());
   std::map<std::pair<int, int>, int> directed;  // (from, to) -> count
-  for (std::size_t t = 0; t < mesh.vecTriangle.size(); ++t)
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t)
     for (int k = 0; k < 3; ++k) ++directed[{orient[3 * t + k], orient[3 * t + (k + 1) % 3]}];
-  for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
-    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-    EXPECT_EQ(edge.AdjTriNum, 2) << "edge " << e;
+  for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
+    const MeshEdge& edge = mesh.edges[e];
+    EXPECT_EQ(edge.triangleCount, 2) << "edge " << e;
     EXPECT_EQ((directed[{edge.v0, edge.v1}]), 1) << "edge " << e;
     EXPECT_EQ((directed[{edge.v1, edge.v0}]), 1) << "edge " << e;
-    for (int t : edge.AdjTri) EXPECT_TRUE(mesh.EdgeOnTriangle(int(e), t)) << "edge " << e;
+    for (int t : edge.adjTriangles) EXPECT_TRUE(mesh.EdgeOnTriangle(int(e), t)) << "edge " << e;
   }
-  for (std::size_t v = 0; v < mesh.vecVertex.size(); ++v)
-    EXPECT_TRUE(std::is_sorted(mesh.vecVertex[v].adjEdges.begin(), mesh.vecVertex[v].adjEdges.end()));
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v)
+    EXPECT_TRUE(std::is_sorted(mesh.vertices[v].adjEdges.begin(), mesh.vertices[v].adjEdges.end()));
 }
 
 /// Genus of a closed mesh from its Euler characteristic.
 int ClosedGenus(const Surface& mesh) {
-  return 1 - (int(mesh.vecVertex.size() + mesh.vecTriangle.size()) - int(mesh.vecEdge.size())) / 2;
+  return 1 - (int(mesh.vertices.size() + mesh.triangles.size()) - int(mesh.edges.size())) / 2;
 }
 
 TEST(LoadData, ClosedTorusIsLeftAlone) {
@@ -79,8 +79,8 @@ TEST(LoadData, ClosedTorusIsLeftAlone) {
   EXPECT_EQ(r.genus, 1);
   EXPECT_TRUE(r.extra.empty());
   EXPECT_EQ(r.orgTriangles, 2048);
-  EXPECT_EQ(r.data.mesh.vecVertex.size(), 1024u);
-  EXPECT_EQ(r.data.mesh.normals.size(), r.data.mesh.vecTriangle.size());
+  EXPECT_EQ(r.data.mesh.vertices.size(), 1024u);
+  EXPECT_EQ(r.data.mesh.normals.size(), r.data.mesh.triangles.size());
 }
 
 TEST(LoadData, GenusZeroStopsWithStatus1) {
@@ -102,14 +102,14 @@ TEST(LoadData, OneMissingTriangleIsClosedByACone) {
   EXPECT_EQ(r.genus, 1);
   EXPECT_EQ(r.orgTriangles, 95);
   EXPECT_EQ(r.extra, std::set<int>{48});
-  ASSERT_EQ(m.vecVertex.size(), 49u);
-  ASSERT_EQ(m.vecTriangle.size(), 98u);
+  ASSERT_EQ(m.vertices.size(), 49u);
+  ASSERT_EQ(m.triangles.size(), 98u);
   const Vector3 centroid = (m.Position(0) + m.Position(6) + m.Position(7)) / 3.0;
-  EXPECT_EQ(m.vecVertex[48].x, float(centroid[0]));
-  EXPECT_EQ(m.vecVertex[48].y, float(centroid[1]));
-  EXPECT_EQ(m.vecVertex[48].z, float(centroid[2]));
-  for (int t = 95; t < 98; ++t) EXPECT_EQ(m.vecTriangle[t].v2, 48);
-  EXPECT_EQ(m.vecVertex[48].adjEdges.size(), 3u);
+  EXPECT_EQ(m.vertices[48].x, float(centroid[0]));
+  EXPECT_EQ(m.vertices[48].y, float(centroid[1]));
+  EXPECT_EQ(m.vertices[48].z, float(centroid[2]));
+  for (int t = 95; t < 98; ++t) EXPECT_EQ(m.triangles[t].v2, 48);
+  EXPECT_EQ(m.vertices[48].adjEdges.size(), 3u);
   ExpectClosedAndConsistentlyOriented(m, r.data.mesh.fileTriangles);
   EXPECT_EQ(ClosedGenus(m), 1);
   // Closing triangles' normals follow their orientation (outwards, like the torus).
@@ -128,8 +128,8 @@ TEST(LoadData, TwoHolesGetTwoApexesInLoopOrder) {
   EXPECT_EQ(r.genus, 1);
   EXPECT_EQ(r.extra, (std::set<int>{1023, 1024}));
   EXPECT_EQ(r.orgTriangles, 2041);
-  EXPECT_EQ(m.vecTriangle.size(), 2041u + 3 + 6);
-  EXPECT_EQ(m.vecVertex[1023].adjEdges.size() + m.vecVertex[1024].adjEdges.size(), 9u);
+  EXPECT_EQ(m.triangles.size(), 2041u + 3 + 6);
+  EXPECT_EQ(m.vertices[1023].adjEdges.size() + m.vertices[1024].adjEdges.size(), 9u);
   ExpectClosedAndConsistentlyOriented(m, r.data.mesh.fileTriangles);
   EXPECT_EQ(ClosedGenus(m), 1);
 }
@@ -145,10 +145,10 @@ TEST(CheckBoundaries, LoopsFollowTheBoundaryInWalkingOrder) {
   EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 6}));
   for (const BoundaryLoop& loop : loops) {
     for (std::size_t j = 0; j < loop.size(); ++j) {
-      const _SimpleMeshEdge& cur = d.mesh.vecEdge[loop[j].first];
-      const _SimpleMeshEdge& next = d.mesh.vecEdge[loop[(j + 1) % loop.size()].first];
-      EXPECT_EQ(cur.AdjTriNum, 1);
-      EXPECT_EQ(loop[j].second, cur.AdjTri[0]);
+      const MeshEdge& cur = d.mesh.edges[loop[j].first];
+      const MeshEdge& next = d.mesh.edges[loop[(j + 1) % loop.size()].first];
+      EXPECT_EQ(cur.triangleCount, 1);
+      EXPECT_EQ(loop[j].second, cur.adjTriangles[0]);
       EXPECT_TRUE(cur.v0 == next.v0 || cur.v0 == next.v1 || cur.v1 == next.v0 || cur.v1 == next.v1);
     }
   }

@@ -45,16 +45,16 @@ TEST(RandomUniqueDirection, NoEdgeOrDiagonalIsLevelOnAClosedMesh) {
     EXPECT_NEAR(norm(dir), 1.0, 1e-12);
     EXPECT_GE(dir[2], 0.0);
     EXPECT_EQ(dir, NthDraw(seed, 1)) << "a generic mesh passes at the first draw";
-    for (const _SimpleMeshEdge& e : m.vecEdge) {
+    for (const MeshEdge& e : m.edges) {
       EXPECT_GE(AbsCosine(m, e.v0, e.v1, dir), 1e-7);
-      const int opp[2] = {m.vecTriangle[e.AdjTri[0]].v0 + m.vecTriangle[e.AdjTri[0]].v1 +
-                              m.vecTriangle[e.AdjTri[0]].v2 - e.v0 - e.v1,
-                          m.vecTriangle[e.AdjTri[1]].v0 + m.vecTriangle[e.AdjTri[1]].v1 +
-                              m.vecTriangle[e.AdjTri[1]].v2 - e.v0 - e.v1};
+      const int opp[2] = {m.triangles[e.adjTriangles[0]].v0 + m.triangles[e.adjTriangles[0]].v1 +
+                              m.triangles[e.adjTriangles[0]].v2 - e.v0 - e.v1,
+                          m.triangles[e.adjTriangles[1]].v0 + m.triangles[e.adjTriangles[1]].v1 +
+                              m.triangles[e.adjTriangles[1]].v2 - e.v0 - e.v1};
       EXPECT_GE(AbsCosine(m, opp[0], opp[1], dir), 1e-7);
     }
     const std::vector<double> h = VertexHeights(m, dir);
-    for (const _SimpleMeshEdge& e : m.vecEdge) EXPECT_NE(h[e.v0], h[e.v1]);
+    for (const MeshEdge& e : m.edges) EXPECT_NE(h[e.v0], h[e.v1]);
   }
 }
 
@@ -93,7 +93,7 @@ TEST(RandomUniqueDirection, NoDrawPassesWhenAnEdgeHasNoDiagonal) {
 
 TEST(RandomUniqueDirection, AMeshWithoutEdgesTakesTheFirstDraw) {
   Surface m;
-  m.vecVertex.resize(2);
+  m.vertices.resize(2);
   Vector3 dir;
   RandomUniqueDirection(m, dir, 5);
   EXPECT_EQ(dir, NthDraw(5, 1));
@@ -107,8 +107,8 @@ TEST(VertexHeights, DotProductOfTheStoredPosition) {
   const std::vector<double> h = VertexHeights(d.mesh, dir);
   ASSERT_EQ(h.size(), 3u);
   EXPECT_DOUBLE_EQ(h[0], 15000 * 0.6 + 2500 * 0.8);
-  EXPECT_EQ(h[1], (double(d.mesh.vecVertex[1].x) * 0.6 + double(d.mesh.vecVertex[1].y) * 0.0) +
-                      double(d.mesh.vecVertex[1].z) * 0.8);
+  EXPECT_EQ(h[1], (double(d.mesh.vertices[1].x) * 0.6 + double(d.mesh.vertices[1].y) * 0.0) +
+                      double(d.mesh.vertices[1].z) * 0.8);
 }
 
 }  // namespace

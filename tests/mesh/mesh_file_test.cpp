@@ -110,22 +110,22 @@ std::string StlBinary() {
 void Load(const std::string& path, testing::MeshData& out) { LoadMeshFile(out.mesh, path, 10000.0f); }
 
 void ExpectSameMesh(const testing::MeshData& a, const testing::MeshData& b) {
-  ASSERT_EQ(a.mesh.vecVertex.size(), b.mesh.vecVertex.size());
-  for (std::size_t v = 0; v < a.mesh.vecVertex.size(); ++v) {
-    const _SimpleMeshVertex &p = a.mesh.vecVertex[v], &q = b.mesh.vecVertex[v];
+  ASSERT_EQ(a.mesh.vertices.size(), b.mesh.vertices.size());
+  for (std::size_t v = 0; v < a.mesh.vertices.size(); ++v) {
+    const MeshVertex &p = a.mesh.vertices[v], &q = b.mesh.vertices[v];
     EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << "vertex " << v;
     EXPECT_EQ(p.adjEdges, q.adjEdges) << "vertex " << v;
   }
-  ASSERT_EQ(a.mesh.vecEdge.size(), b.mesh.vecEdge.size());
-  for (std::size_t e = 0; e < a.mesh.vecEdge.size(); ++e) {
-    const _SimpleMeshEdge &p = a.mesh.vecEdge[e], &q = b.mesh.vecEdge[e];
-    EXPECT_TRUE(p.v0 == q.v0 && p.v1 == q.v1 && p.AdjTri[0] == q.AdjTri[0] && p.AdjTri[1] == q.AdjTri[1] &&
-                p.AdjTriNum == q.AdjTriNum)
+  ASSERT_EQ(a.mesh.edges.size(), b.mesh.edges.size());
+  for (std::size_t e = 0; e < a.mesh.edges.size(); ++e) {
+    const MeshEdge &p = a.mesh.edges[e], &q = b.mesh.edges[e];
+    EXPECT_TRUE(p.v0 == q.v0 && p.v1 == q.v1 && p.adjTriangles[0] == q.adjTriangles[0] && p.adjTriangles[1] == q.adjTriangles[1] &&
+                p.triangleCount == q.triangleCount)
         << "edge " << e;
   }
-  ASSERT_EQ(a.mesh.vecTriangle.size(), b.mesh.vecTriangle.size());
-  for (std::size_t t = 0; t < a.mesh.vecTriangle.size(); ++t) {
-    const _SimpleMeshTriangle &p = a.mesh.vecTriangle[t], &q = b.mesh.vecTriangle[t];
+  ASSERT_EQ(a.mesh.triangles.size(), b.mesh.triangles.size());
+  for (std::size_t t = 0; t < a.mesh.triangles.size(); ++t) {
+    const MeshTriangle &p = a.mesh.triangles[t], &q = b.mesh.triangles[t];
     EXPECT_TRUE(p.v0 == q.v0 && p.v1 == q.v1 && p.v2 == q.v2 && p.e01 == q.e01 && p.e12 == q.e12 && p.e02 == q.e02)
         << "triangle " << t;
   }

@@ -31,26 +31,26 @@ TEST_P(OffLayouts, ReadAsTheSameTwoTriangles) {
   ReadResult r;
   Read(GetParam().text, r);
   const Surface& m = r.mesh;
-  ASSERT_EQ(m.vecVertex.size(), 4u);
-  ASSERT_EQ(m.vecTriangle.size(), 2u);
-  ASSERT_EQ(m.vecEdge.size(), 5u);
+  ASSERT_EQ(m.vertices.size(), 4u);
+  ASSERT_EQ(m.triangles.size(), 2u);
+  ASSERT_EQ(m.edges.size(), 5u);
   EXPECT_EQ(r.mesh.fileTriangles, (std::vector<int>{0, 1, 2, 2, 1, 3}));
   EXPECT_EQ(m.Position(3), Vector3(1, 1, 0));
 
   // Edge ids in order of first appearance, (v0,v1), (v1,v2), (v0,v2) per triangle.
   const int ends[5][2] = {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {1, 3}};
   for (int e = 0; e < 5; ++e) {
-    EXPECT_EQ(m.vecEdge[e].v0, ends[e][0]);
-    EXPECT_EQ(m.vecEdge[e].v1, ends[e][1]);
+    EXPECT_EQ(m.edges[e].v0, ends[e][0]);
+    EXPECT_EQ(m.edges[e].v1, ends[e][1]);
   }
-  const _SimpleMeshEdge& shared = m.vecEdge[1];
-  EXPECT_EQ(shared.AdjTriNum, 2);
-  EXPECT_EQ(shared.AdjTri[0], 0);
-  EXPECT_EQ(shared.AdjTri[1], 1);
-  EXPECT_EQ(m.vecEdge[0].AdjTriNum, 1);
-  EXPECT_EQ(m.vecEdge[0].AdjTri[1], -1);
+  const MeshEdge& shared = m.edges[1];
+  EXPECT_EQ(shared.triangleCount, 2);
+  EXPECT_EQ(shared.adjTriangles[0], 0);
+  EXPECT_EQ(shared.adjTriangles[1], 1);
+  EXPECT_EQ(m.edges[0].triangleCount, 1);
+  EXPECT_EQ(m.edges[0].adjTriangles[1], -1);
 
-  const _SimpleMeshTriangle& t1 = m.vecTriangle[1];
+  const MeshTriangle& t1 = m.triangles[1];
   EXPECT_EQ(t1.v0, 1);
   EXPECT_EQ(t1.v1, 2);
   EXPECT_EQ(t1.v2, 3);
@@ -58,8 +58,8 @@ TEST_P(OffLayouts, ReadAsTheSameTwoTriangles) {
   EXPECT_EQ(t1.e12, 3);
   EXPECT_EQ(t1.e02, 4);
 
-  EXPECT_EQ(m.vecVertex[1].adjEdges, (std::vector<int>{0, 1, 4}));
-  EXPECT_EQ(m.vecVertex[2].adjEdges, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(m.vertices[1].adjEdges, (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(m.vertices[2].adjEdges, (std::vector<int>{1, 2, 3}));
 
   // Counter-clockwise in the xy plane seen from +z: normals point up.
   ASSERT_EQ(r.mesh.normals.size(), 2u);
@@ -97,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OffReader, ScalesCoordinatesInFloat) {
   ReadResult r;
   Read("OFF\n3 1 0\n1.5 -2 0.25\n0.1 0 0\n0 0.1 0\n3 0 1 2\n", r, 10000.0f);
-  const _SimpleMeshVertex& v = r.mesh.vecVertex[0];
+  const MeshVertex& v = r.mesh.vertices[0];
   EXPECT_EQ(v.x, 1.5f * 10000.0f);
   EXPECT_EQ(v.y, -2.0f * 10000.0f);
   EXPECT_EQ(v.z, 0.25f * 10000.0f);
-  EXPECT_EQ(r.mesh.vecVertex[1].x, 0.1f * 10000.0f);
+  EXPECT_EQ(r.mesh.vertices[1].x, 0.1f * 10000.0f);
 }
 
 // A polygon becomes the fan (v0, vi, vi+1), oriented as the polygon.
@@ -109,8 +109,8 @@ TEST(OffReader, PolygonBecomesAFan) {
   ReadResult r;
   Read("OFF\n5 1 0\n0 0 0\n1 0 0\n1 1 0\n0.5 1.5 0\n0 1 0\n5 0 1 2 3 4\n", r);
   EXPECT_EQ(r.mesh.fileTriangles, (std::vector<int>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
-  ASSERT_EQ(r.mesh.vecTriangle.size(), 3u);
-  EXPECT_EQ(r.mesh.vecEdge.size(), 7u);  // five sides, two diagonals from vertex 0
+  ASSERT_EQ(r.mesh.triangles.size(), 3u);
+  EXPECT_EQ(r.mesh.edges.size(), 7u);  // five sides, two diagonals from vertex 0
   for (const Vector3& n : r.mesh.normals) EXPECT_EQ(n, Vector3(0, 0, 1));
 }
 
@@ -120,8 +120,8 @@ TEST(OffReader, DataBeyondTheCountsIsIgnoredWithOneWarning) {
   testing::TempDir dir;
   testing::WriteTextFile(dir / "m.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n\n3 0 2 1\n7 7 7\nrubbish\n");
   std::ostringstream console;
-  r.mesh.LoadMeshInOFFformat(dir / "m.off", 1.0f, console);
-  EXPECT_EQ(r.mesh.vecTriangle.size(), 1u);
+  LoadMeshInOFFformat(r.mesh, dir / "m.off", 1.0f, console);
+  EXPECT_EQ(r.mesh.triangles.size(), 1u);
   EXPECT_EQ(console.str(), "Reading input file <" + (dir / "m.off") + ">\nWARNING: <" + (dir / "m.off") +
                                "> line 8: the rest of the file after the last face is ignored\n");
 }
@@ -142,7 +142,7 @@ TEST_P(OffErrors, StopWithMessageAndStatus5) {
   const std::string path = dir / "bad.off";
   testing::WriteTextFile(path, GetParam().text);
   ReadResult r;
-  testing::ExpectFatalLineWith([&] { r.mesh.LoadMeshInOFFformat(path, 10000.0f); }, kExitBadMesh,
+  testing::ExpectFatalLineWith([&] { LoadMeshInOFFformat(r.mesh, path, 10000.0f); }, kExitBadMesh,
                                {"ERROR: invalid mesh in <" + path + ">", GetParam().message});
 }
 
@@ -209,7 +209,7 @@ TEST(OffReader, InputThatIsNotARegularFileStopsWithStatus4) {
   };
   for (const auto& [path, lines] : cases) {
     ReadResult r;
-    testing::ExpectFatal([&] { r.mesh.LoadMeshInOFFformat(path, 1.0f); }, lines, kExitIo);
+    testing::ExpectFatal([&] { LoadMeshInOFFformat(r.mesh, path, 1.0f); }, lines, kExitIo);
   }
 }
 

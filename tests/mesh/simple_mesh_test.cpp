@@ -20,7 +20,7 @@ class TwoTriangles : public ::testing::Test {
 };
 
 TEST_F(TwoTriangles, Queries) {
-  ASSERT_EQ(mesh.vecEdge.size(), 5u);
+  ASSERT_EQ(mesh.edges.size(), 5u);
   EXPECT_TRUE(mesh.EdgeOnTriangle(1, 0));
   EXPECT_TRUE(mesh.EdgeOnTriangle(1, 1));
   EXPECT_FALSE(mesh.EdgeOnTriangle(0, 1));
@@ -31,7 +31,7 @@ TEST_F(TwoTriangles, Queries) {
 }
 
 TEST_F(TwoTriangles, Navigation) {
-  const auto& E = mesh.vecEdge;
+  const auto& E = mesh.edges;
   EXPECT_TRUE(HasEnd(E[3], 2));
   EXPECT_FALSE(HasEnd(E[3], 1));
   EXPECT_EQ(OtherEnd(E[3], 2), 3);
@@ -40,8 +40,8 @@ TEST_F(TwoTriangles, Navigation) {
   EXPECT_EQ(SharedVertex(E[3], E[4]), 3);  // (2,3) and (1,3)
   EXPECT_EQ(SharedVertex(E[0], E[4]), 1);  // (0,1) and (1,3)
 
-  EXPECT_TRUE(HasCorner(mesh.vecTriangle[1], 3));
-  EXPECT_FALSE(HasCorner(mesh.vecTriangle[0], 3));
+  EXPECT_TRUE(HasCorner(mesh.triangles[1], 3));
+  EXPECT_FALSE(HasCorner(mesh.triangles[0], 3));
   EXPECT_EQ(TriangleAcross(mesh, 1, 0), 1);
   EXPECT_EQ(TriangleAcross(mesh, 1, 1), 0);
   EXPECT_EQ(TriangleAcross(mesh, 0, 0), -1);  // boundary edge
@@ -64,11 +64,11 @@ TEST_F(TwoTriangles, PositionsAndFloatDifferences) {
 TEST(SimpleMeshTriangle, SortVertices) {
   const int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   for (const auto& o : orders) {
-    _SimpleMeshTriangle t;
+    MeshTriangle t;
     t.v0 = 10 * o[0];
     t.v1 = 10 * o[1];
     t.v2 = 10 * o[2];
-    t.sortVertices();
+    t.SortVertices();
     EXPECT_EQ(t.v0, 0);
     EXPECT_EQ(t.v1, 10);
     EXPECT_EQ(t.v2, 20);

@@ -133,7 +133,7 @@ TEST(SolidSideOfSurface, NormalsFollowTheTriangles) {
   const std::vector<int> away = TrianglesAwayFromSolid(mesh, "m.off");
   mesh.Orient(away);
   const std::vector<Vector3>& normals = mesh.normals;
-  ASSERT_EQ(normals.size(), mesh.vecTriangle.size());
+  ASSERT_EQ(normals.size(), mesh.triangles.size());
   for (std::size_t t = 0; t < normals.size(); ++t) {
     // The torus lies around the z axis: outwards is away from its core circle.
     const Vector3 p = (mesh.Position(away[3 * t]) + mesh.Position(away[3 * t + 1]) + mesh.Position(away[3 * t + 2])) / 3.0;

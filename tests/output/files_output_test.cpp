@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/FatalError.h"
-#include "output/FilesOutputForOptimalCycles.h"
+#include "output/LoopFileWriters.h"
 #include "output/LoopSummary.h"
 #include "support/ExpectFatal.h"
 #include "support/TestSupport.h"
@@ -19,25 +19,38 @@ class WriterFixture : public ::testing::Test {
   void SetUp() override {
     const float coords[5][3] = {{1.5f, -2, 0.25f}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}};
     for (const auto& c : coords) {
-      _SimpleMeshVertex v;
+      MeshVertex v;
       v.x = c[0] * 10000.0f;
       v.y = c[1] * 10000.0f;
       v.z = c[2] * 10000.0f;
-      mesh.vecVertex.push_back(v);
+      mesh.vertices.push_back(v);
     }
     const int ends[7][2] = {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {0, 3}, {1, 4}, {2, 4}};
     for (const auto& e : ends) {
-      _SimpleMeshEdge edge;
+      MeshEdge edge;
       edge.v0 = e[0];
       edge.v1 = e[1];
-      mesh.vecEdge.push_back(edge);
+      mesh.edges.push_back(edge);
     }
-    mesh.vecTriangle.resize(3);
-    writer.InitMeshPtr(&mesh);
+    mesh.triangles.resize(3);
+  }
+
+  /// Writes the loop file alone.
+  void Lop(const std::string& prefix, const std::vector<EdgeLoop>& tunnel, const std::vector<EdgeLoop>& handle) {
+    StagedFiles files;
+    WriteLoopFile(prefix, mesh, tunnel, handle, files);
+    files.Commit();
+  }
+  /// Writes the scene alone, over the fixture's first 4 vertices and 2 triangles.
+  void List(const std::string& prefix, const std::vector<EdgeLoop>& tunnel, const std::vector<EdgeLoop>& handle,
+            float factor) {
+    StagedFiles files;
+    WriteGeomviewScene(prefix, mesh, tunnel, handle, orient, 4, 2, factor, files);
+    files.Commit();
   }
 
   std::string WriteScene(const std::vector<EdgeLoop>& tunnel, const std::vector<EdgeLoop>& handle) {
-    writer.WriteGeomviewListFormat("p", tunnel, handle, orient, 4, 2, 1.0f / 10000.0f);
+    List("p", tunnel, handle, 1.0f / 10000.0f);
     return testing::ReadTextFile(dir / "loops_p.list");
   }
 
@@ -45,7 +58,6 @@ class WriterFixture : public ::testing::Test {
   testing::ScopedWorkingDirectory cwd{dir.path()};
   Surface mesh;
   std::vector<int> orient{0, 1, 2, 0, 2, 3, 1, 2, 4};
-  FilesOutputForOptimalCycles writer;
 };
 
 const char* const kGreen = " 0.000000 0.800000 0.000000 1.0\n";
@@ -55,7 +67,7 @@ TEST_F(WriterFixture, LoopFileListsSortedDistinctVertices) {
   // Tunnel loop 0 is two triangles touching along edge (0,2): vertex 0 and 2 once each.
   const std::vector<EdgeLoop> tunnel{{0, 1, 2, 3, 4}};
   const std::vector<EdgeLoop> handle{{2, 3, 4}, {0, 1}};  // only the first g are written
-  writer.WriteCyclesInformation("p", tunnel, handle);
+  Lop("p", tunnel, handle);
   EXPECT_EQ(testing::ReadTextFile(dir / "loops_p.lop"),
             "# there are 1 handle loops\n\n"
             "handle loop 0size(3): 0,2,3,\n\n"
@@ -65,7 +77,7 @@ TEST_F(WriterFixture, LoopFileListsSortedDistinctVertices) {
 
 TEST_F(WriterFixture, ZeroLoopsAndOverwrite) {
   testing::WriteTextFile(dir / "loops_p.lop", "old content that is longer than the new one\n");
-  writer.WriteCyclesInformation("p", {}, {});
+  Lop("p", {}, {});
   EXPECT_EQ(testing::ReadTextFile(dir / "loops_p.lop"),
             "# there are 0 handle loops\n\n\n# there are 0 tunnel loops\n\n");
   EXPECT_EQ(WriteScene({}, {}),
@@ -105,9 +117,8 @@ TEST_F(WriterFixture, SceneShowsTheClosedMeshWhenALoopUsesAnAddedVertex) {
       << scene;
 }
 
-TEST_F(WriterFixture, OrderCyclesNumbersByFirstAppearance) {
-  std::map<int, int> order{{99, 99}};
-  writer.OrderCycles({6, 1, 5}, order);  // edges (1,2), (1,4), (2,4)
+TEST_F(WriterFixture, LoopVertexOrderNumbersByFirstAppearance) {
+  const std::map<int, int> order = LoopVertexOrder({6, 1, 5}, mesh);  // edges (1,2), (1,4), (2,4)
   EXPECT_EQ(order, (std::map<int, int>{{1, 0}, {2, 1}, {4, 2}}));
 }
 
@@ -127,9 +138,9 @@ TEST_F(WriterFixture, UnwritableOutputStopsWithStatus4) {
     testing::ExpectFatal(
         [&] {
           if (which == 0)
-            writer.WriteCyclesInformation(prefix, {}, {});
+            Lop(prefix, {}, {});
           else
-            writer.WriteGeomviewListFormat(prefix, {}, {}, orient, 4, 2, 1.0f);
+            List(prefix, {}, {}, 1.0f);
         },
         {"can not open " + name}, kExitIo);
   }

@@ -16,10 +16,10 @@ namespace {
 Surface EdgeMesh(const std::vector<std::pair<int, int>>& ends) {
   Surface mesh;
   for (const auto& [a, b] : ends) {
-    _SimpleMeshEdge edge;
+    MeshEdge edge;
     edge.v0 = a;
     edge.v1 = b;
-    mesh.vecEdge.push_back(edge);
+    mesh.edges.push_back(edge);
   }
   return mesh;
 }

@@ -32,23 +32,23 @@ class DisjointSets {
 /// Checks every node's up and down lists (links, lengths, ends) and that each
 /// arc is listed exactly once below and once above, joining a lower node to a
 /// higher one, unlabelled and with no node classified yet.
-inline void ExpectConsistentLists(const trovReebGraph& g) {
-  const int nodes = int(g.pVecReebNode.size()), arcs = int(g.pListReebArc.size());
+inline void ExpectConsistentLists(const ReebGraph& g) {
+  const int nodes = int(g.nodes.size()), arcs = int(g.arcs.size());
   std::vector<int> upSeen(std::size_t(arcs), 0), downSeen(std::size_t(arcs), 0);
   for (int n = 0; n < nodes; ++n) {
-    const trovReebNode& node = g.pVecReebNode[n];
-    ASSERT_EQ(node.nVertexId, n);
-    EXPECT_EQ(node.crType, UNKNOWN_REEB);
+    const ReebNode& node = g.nodes[n];
+    ASSERT_EQ(node.vertex, n);
+    EXPECT_EQ(node.criticalType, kUnclassified);
     EXPECT_FALSE(node.isCritical);
     for (bool up : {true, false}) {
-      const IndexList& list = up ? node.ptrArcUpId : node.ptrArcDownId;
+      const IndexList& list = up ? node.upArcs : node.downArcs;
       int count = 0, prev = kNoIndex;
       for (int a : up ? g.UpArcs(n) : g.DownArcs(n)) {
         ASSERT_TRUE(a >= 0 && a < arcs) << "node " << n;
-        const trovReebArc& arc = g.pListReebArc[a];
+        const ReebArc& arc = g.arcs[a];
         const IndexLink& link = up ? arc.upLink : arc.downLink;
         EXPECT_EQ(link.prev, prev) << "node " << n << " arc " << a;
-        EXPECT_EQ(up ? arc.nNodeId0 : arc.nNodeId1, n) << "arc " << a;
+        EXPECT_EQ(up ? arc.lowerNode : arc.upperNode, n) << "arc " << a;
         ++(up ? upSeen : downSeen)[a];
         prev = a;
         ASSERT_LE(++count, arcs) << "list of node " << n << " does not end";
@@ -58,33 +58,33 @@ inline void ExpectConsistentLists(const trovReebGraph& g) {
     }
   }
   for (int a = 0; a < arcs; ++a) {
-    const trovReebArc& arc = g.pListReebArc[a];
+    const ReebArc& arc = g.arcs[a];
     EXPECT_EQ(upSeen[a], 1) << "arc " << a;
     EXPECT_EQ(downSeen[a], 1) << "arc " << a;
-    EXPECT_EQ(arc.clusterLabel, 0);
-    ASSERT_TRUE(arc.nNodeId0 >= 0 && arc.nNodeId0 < nodes && arc.nNodeId1 >= 0 && arc.nNodeId1 < nodes);
-    EXPECT_TRUE(g.IsBelow(arc.nNodeId0, arc.nNodeId1)) << "arc " << a << " runs downwards";
+    EXPECT_EQ(arc.simplifiedLabel, 0);
+    ASSERT_TRUE(arc.lowerNode >= 0 && arc.lowerNode < nodes && arc.upperNode >= 0 && arc.upperNode < nodes);
+    EXPECT_TRUE(g.IsBelow(arc.lowerNode, arc.upperNode)) << "arc " << a << " runs downwards";
   }
 }
 
 /// (arcs below, arcs above) of a node: (0, 1) at a minimum, (1, 1) at a
 /// regular node, (1, 2) at an up-fork, (2, 1) at a down-fork, (1, 0) at a maximum.
-inline std::pair<int, int> DownUpValence(const trovReebNode& n) {
-  return {n.ptrArcDownId.size, n.ptrArcUpId.size};
+inline std::pair<int, int> DownUpValence(const ReebNode& n) {
+  return {n.downArcs.size, n.upArcs.size};
 }
 
 /// Number of connected components of the graph (isolated nodes included).
-inline int GraphComponents(const trovReebGraph& g) {
-  DisjointSets sets(int(g.pVecReebNode.size()));
-  for (const trovReebArc& arc : g.pListReebArc) sets.Unite(arc.nNodeId0, arc.nNodeId1);
+inline int GraphComponents(const ReebGraph& g) {
+  DisjointSets sets(int(g.nodes.size()));
+  for (const ReebArc& arc : g.arcs) sets.Unite(arc.lowerNode, arc.upperNode);
   std::set<int> roots;
-  for (int n = 0; n < int(g.pVecReebNode.size()); ++n) roots.insert(sets.Find(n));
+  for (int n = 0; n < int(g.nodes.size()); ++n) roots.insert(sets.Find(n));
   return int(roots.size());
 }
 
 /// Number of independent cycles: arcs - nodes + components.
-inline int CycleCount(const trovReebGraph& g) {
-  return int(g.pListReebArc.size()) - int(g.pVecReebNode.size()) + GraphComponents(g);
+inline int CycleCount(const ReebGraph& g) {
+  return int(g.arcs.size()) - int(g.nodes.size()) + GraphComponents(g);
 }
 
 /// Checks the valences of every node against the mesh around its vertex: a
@@ -92,25 +92,25 @@ inline int CycleCount(const trovReebGraph& g) {
 /// more arcs below than its lower link (the neighbours below it, joined by the
 /// edges opposite it) has components; the same above. A regular vertex (one
 /// lower and one upper link component) thus has one arc below and one above.
-inline void ExpectValencesFitLinks(const Surface& mesh, const trovReebGraph& g) {
+inline void ExpectValencesFitLinks(const Surface& mesh, const ReebGraph& g) {
   // One slot per edge end: 2e at v0 of edge e, 2e + 1 at v1.
-  auto slot = [&](int e, int v) { return 2 * e + (mesh.vecEdge[e].v0 == v ? 0 : 1); };
-  DisjointSets sets(2 * int(mesh.vecEdge.size()));
-  for (const _SimpleMeshTriangle& t : mesh.vecTriangle) {
+  auto slot = [&](int e, int v) { return 2 * e + (mesh.edges[e].v0 == v ? 0 : 1); };
+  DisjointSets sets(2 * int(mesh.edges.size()));
+  for (const MeshTriangle& t : mesh.triangles) {
     const int corners[3][5] = {{t.v0, t.v1, t.e01, t.v2, t.e02},
                                {t.v1, t.v0, t.e01, t.v2, t.e12},
                                {t.v2, t.v0, t.e02, t.v1, t.e12}};
     for (const auto& c : corners)
       if (g.IsBelow(c[1], c[0]) == g.IsBelow(c[3], c[0])) sets.Unite(slot(c[2], c[0]), slot(c[4], c[0]));
   }
-  for (int v = 0; v < int(mesh.vecVertex.size()); ++v) {
+  for (int v = 0; v < int(mesh.vertices.size()); ++v) {
     std::set<int> lower, upper;
-    for (int e : mesh.vecVertex[v].adjEdges) {
-      const int other = mesh.vecEdge[e].v0 + mesh.vecEdge[e].v1 - v;
+    for (int e : mesh.vertices[v].adjEdges) {
+      const int other = mesh.edges[e].v0 + mesh.edges[e].v1 - v;
       (g.IsBelow(other, v) ? lower : upper).insert(sets.Find(slot(e, v)));
     }
-    const trovReebNode& node = g.pVecReebNode[v];
-    const int down = node.ptrArcDownId.size, up = node.ptrArcUpId.size;
+    const ReebNode& node = g.nodes[v];
+    const int down = node.downArcs.size, up = node.upArcs.size;
     EXPECT_EQ(down > 0, !lower.empty()) << "vertex " << v;
     EXPECT_EQ(up > 0, !upper.empty()) << "vertex " << v;
     EXPECT_LE(down, int(lower.size())) << "vertex " << v;

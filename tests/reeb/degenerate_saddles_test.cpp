@@ -37,7 +37,7 @@ std::string StarOff(const std::vector<bool>& ringUp) {
 }
 
 int EulerCharacteristic(const Surface& mesh) {
-  return int(mesh.vecVertex.size()) - int(mesh.vecEdge.size()) + int(mesh.vecTriangle.size());
+  return int(mesh.vertices.size()) - int(mesh.edges.size()) + int(mesh.triangles.size());
 }
 
 /// Whether consecutive edges of the walk (and the last and the first) share
@@ -45,11 +45,11 @@ int EulerCharacteristic(const Surface& mesh) {
 bool IsClosedWalk(const std::vector<int>& walk, const Surface& mesh) {
   if (walk.empty()) return false;
   // The walk leaves the first edge at the end the second edge starts from.
-  for (const int start : {mesh.vecEdge[walk[0]].v0, mesh.vecEdge[walk[0]].v1}) {
+  for (const int start : {mesh.edges[walk[0]].v0, mesh.edges[walk[0]].v1}) {
     int at = start;
     bool ok = true;
     for (const int e : walk) {
-      const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+      const MeshEdge& edge = mesh.edges[e];
       if (edge.v0 == at)
         at = edge.v1;
       else if (edge.v1 == at)
@@ -110,16 +110,16 @@ TEST_P(SplitStar, LeavesSimpleSaddlesOnTheSameSurface) {
   // edge, whatever the heights of the neighbours).
   EXPECT_EQ(changes[0], 4);
   // Every edge in exactly two triangles: still a closed surface.
-  for (const _SimpleMeshEdge& e : surface.mesh.vecEdge) EXPECT_EQ(e.AdjTriNum, 2);
+  for (const MeshEdge& e : surface.mesh.edges) EXPECT_EQ(e.triangleCount, 2);
 
   // Walks round the centre and the added vertices, and round the two
   // triangles closing the last split (across an added edge), contract to
   // closed walks on the input.
   std::vector<std::vector<int>> walks = {WalkRoundVertex(surface, 0)};
-  for (std::size_t v = input.mesh.vecVertex.size(); v < surface.mesh.vecVertex.size(); ++v)
+  for (std::size_t v = input.mesh.vertices.size(); v < surface.mesh.vertices.size(); ++v)
     walks.push_back(WalkRoundVertex(surface, int(v)));
-  for (std::size_t t = surface.mesh.vecTriangle.size() - 2; t < surface.mesh.vecTriangle.size(); ++t) {
-    const _SimpleMeshTriangle& tri = surface.mesh.vecTriangle[t];
+  for (std::size_t t = surface.mesh.triangles.size() - 2; t < surface.mesh.triangles.size(); ++t) {
+    const MeshTriangle& tri = surface.mesh.triangles[t];
     walks.push_back({tri.e01, tri.e12, tri.e02});
   }
   for (const std::vector<int>& walk : walks)

@@ -26,14 +26,14 @@ namespace {
 using testing::MeshData;
 
 /// A graph set up on a mesh and heights as the driver sets it up.
-void Prepare(trovReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
-  g.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
+void Prepare(ReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
+  g.ReserveSpaceForEdges(int(data.mesh.edges.size()));
   g.AssignData(&data.mesh, heights);
 }
 
-std::vector<std::pair<int, int>> ArcEnds(const trovReebGraph& g) {
+std::vector<std::pair<int, int>> ArcEnds(const ReebGraph& g) {
   std::vector<std::pair<int, int>> ends;
-  for (const trovReebArc& arc : g.pListReebArc) ends.emplace_back(arc.nNodeId0, arc.nNodeId1);
+  for (const ReebArc& arc : g.arcs) ends.emplace_back(arc.lowerNode, arc.upperNode);
   return ends;
 }
 
@@ -48,9 +48,9 @@ class ClosedMeshes : public ::testing::TestWithParam<testing::ClosedSurface> {};
 
 /// Streams every triangle with a builder in the given mode and finishes;
 /// returns the number of positions the paths still held before finishing.
-int StreamAll(trovReebGraph& g, ReebGraphBuilder::Mode mode) {
+int StreamAll(ReebGraph& g, ReebGraphBuilder::Mode mode) {
   ReebGraphBuilder builder(g, mode);
-  for (int t = 0; t < int(g.meshData->vecTriangle.size()); ++t) builder.AddTriangle(t);
+  for (int t = 0; t < int(g.surface->triangles.size()); ++t) builder.AddTriangle(t);
   const int left = builder.PositionCount();
   builder.Finish();
   return left;
@@ -59,7 +59,7 @@ int StreamAll(trovReebGraph& g, ReebGraphBuilder::Mode mode) {
 /// One mesh and heights streamed in both modes: with regular nodes
 /// contracted on the way, and the reference that keeps every node.
 struct BothModes {
-  trovReebGraph contracted, reference;
+  ReebGraph contracted, reference;
   int contractedLeft = 0, referenceLeft = 0;  ///< positions the paths held before finishing
 
   BothModes(const MeshData& data, const std::vector<double>& heights) {
@@ -70,7 +70,7 @@ struct BothModes {
   }
 };
 
-std::vector<std::pair<int, int>> SortedArcEnds(const trovReebGraph& g) {
+std::vector<std::pair<int, int>> SortedArcEnds(const ReebGraph& g) {
   std::vector<std::pair<int, int>> ends = ArcEnds(g);
   std::sort(ends.begin(), ends.end());
   return ends;
@@ -83,7 +83,7 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   MeshData data;
   GetParam().load(data);
   const Surface& mesh = data.mesh;
-  const int V = int(mesh.vecVertex.size()), E = int(mesh.vecEdge.size()), F = int(mesh.vecTriangle.size());
+  const int V = int(mesh.vertices.size()), E = int(mesh.edges.size()), F = int(mesh.triangles.size());
   const testing::ClosedSurface& surface = GetParam();
   ASSERT_EQ(V - E + F, 2 * surface.components - 2 * surface.genus + surface.unusedVertices)
       << "the fixture is not the surface it claims";
@@ -92,11 +92,11 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
     SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
     const std::vector<double> heights = VertexHeights(mesh, d);
     const BothModes both(data, heights);
-    const trovReebGraph &g = both.contracted, &reference = both.reference;
+    const ReebGraph &g = both.contracted, &reference = both.reference;
     EXPECT_EQ(both.contractedLeft, 0) << "paths left";
     EXPECT_EQ(both.referenceLeft, 0) << "paths left";
 
-    ASSERT_EQ(int(g.pVecReebNode.size()), V);
+    ASSERT_EQ(int(g.nodes.size()), V);
     testing::ExpectConsistentLists(g);
     // An unused vertex is a node without arcs.
     EXPECT_EQ(testing::GraphComponents(g), surface.components + surface.unusedVertices);
@@ -108,10 +108,10 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
 }
 
 /// Per node, the upper ends of its up arcs in list order.
-std::vector<std::vector<int>> UpListEnds(const trovReebGraph& g) {
-  std::vector<std::vector<int>> ends(g.pVecReebNode.size());
-  for (int n = 0; n < int(g.pVecReebNode.size()); ++n)
-    for (int a : g.UpArcs(n)) ends[n].push_back(g.pListReebArc[a].nNodeId1);
+std::vector<std::vector<int>> UpListEnds(const ReebGraph& g) {
+  std::vector<std::vector<int>> ends(g.nodes.size());
+  for (int n = 0; n < int(g.nodes.size()); ++n)
+    for (int a : g.UpArcs(n)) ends[n].push_back(g.arcs[a].upperNode);
   return ends;
 }
 
@@ -166,7 +166,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
     for (const HeightCase& c : cases) {
       SCOPED_TRACE(::testing::Message() << "faces " << order[0] << order[1] << order[2] << order[3]
                                         << ", lowest vertex " << c.sorted[0]);
-      trovReebGraph g;
+      ReebGraph g;
       Prepare(g, data, c.heights);
       g.ComputeReebGraph();
       const auto& [p, q, r, s] = c.sorted;
@@ -174,7 +174,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(SortedArcEnds(g), expected);
       testing::ExpectConsistentLists(g);
-      const std::vector<trovReebNode>& n = g.pVecReebNode;
+      const std::vector<ReebNode>& n = g.nodes;
       EXPECT_EQ(testing::DownUpValence(n[p]), std::make_pair(0, 1));  // minimum
       EXPECT_EQ(testing::DownUpValence(n[q]), std::make_pair(1, 1));  // regular
       EXPECT_EQ(testing::DownUpValence(n[r]), std::make_pair(1, 1));
@@ -189,15 +189,15 @@ TEST(ReebTetrahedron, TriangleWithThreePathsOnlyGlues) {
   MeshData data;
   testing::ReadOffText(testing::TetrahedronOff(), data);
   const std::vector<double> heights = {0.0, 1.0, 2.0, 3.0};
-  trovReebGraph g;
+  ReebGraph g;
   Prepare(g, data, heights);
   ReebGraphBuilder builder(g);
   for (int t = 0; t < 3; ++t) builder.AddTriangle(t);
-  const _SimpleMeshTriangle& last = data.mesh.vecTriangle[3];
+  const MeshTriangle& last = data.mesh.triangles[3];
   for (int e : {last.e01, last.e12, last.e02}) EXPECT_TRUE(builder.EdgeHasPath(e));
-  const std::size_t created = g.pListReebArc.size();
+  const std::size_t created = g.arcs.size();
   builder.AddTriangle(3);
-  EXPECT_EQ(g.pListReebArc.size(), created);
+  EXPECT_EQ(g.arcs.size(), created);
   EXPECT_EQ(builder.PositionCount(), 0);
   builder.Finish();
   EXPECT_EQ(SortedArcEnds(g), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}));
@@ -209,7 +209,7 @@ TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
   MeshData data;
   testing::ReadOffFile(testing::ExampleMesh("eight.off"), data);
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
-  trovReebGraph first, second;
+  ReebGraph first, second;
   Prepare(first, data, heights);
   Prepare(second, data, heights);
   std::ostringstream console;
@@ -247,7 +247,7 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
     for (const Vector3& d : kDirections) {
       const std::vector<double> heights = VertexHeights(data.mesh, d);
       const BothModes both(data, heights);
-      const trovReebGraph &g = both.contracted, &reference = both.reference;
+      const ReebGraph &g = both.contracted, &reference = both.reference;
       testing::ExpectConsistentLists(g);
       EXPECT_EQ(testing::GraphComponents(g), c.components);
       EXPECT_EQ(testing::CycleCount(g), 0);
@@ -262,12 +262,12 @@ TEST(ReebDamagedMeshes, ConstructionEndsWithConsistentGraph) {
 TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   MeshData data;
   testing::ReadOffText(testing::TetrahedronOff(), data);
-  data.mesh.vecTriangle[2].v0 = data.mesh.vecTriangle[2].v1;
+  data.mesh.triangles[2].v0 = data.mesh.triangles[2].v1;
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
-  trovReebGraph g;
+  ReebGraph g;
   Prepare(g, data, heights);
   testing::ExpectFatal([&] { g.ComputeReebGraph(); },
-                       {"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.vecTriangle[2].v1) +
+                       {"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.triangles[2].v1) +
                         " twice"},
                        kExitBadMesh);
 }
@@ -278,15 +278,15 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
   MeshData data;
   testing::ReadOffText(testing::TetrahedronOff(), data);
   const std::vector<double> heights = {0, 1, 2, 3}, tooFew = {0, 1, 2};
-  const std::vector<std::pair<const char*, std::function<void(trovReebGraph&)>>> cases = {
-      {"no mesh", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6); }},
-      {"no heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, {}); }},
-      {"too few heights", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, tooFew); }},
-      {"edge count", [&](trovReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, heights); }},
+  const std::vector<std::pair<const char*, std::function<void(ReebGraph&)>>> cases = {
+      {"no mesh", [&](ReebGraph& g) { g.ReserveSpaceForEdges(6); }},
+      {"no heights", [&](ReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, {}); }},
+      {"too few heights", [&](ReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, tooFew); }},
+      {"edge count", [&](ReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, heights); }},
   };
   for (const auto& [name, setUp] : cases) {
     SCOPED_TRACE(name);
-    trovReebGraph g;
+    ReebGraph g;
     setUp(g);
     testing::ExpectFatalStatus([&] { g.ComputeReebGraph(); }, kExitInternal);
   }

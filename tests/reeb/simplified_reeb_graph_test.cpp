@@ -27,8 +27,8 @@ const unsigned kSeeds[] = {1, 2, 3};
 
 class LoopBasis : public ::testing::TestWithParam<testing::ClosedSurface> {};
 
-bool Joins(const SimplifiedReebGraphArc& arc, int a, int b) {
-  return (arc.nCriticalNode0 == a && arc.nCriticalNode1 == b) || (arc.nCriticalNode0 == b && arc.nCriticalNode1 == a);
+bool Joins(const SimplifiedArc& arc, int a, int b) {
+  return (arc.lowerNode == a && arc.upperNode == b) || (arc.lowerNode == b && arc.upperNode == a);
 }
 
 TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
@@ -37,22 +37,22 @@ TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
     Basis b;
     GetParam().load(b.data);
     b.Build(seed);
-    const trovReebGraph& g = b.graph;
+    const ReebGraph& g = b.graph;
     EXPECT_EQ(b.console.str().find("not level set edge"), std::string::npos) << b.console.str();
 
-    ASSERT_EQ(int(g.initVerticalLoops.size()), GetParam().genus);
-    ASSERT_EQ(g.criticalPairing.size(), g.initVerticalLoops.size());
+    ASSERT_EQ(int(g.verticalLoops.size()), GetParam().genus);
+    ASSERT_EQ(g.criticalPairing.size(), g.verticalLoops.size());
     float previousBase = -INFINITY;
-    for (std::size_t k = 0; k < g.initVerticalLoops.size(); ++k) {
-      const trovReebPath& loop = g.initVerticalLoops[k];
-      const std::vector<int>& nodes = loop.nodeIndexSet;
+    for (std::size_t k = 0; k < g.verticalLoops.size(); ++k) {
+      const ReebLoop& loop = g.verticalLoops[k];
+      const std::vector<int>& nodes = loop.nodes;
       ASSERT_GE(nodes.size(), 3u);
       const int base = nodes.front();
       EXPECT_EQ(nodes.back(), base);
-      EXPECT_EQ(g.pVecReebNode[base].crType, UP_FORKING_REEB);
-      ASSERT_EQ(loop.simpArcIndexSet.size(), nodes.size() - 1);
+      EXPECT_EQ(g.nodes[base].criticalType, kUpFork);
+      ASSERT_EQ(loop.arcs.size(), nodes.size() - 1);
       for (std::size_t t = 0; t + 1 < nodes.size(); ++t)
-        EXPECT_TRUE(Joins(g.pVecSimplifiedArc[loop.simpArcIndexSet[t]], nodes[t], nodes[t + 1])) << "arc " << t;
+        EXPECT_TRUE(Joins(g.simplifiedArcs[loop.arcs[t]], nodes[t], nodes[t + 1])) << "arc " << t;
       EXPECT_TRUE(loop.pathType == 0 || loop.pathType == 1);
 
       // The pairing holds the loop's highest node and its base, the lowest.
@@ -72,65 +72,65 @@ TEST_P(LoopBasis, LabelsAndVertexMappingAgree) {
   Basis b;
   GetParam().load(b.data);
   b.Build(kSeeds[0]);
-  const trovReebGraph& g = b.graph;
-  const int s = int(g.pVecSimplifiedArc.size());
+  const ReebGraph& g = b.graph;
+  const int s = int(g.simplifiedArcs.size());
   for (int k = 0; k < s; ++k) {
-    const SimplifiedReebGraphArc& arc = g.pVecSimplifiedArc[k];
-    EXPECT_EQ(arc.edgeLabel, k + 1);
-    EXPECT_TRUE(g.IsBelow(arc.nCriticalNode0, arc.nCriticalNode1));
-    EXPECT_EQ(g.vecVertexMappingToSimplifiedReebArc[arc.nCriticalNode0], 0);
-    EXPECT_EQ(g.vecVertexMappingToSimplifiedReebArc[arc.nCriticalNode1], 0);
-    EXPECT_EQ(g.criticalNodeIdSet.count(arc.nCriticalNode0), 1u);
+    const SimplifiedArc& arc = g.simplifiedArcs[k];
+    EXPECT_EQ(arc.label, k + 1);
+    EXPECT_TRUE(g.IsBelow(arc.lowerNode, arc.upperNode));
+    EXPECT_EQ(g.vertexSimplifiedArc[arc.lowerNode], 0);
+    EXPECT_EQ(g.vertexSimplifiedArc[arc.upperNode], 0);
+    EXPECT_EQ(g.criticalNodes.count(arc.lowerNode), 1u);
   }
-  for (const trovReebArc& arc : g.pListReebArc) {
-    ASSERT_TRUE(arc.clusterLabel >= 1 && arc.clusterLabel <= s);
+  for (const ReebArc& arc : g.arcs) {
+    ASSERT_TRUE(arc.simplifiedLabel >= 1 && arc.simplifiedLabel <= s);
     // Each end is either the simplified arc's own interior vertex or one of its ends.
-    for (int end : {arc.nNodeId0, arc.nNodeId1}) {
-      const int m = g.vecVertexMappingToSimplifiedReebArc[end];
-      EXPECT_TRUE(m == arc.clusterLabel || m == 0) << "node " << end;
+    for (int end : {arc.lowerNode, arc.upperNode}) {
+      const int m = g.vertexSimplifiedArc[end];
+      EXPECT_TRUE(m == arc.simplifiedLabel || m == 0) << "node " << end;
     }
   }
-  for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
-    const trovReebNode& node = g.pVecReebNode[v];
-    const int m = g.vecVertexMappingToSimplifiedReebArc[v];
-    if (node.ptrArcUpId.size + node.ptrArcDownId.size == 0) {  // a vertex no triangle uses
+  for (int v = 0; v < int(g.nodes.size()); ++v) {
+    const ReebNode& node = g.nodes[v];
+    const int m = g.vertexSimplifiedArc[v];
+    if (node.upArcs.size + node.downArcs.size == 0) {  // a vertex no triangle uses
       EXPECT_EQ(m, -1) << "vertex " << v;
-      EXPECT_EQ(node.crType, UNKNOWN_REEB) << "vertex " << v;
+      EXPECT_EQ(node.criticalType, kUnclassified) << "vertex " << v;
       continue;
     }
-    const bool regular = node.ptrArcUpId.size == 1 && node.ptrArcDownId.size == 1;
+    const bool regular = node.upArcs.size == 1 && node.downArcs.size == 1;
     EXPECT_EQ(m > 0, regular) << "vertex " << v;
     if (regular) {
-      EXPECT_EQ(g.pListReebArc[node.ptrArcUpId.head].clusterLabel, m);
-      EXPECT_EQ(g.pListReebArc[node.ptrArcDownId.head].clusterLabel, m);
-      EXPECT_EQ(node.crType, UNKNOWN_REEB);
+      EXPECT_EQ(g.arcs[node.upArcs.head].simplifiedLabel, m);
+      EXPECT_EQ(g.arcs[node.downArcs.head].simplifiedLabel, m);
+      EXPECT_EQ(node.criticalType, kUnclassified);
     } else {
-      EXPECT_NE(node.crType, UNKNOWN_REEB) << "vertex " << v;
+      EXPECT_NE(node.criticalType, kUnclassified) << "vertex " << v;
     }
   }
-  EXPECT_EQ(g.pVecReebNode[g.minHeightNodeId].crType, MINIMUM_REEB);
+  EXPECT_EQ(g.nodes[g.lowestNode].criticalType, kMinimum);
 }
 
 TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
   Basis b;
   GetParam().load(b.data);
   b.Build(kSeeds[1]);
-  trovReebGraph& g = b.graph;
+  ReebGraph& g = b.graph;
   const Surface& mesh = b.data.mesh;
-  for (const SimplifiedReebGraphArc& arc : g.pVecSimplifiedArc) {
-    const double L = g.LevelClearOfVertices(0.5 * g.Height(arc.nCriticalNode0) + 0.5 * g.Height(arc.nCriticalNode1));
-    _Polygon polygon;
+  for (const SimplifiedArc& arc : g.simplifiedArcs) {
+    const double L = g.LevelClearOfVertices(0.5 * g.Height(arc.lowerNode) + 0.5 * g.Height(arc.upperNode));
+    Polygon polygon;
     std::vector<std::pair<int, int>> types;
-    g.CutLevelSet_specific_value_pair(polygon, types, arc, L);
-    const std::vector<Vector3>& p = polygon.vecPoints;
-    ASSERT_GE(p.size(), 4u) << "arc " << arc.edgeLabel;
+    g.CutLevelSetWithPointTypes(polygon, types, arc, L);
+    const std::vector<Vector3>& p = polygon.points;
+    ASSERT_GE(p.size(), 4u) << "arc " << arc.label;
     ASSERT_EQ(types.size(), p.size());
     EXPECT_EQ(p.front(), p.back());
     EXPECT_EQ(types.front(), types.back());
     std::set<int> edges;
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
       ASSERT_EQ(types[i].second, 1);
-      const _SimpleMeshEdge& e = mesh.vecEdge[types[i].first];
+      const MeshEdge& e = mesh.edges[types[i].first];
       const double h0 = g.Height(e.v0), h1 = g.Height(e.v1);
       EXPECT_TRUE((h0 < L && L < h1) || (h1 < L && L < h0));
       // The point is on the edge, at height L.
@@ -139,15 +139,15 @@ TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
       EXPECT_NEAR(p[i] * g.heightDirection, L, 1e-6 * (1 + std::fabs(L)));
       EXPECT_TRUE(edges.insert(types[i].first).second) << "edge crossed twice";
       // Consecutive crossings share a triangle.
-      const _SimpleMeshEdge& next = mesh.vecEdge[types[i + 1].first];
+      const MeshEdge& next = mesh.edges[types[i + 1].first];
       bool shareTriangle = false;
-      for (int t : e.AdjTri)
-        for (int u : next.AdjTri) shareTriangle = shareTriangle || (t == u && t >= 0);
+      for (int t : e.adjTriangles)
+        for (int u : next.adjTriangles) shareTriangle = shareTriangle || (t == u && t >= 0);
       EXPECT_TRUE(shareTriangle);
     }
-    _Polygon plain;
-    g.CutLevelSet_specific_value(plain, arc, L);
-    EXPECT_EQ(plain.vecPoints.size(), p.size());
+    Polygon plain;
+    g.CutLevelSet(plain, arc, L);
+    EXPECT_EQ(plain.points.size(), p.size());
   }
 }
 
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasis, ::testing::ValuesIn(testing::ClosedSur
 // the other runs through regular vertices; with seed 12 both are straight
 // twins, which no vertex label tells apart. Between the highest regular
 // vertex of the two and the upper node, the two cuts are different curves.
-TEST(CutLevelSet_specific_value, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
+TEST(CutLevelSet, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
   struct Case {
     unsigned seed;
     int straight;  // straight Reeb arcs between the two nodes
@@ -171,27 +171,27 @@ TEST(CutLevelSet_specific_value, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
     Basis b;
     testing::ReadOffFile(testing::TestMesh("pipe.off"), b.data);
     b.Build(c.seed);
-    const trovReebGraph& g = b.graph;
-    const std::vector<int>& arcs = g.initVerticalLoops.at(0).simpArcIndexSet;
+    const ReebGraph& g = b.graph;
+    const std::vector<int>& arcs = g.verticalLoops.at(0).arcs;
     ASSERT_EQ(arcs.size(), 2u);
-    const SimplifiedReebGraphArc& first = g.pVecSimplifiedArc[arcs[0]];
-    const SimplifiedReebGraphArc& second = g.pVecSimplifiedArc[arcs[1]];
-    ASSERT_TRUE(first.nCriticalNode0 == second.nCriticalNode0 && first.nCriticalNode1 == second.nCriticalNode1);
+    const SimplifiedArc& first = g.simplifiedArcs[arcs[0]];
+    const SimplifiedArc& second = g.simplifiedArcs[arcs[1]];
+    ASSERT_TRUE(first.lowerNode == second.lowerNode && first.upperNode == second.upperNode);
     int straight = 0;
-    for (int reebArc : g.UpArcs(first.nCriticalNode0)) straight += g.pListReebArc[reebArc].nNodeId1 == first.nCriticalNode1;
+    for (int reebArc : g.UpArcs(first.lowerNode)) straight += g.arcs[reebArc].upperNode == first.upperNode;
     ASSERT_EQ(straight, c.straight) << "the fixture has changed";
-    double highestInside = g.Height(first.nCriticalNode0);
-    for (int v = 0; v < int(g.pVecReebNode.size()); ++v) {
-      const int m = g.vecVertexMappingToSimplifiedReebArc[v];
-      if (m == first.edgeLabel || m == second.edgeLabel) highestInside = std::max(highestInside, g.Height(v));
+    double highestInside = g.Height(first.lowerNode);
+    for (int v = 0; v < int(g.nodes.size()); ++v) {
+      const int m = g.vertexSimplifiedArc[v];
+      if (m == first.label || m == second.label) highestInside = std::max(highestInside, g.Height(v));
     }
 
-    const double L = 0.5 * highestInside + 0.5 * g.Height(first.nCriticalNode1);
+    const double L = 0.5 * highestInside + 0.5 * g.Height(first.upperNode);
     std::set<int> edges[2];
     for (int k = 0; k < 2; ++k) {
-      _Polygon polygon;
+      Polygon polygon;
       std::vector<PointType> types;
-      g.CutLevelSet_specific_value_pair(polygon, types, k == 0 ? first : second, L);
+      g.CutLevelSetWithPointTypes(polygon, types, k == 0 ? first : second, L);
       for (const PointType& t : types) edges[k].insert(t.first);
     }
     for (int e : edges[0]) EXPECT_EQ(edges[1].count(e), 0u) << "edge " << e << " on both curves";
@@ -204,9 +204,9 @@ TEST(CutLevelSet_specific_value, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
 // circles lie side by side (type 1).
 TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
   Surface mesh;
-  mesh.vecVertex.resize(4);
+  mesh.vertices.resize(4);
   const std::vector<double> heights{3.0, 1.0, 2.0, 2.0};
-  trovReebGraph g;
+  ReebGraph g;
   g.AssignData(&mesh, heights);
   EXPECT_EQ(g.LevelClearOfVertices(1.5), 1.5);
   EXPECT_EQ(g.LevelClearOfVertices(2.0), 2.5);
@@ -214,25 +214,25 @@ TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
   EXPECT_EQ(g.LevelClearOfVertices(3.0), 3.0);  // nothing above: unchanged
 }
 
-TEST(CutLevelSetAlongOneEdgeOnMesh, LevelThroughAVertexStopsInsteadOfLooping) {
+TEST(TraceLevelSetFromEdge, LevelThroughAVertexStopsInsteadOfLooping) {
   Basis b;
   testing::ReadOffText(testing::TorusOff(16, 8), b.data);
   b.Build(1u);
-  trovReebGraph& g = b.graph;
+  ReebGraph& g = b.graph;
   const Surface& mesh = b.data.mesh;
   // A regular vertex v and the far edge of one of its triangles that crosses h(v).
-  for (int v = 0; v < int(mesh.vecVertex.size()); ++v) {
-    const int label = g.vecVertexMappingToSimplifiedReebArc[v];
+  for (int v = 0; v < int(mesh.vertices.size()); ++v) {
+    const int label = g.vertexSimplifiedArc[v];
     if (label <= 0) continue;
-    for (int e = 0; e < int(mesh.vecEdge.size()); ++e) {
-      const _SimpleMeshEdge& edge = mesh.vecEdge[e];
-      const _SimpleMeshTriangle& t = mesh.vecTriangle[edge.AdjTri[0]];
+    for (int e = 0; e < int(mesh.edges.size()); ++e) {
+      const MeshEdge& edge = mesh.edges[e];
+      const MeshTriangle& t = mesh.triangles[edge.adjTriangles[0]];
       const bool opposite = (t.v0 == v || t.v1 == v || t.v2 == v) && edge.v0 != v && edge.v1 != v;
       const double L = g.Height(v);
       if (!opposite || !((g.Height(edge.v0) < L) != (g.Height(edge.v1) < L))) continue;
-      _Polygon polygon;
+      Polygon polygon;
       try {
-        g.CutLevelSetAlongOneEdgeOnMesh(polygon, e, L, v, label, false);
+        g.TraceLevelSetFromEdge(polygon, e, L, v, label, false);
         FAIL() << "no error raised";
       } catch (const FatalError& error) {
         EXPECT_EQ(error.status(), kExitInternal);
@@ -250,7 +250,7 @@ TEST(VerticalLoopType, LevelThroughALatticeVertexIsMovedOff) {
   Basis b;
   testing::ReadOffText(testing::GenusPlateOff(2, 3), b.data);
   b.Build(Vector3(0.1, -0.9, 0.42));
-  EXPECT_EQ(b.graph.initVerticalLoops.size(), 2u);
+  EXPECT_EQ(b.graph.verticalLoops.size(), 2u);
 }
 
 TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
@@ -263,10 +263,10 @@ TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
     Basis b;
     testing::ReadOffText(testing::TorusOff(48, 24), b.data);
     b.Build(c.direction);
-    ASSERT_EQ(b.graph.initVerticalLoops.size(), 1u);
-    EXPECT_EQ(b.graph.initVerticalLoops[0].pathType, c.type) << c.direction[0] << " " << c.direction[1];
-    std::vector<_Polygon> levelSets;
-    const int base = b.graph.initVerticalLoops[0].nodeIndexSet[0];
+    ASSERT_EQ(b.graph.verticalLoops.size(), 1u);
+    EXPECT_EQ(b.graph.verticalLoops[0].pathType, c.type) << c.direction[0] << " " << c.direction[1];
+    std::vector<Polygon> levelSets;
+    const int base = b.graph.verticalLoops[0].nodes[0];
     EXPECT_EQ(b.graph.DetermineVerticalLoopType(base, levelSets), c.type);
     ASSERT_EQ(levelSets.size(), 2u);  // no other curve at that height
   }
@@ -275,25 +275,25 @@ TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
 // A hand-made graph on isolated vertices: nodes 0 (bottom) and 1 (top) joined
 // by two arcs. Node 0 has two arcs up and none down, which fits no critical
 // type, so the loop that the second arc closes has no up-forking base.
-TEST(ComputingCycle_max_tree, LoopWithoutUpForkingBaseStopsWithStatus2) {
+TEST(ComputeLoopBasis, LoopWithoutUpForkingBaseStopsWithStatus2) {
   Surface mesh;
-  mesh.vecVertex.resize(2);
+  mesh.vertices.resize(2);
   const std::vector<double> heights{0.0, 1.0};
-  trovReebGraph g;
+  ReebGraph g;
   g.AssignData(&mesh, heights);
-  g.pVecReebNode.resize(2);
-  for (int n = 0; n < 2; ++n) g.pVecReebNode[n].nVertexId = n;
+  g.nodes.resize(2);
+  for (int n = 0; n < 2; ++n) g.nodes[n].vertex = n;
   for (int a = 0; a < 2; ++a) {
-    trovReebArc arc;
-    arc.nNodeId0 = 0;
-    arc.nNodeId1 = 1;
-    g.pListReebArc.push_back(arc);
-    ListPushBack(g.pVecReebNode[0].ptrArcUpId, g.pListReebArc, &trovReebArc::upLink, a);
-    ListPushBack(g.pVecReebNode[1].ptrArcDownId, g.pListReebArc, &trovReebArc::downLink, a);
+    ReebArc arc;
+    arc.lowerNode = 0;
+    arc.upperNode = 1;
+    g.arcs.push_back(arc);
+    ListPushBack(g.nodes[0].upArcs, g.arcs, &ReebArc::upLink, a);
+    ListPushBack(g.nodes[1].downArcs, g.arcs, &ReebArc::downLink, a);
   }
-  testing::ExpectFatal([&] { g.ComputingCycle_max_tree(); }, {"NOT a upforking node"}, kExitLoopBasis);
-  EXPECT_TRUE(g.pVecReebNode[0].isCritical);
-  EXPECT_EQ(g.pVecSimplifiedArc.size(), 2u);
+  testing::ExpectFatal([&] { g.ComputeLoopBasis(); }, {"NOT a upforking node"}, kExitLoopBasis);
+  EXPECT_TRUE(g.nodes[0].isCritical);
+  EXPECT_EQ(g.simplifiedArcs.size(), 2u);
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ std::vector<int> WalkEdges(const Surface& mesh, const std::vector<int>& vertices
 /// spanning forest. These cycles span all cycles, so this is the rank of the
 /// map from homology classes to annotations.
 std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation>& annotations, std::size_t r) {
-  const std::size_t nv = mesh.vecVertex.size();
+  const std::size_t nv = mesh.vertices.size();
   std::vector<Annotation> fromRoot(nv, Annotation(r, 0));
-  std::vector<bool> reached(nv, false), treeEdge(mesh.vecEdge.size(), false);
+  std::vector<bool> reached(nv, false), treeEdge(mesh.edges.size(), false);
   for (std::size_t root = 0; root < nv; ++root) {
     if (reached[root]) continue;
     reached[root] = true;
@@ -56,8 +56,8 @@ std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation>& ann
     while (!queue.empty()) {
       const int u = queue.front();
       queue.pop();
-      for (int e : mesh.vecVertex[std::size_t(u)].adjEdges) {
-        const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+      for (int e : mesh.vertices[std::size_t(u)].adjEdges) {
+        const MeshEdge& edge = mesh.edges[std::size_t(e)];
         const int w = edge.v0 == u ? edge.v1 : edge.v0;
         if (reached[std::size_t(w)]) continue;
         reached[std::size_t(w)] = true;
@@ -68,9 +68,9 @@ std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation>& ann
     }
   }
   Z2EchelonBasis basis(r);
-  for (std::size_t e = 0; e < mesh.vecEdge.size(); ++e) {
+  for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
     if (treeEdge[e]) continue;
-    const _SimpleMeshEdge& edge = mesh.vecEdge[e];
+    const MeshEdge& edge = mesh.edges[e];
     Annotation cycle;
     AddAnnotations(fromRoot[std::size_t(edge.v0)], fromRoot[std::size_t(edge.v1)], cycle);
     AddAnnotations(cycle, annotations[e], cycle);
@@ -124,9 +124,9 @@ TEST_P(AnnotationOfSurfaces, TrianglesSumToZeroAndClassesAreSeparated) {
   const std::vector<Annotation> annotations = Annotate(data);
   const std::size_t r = GetParam().bits;
 
-  ASSERT_EQ(annotations.size(), data.mesh.vecEdge.size());
+  ASSERT_EQ(annotations.size(), data.mesh.edges.size());
   for (const Annotation& a : annotations) ASSERT_EQ(a.size(), r);
-  for (const _SimpleMeshTriangle& t : data.mesh.vecTriangle)
+  for (const MeshTriangle& t : data.mesh.triangles)
     ASSERT_TRUE(IsZero(SumOfEdges(annotations, {t.e01, t.e12, t.e02})));
   EXPECT_EQ(RankOnCycles(data.mesh, annotations, r), r);
 }

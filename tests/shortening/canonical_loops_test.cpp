@@ -7,7 +7,7 @@
 #include "Z2TestSupport.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
-#include "shortening/MeshGraph.h"
+#include "shortening/EdgeWeights.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -40,15 +40,15 @@ const GraphEdge kEdges[] = {
 
 TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
   Surface mesh;
-  mesh.vecVertex.resize(8);
+  mesh.vertices.resize(8);
   std::vector<float> weights;
   EdgeAnnotations annotations;
   annotations.bitCount = 2;
   for (const GraphEdge& e : kEdges) {
-    _SimpleMeshEdge edge;
+    MeshEdge edge;
     edge.v0 = e.v0;
     edge.v1 = e.v1;
-    mesh.vecEdge.push_back(edge);
+    mesh.edges.push_back(edge);
     weights.push_back(e.weight);
     annotations.perEdge.push_back(A(e.annotation));
   }
@@ -120,7 +120,7 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   EdgeAnnotations annotations;
   annotations.perEdge = ComputeAnnotation(data.mesh);
   annotations.bitCount = 2 * c.genus;
-  std::vector<int> base(data.mesh.vecVertex.size());
+  std::vector<int> base(data.mesh.vertices.size());
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);
 
   std::size_t ties = 0;

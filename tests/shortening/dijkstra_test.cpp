@@ -1,4 +1,4 @@
-#include "shortening/DijkstraAlgorithm.h"
+#include "support/DijkstraAlgorithm.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <queue>
 #include <random>
 
-#include "shortening/SearchGraph.h"
+#include "support/SearchGraph.h"
 #include "shortening/ShortestPathSearch.h"
 
 namespace loomik {

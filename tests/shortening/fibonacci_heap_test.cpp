@@ -1,4 +1,4 @@
-#include "shortening/FibonacciHeap.h"
+#include "support/FibonacciHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 /// Length of a loop in the units of the input file.
 double Length(const Surface& mesh, const EdgeLoop& loop) {
   double total = 0;
-  for (int e : loop) total += norm(mesh.Difference(mesh.vecEdge[std::size_t(e)].v0, mesh.vecEdge[std::size_t(e)].v1));
+  for (int e : loop) total += norm(mesh.Difference(mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1));
   return total * kScale;
 }
 
@@ -59,7 +59,7 @@ ShorteningInput GridTorusInput(const Surface& mesh, int nu, int nv, const std::f
 ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   const Surface& mesh = data.mesh;
   const std::vector<Annotation> annotations = ComputeAnnotation(mesh);
-  const std::size_t nv = mesh.vecVertex.size();
+  const std::size_t nv = mesh.vertices.size();
   std::vector<int> parentEdge(nv, -2);
   parentEdge[0] = -1;
   std::queue<int> queue;
@@ -67,24 +67,24 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   while (!queue.empty()) {
     const int u = queue.front();
     queue.pop();
-    for (int e : mesh.vecVertex[std::size_t(u)].adjEdges) {
+    for (int e : mesh.vertices[std::size_t(u)].adjEdges) {
       const int w =
-          mesh.vecEdge[std::size_t(e)].v0 == u ? mesh.vecEdge[std::size_t(e)].v1 : mesh.vecEdge[std::size_t(e)].v0;
+          mesh.edges[std::size_t(e)].v0 == u ? mesh.edges[std::size_t(e)].v1 : mesh.edges[std::size_t(e)].v0;
       if (parentEdge[std::size_t(w)] != -2) continue;
       parentEdge[std::size_t(w)] = e;
       queue.push(w);
     }
   }
   std::vector<EdgePath> walks;
-  for (std::size_t k = 0; k < mesh.vecEdge.size(); ++k) {
-    if (parentEdge[std::size_t(mesh.vecEdge[k].v0)] == int(k) || parentEdge[std::size_t(mesh.vecEdge[k].v1)] == int(k))
+  for (std::size_t k = 0; k < mesh.edges.size(); ++k) {
+    if (parentEdge[std::size_t(mesh.edges[k].v0)] == int(k) || parentEdge[std::size_t(mesh.edges[k].v1)] == int(k))
       continue;
     EdgePath walk{int(k)};
-    for (int end : {mesh.vecEdge[k].v0, mesh.vecEdge[k].v1})
+    for (int end : {mesh.edges[k].v0, mesh.edges[k].v1})
       for (int v = end; parentEdge[std::size_t(v)] >= 0;) {
         const int e = parentEdge[std::size_t(v)];
         walk.push_back(e);
-        v = mesh.vecEdge[std::size_t(e)].v0 == v ? mesh.vecEdge[std::size_t(e)].v1 : mesh.vecEdge[std::size_t(e)].v0;
+        v = mesh.edges[std::size_t(e)].v0 == v ? mesh.edges[std::size_t(e)].v1 : mesh.edges[std::size_t(e)].v0;
       }
     walks.push_back(std::move(walk));
   }
@@ -348,17 +348,17 @@ class LoopStem : public ::testing::TestWithParam<StemCase> {};
 
 TEST_P(LoopStem, DanglingEdgesGo) {
   Surface mesh;
-  mesh.vecVertex.resize(9);
+  mesh.vertices.resize(9);
   // The edges of the mesh are made as the cases name them.
   auto ids = [&](const std::vector<std::pair<int, int>>& ends) {
     EdgeLoop loop;
     for (const auto& [a, b] : ends) {
       std::size_t e = 0;
-      while (e < mesh.vecEdge.size() && (mesh.vecEdge[e].v0 != a || mesh.vecEdge[e].v1 != b)) ++e;
-      if (e == mesh.vecEdge.size()) {
-        mesh.vecEdge.emplace_back();
-        mesh.vecEdge.back().v0 = a;
-        mesh.vecEdge.back().v1 = b;
+      while (e < mesh.edges.size() && (mesh.edges[e].v0 != a || mesh.edges[e].v1 != b)) ++e;
+      if (e == mesh.edges.size()) {
+        mesh.edges.emplace_back();
+        mesh.edges.back().v0 = a;
+        mesh.edges.back().v1 = b;
       }
       loop.insert(int(e));
     }

@@ -23,7 +23,7 @@ namespace {
 constexpr float kScale = 1.0f / 10000.0f;
 
 double EdgeLength(const Surface& mesh, int e) {
-  return norm(mesh.Difference(mesh.vecEdge[std::size_t(e)].v0, mesh.vecEdge[std::size_t(e)].v1)) * kScale;
+  return norm(mesh.Difference(mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1)) * kScale;
 }
 
 double TotalLength(const Surface& mesh, const std::vector<EdgeLoop>& loops) {
@@ -42,7 +42,7 @@ Annotation Xor(Annotation a, const Annotation& b) {
 /// shortest-path tree of every vertex.
 std::vector<std::pair<double, Annotation>> AllTreeLoops(const Surface& mesh,
                                                              const std::vector<Annotation>& annotations) {
-  const std::size_t n = mesh.vecVertex.size();
+  const std::size_t n = mesh.vertices.size();
   std::vector<std::pair<double, Annotation>> loops;
   for (std::size_t source = 0; source < n; ++source) {
     std::vector<double> dist(n, INFINITY);
@@ -59,12 +59,12 @@ std::vector<std::pair<double, Annotation>> AllTreeLoops(const Surface& mesh,
       if (done[std::size_t(u)]) continue;
       done[std::size_t(u)] = true;
       if (parentEdge[std::size_t(u)] >= 0) {
-        const _SimpleMeshEdge& e = mesh.vecEdge[std::size_t(parentEdge[std::size_t(u)])];
+        const MeshEdge& e = mesh.edges[std::size_t(parentEdge[std::size_t(u)])];
         pathClass[std::size_t(u)] =
             Xor(pathClass[std::size_t(e.v0 == u ? e.v1 : e.v0)], annotations[std::size_t(parentEdge[std::size_t(u)])]);
       }
-      for (int e : mesh.vecVertex[std::size_t(u)].adjEdges) {
-        const int w = mesh.vecEdge[std::size_t(e)].v0 == u ? mesh.vecEdge[std::size_t(e)].v1 : mesh.vecEdge[std::size_t(e)].v0;
+      for (int e : mesh.vertices[std::size_t(u)].adjEdges) {
+        const int w = mesh.edges[std::size_t(e)].v0 == u ? mesh.edges[std::size_t(e)].v1 : mesh.edges[std::size_t(e)].v0;
         const double d = dist[std::size_t(u)] + EdgeLength(mesh, e);
         if (d < dist[std::size_t(w)]) {
           dist[std::size_t(w)] = d;
@@ -73,8 +73,8 @@ std::vector<std::pair<double, Annotation>> AllTreeLoops(const Surface& mesh,
         }
       }
     }
-    for (std::size_t k = 0; k < mesh.vecEdge.size(); ++k) {
-      const int a = mesh.vecEdge[k].v0, b = mesh.vecEdge[k].v1;
+    for (std::size_t k = 0; k < mesh.edges.size(); ++k) {
+      const int a = mesh.edges[k].v0, b = mesh.edges[k].v1;
       if (parentEdge[std::size_t(a)] == int(k) || parentEdge[std::size_t(b)] == int(k)) continue;
       loops.push_back({dist[std::size_t(a)] + dist[std::size_t(b)] + EdgeLength(mesh, int(k)),
                        Xor(Xor(pathClass[std::size_t(a)], pathClass[std::size_t(b)]), annotations[k])});

@@ -18,7 +18,7 @@ namespace loomik::testing {
 struct LoopBasisRun {
   MeshData data;
   std::vector<double> heights;
-  trovReebGraph graph;
+  ReebGraph graph;
   std::ostringstream console;
 
   /// Heights along the direction the program would draw with this seed.
@@ -32,16 +32,16 @@ struct LoopBasisRun {
     Vector3 d = direction;
     unitize(d);
     heights = VertexHeights(data.mesh, d);
-    graph.ReserveSpaceForEdges(int(data.mesh.vecEdge.size()));
+    graph.ReserveSpaceForEdges(int(data.mesh.edges.size()));
     graph.SetHeightDirection(d);
     graph.AssignData(&data.mesh, heights);
     graph.SetConsole(console);
     graph.ComputeReebGraph();
-    graph.ComputingCycle_max_tree();
+    graph.ComputeLoopBasis();
   }
 
   /// Number of vertical loops.
-  int Genus() const { return int(graph.initVerticalLoops.size()); }
+  int Genus() const { return int(graph.verticalLoops.size()); }
 };
 
 }  // namespace loomik::testing

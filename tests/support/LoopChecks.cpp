@@ -23,8 +23,8 @@ std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh) {
   if (loop.empty()) return "the loop has no edge";
   std::map<int, std::vector<int>> edgesAt;
   for (int e : loop) {
-    if (e < 0 || std::size_t(e) >= mesh.vecEdge.size()) return "edge " + std::to_string(e) + " is not in the mesh";
-    const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+    if (e < 0 || std::size_t(e) >= mesh.edges.size()) return "edge " + std::to_string(e) + " is not in the mesh";
+    const MeshEdge& edge = mesh.edges[std::size_t(e)];
     edgesAt[edge.v0].push_back(e);
     edgesAt[edge.v1].push_back(e);
   }
@@ -36,7 +36,7 @@ std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh) {
   int v = edgesAt.begin()->first, e = edgesAt.begin()->second.front();
   do {
     ++walked;
-    const _SimpleMeshEdge& edge = mesh.vecEdge[std::size_t(e)];
+    const MeshEdge& edge = mesh.edges[std::size_t(e)];
     v = edge.v0 == v ? edge.v1 : edge.v0;
     const std::vector<int>& next = edgesAt[v];
     e = next[0] == e ? next[1] : next[0];

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "mesh/LoadData.h"
+#include "support/MeshFixtures.h"
 #include "shortening/AnnotationComputation.h"
 #include "support/LoopChecks.h"
 
@@ -150,9 +150,9 @@ int VertexAt(const std::array<double, 3>& p, const std::vector<int>& ids, const 
              const std::string& where) {
   int found = -1;
   for (int id : ids) {
-    if (id < 0 || std::size_t(id) >= mesh.vecVertex.size())
+    if (id < 0 || std::size_t(id) >= mesh.vertices.size())
       throw std::runtime_error(where + ": no vertex " + std::to_string(id));
-    const _SimpleMeshVertex& v = mesh.vecVertex[std::size_t(id)];
+    const MeshVertex& v = mesh.vertices[std::size_t(id)];
     const float q[3] = {v.x * factor, v.y * factor, v.z * factor};
     bool same = true;
     for (int c = 0; c < 3; ++c) same = same && std::fabs(p[c] - double(q[c])) <= 1e-5 * std::max(1.0, std::fabs(p[c]));
@@ -174,7 +174,7 @@ void LoadClosedMesh(const std::string& path, ClosedMesh& out) {
 }
 
 WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix, const Surface& mesh,
-                              float fEnlargeFactor) {
+                              float enlargeFactor) {
   const std::string base = dir + "/loops_" + prefix;
   VertexLists vertexLists;
   SceneLoops sceneLoops;
@@ -194,7 +194,7 @@ WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix,
       std::vector<int> local;
       std::set<int> used;
       for (const auto& p : scene.points) {
-        local.push_back(VertexAt(p, ids, mesh, fEnlargeFactor, where));
+        local.push_back(VertexAt(p, ids, mesh, enlargeFactor, where));
         if (!used.insert(local.back()).second) throw std::runtime_error(where + ": a vertex is written twice");
       }
       EdgeLoop loop;

@@ -32,11 +32,11 @@ struct WrittenLoops {
 
 /// Reads loops_<prefix>.lop and loops_<prefix>.list in `dir`. The loop file
 /// gives each loop's vertex ids; the scene gives its edges between those
-/// vertices, found by their coordinates (written times fEnlargeFactor).
+/// vertices, found by their coordinates (written times enlargeFactor).
 /// Throws std::runtime_error when a file is missing or malformed, the two
 /// disagree, or a segment is no mesh edge.
 WrittenLoops ReadWrittenLoops(const std::string& dir, const std::string& prefix, const Surface& mesh,
-                              float fEnlargeFactor = 1.0f / 10000.0f);
+                              float enlargeFactor = 1.0f / 10000.0f);
 
 /// What is wrong with the loops of a closed mesh of genus `genus` (empty
 /// when nothing is): a count other than g, a loop that is not one closed

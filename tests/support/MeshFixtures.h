@@ -2,10 +2,34 @@
 
 // Meshes read into the mesh model for tests and benchmarks.
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/Console.h"
 #include "mesh/Surface.h"
+
+namespace loomik {
+
+/// Reads an OFF file into the empty surface as the program's reader does,
+/// printing "Reading input file <name>" on console first.
+void LoadMeshInOFFformat(Surface& mesh, const std::string& fileName, float enlargeFactor,
+                         std::ostream& console = NullConsole());
+
+/// Reads a mesh file of any format the program reads into the empty surface.
+void LoadMeshFile(Surface& mesh, const std::string& fileName, float enlargeFactor,
+                  std::ostream& console = NullConsole());
+
+/// Reads a mesh file and builds the input surface as a run does (see
+/// SurfaceFromArrays); returns the genus. Throws GenusZeroError's error for a
+/// genus-0 surface.
+int LoadData(Surface& mesh, const std::string& fileName, std::set<int>& extraVertices, int& fileTriangleCount,
+             float enlargeFactor, std::ostream& console = NullConsole());
+
+/// The first height direction of a run with this seed.
+void RandomUniqueDirection(const Surface& mesh, Vector3& uniDirection, unsigned seed);
+
+}  // namespace loomik
 
 namespace loomik::testing {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mesh/Surface.h"
-#include "shortening/FibonacciHeap.h"
+#include "support/FibonacciHeap.h"
 
 namespace loomik {
 

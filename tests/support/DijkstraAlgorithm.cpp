@@ -1,4 +1,4 @@
-#include "shortening/DijkstraAlgorithm.h"
+#include "support/DijkstraAlgorithm.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "shortening/SearchGraph.h"
+#include "support/SearchGraph.h"
 
 #include <limits>
 
@@ -42,9 +42,9 @@ SearchGraph::SearchGraph(int nodeCount, const std::vector<std::pair<int, int>>& 
 
 SearchGraph SearchGraph::FromMesh(const Surface& mesh, const std::vector<float>& weights) {
   std::vector<std::pair<int, int>> edges;
-  edges.reserve(mesh.vecEdge.size());
-  for (const _SimpleMeshEdge& e : mesh.vecEdge) edges.emplace_back(e.v0, e.v1);
-  return SearchGraph(int(mesh.vecVertex.size()), edges, weights);
+  edges.reserve(mesh.edges.size());
+  for (const MeshEdge& e : mesh.edges) edges.emplace_back(e.v0, e.v1);
+  return SearchGraph(int(mesh.vertices.size()), edges, weights);
 }
 
 void SearchGraph::ResetStates(FibonacciHeap::State state) {

@@ -6,7 +6,7 @@
 namespace loomik {
 
 /// Node of the small graph on critical Reeb nodes.
-struct _simpGraphNode_max_tree {
+struct SpanningGraphNode {
   int nIndexInReebGraph = -1;       ///< the Reeb node (in a spanning-tree copy: the node's own index)
   std::vector<int> adjVertexIdVec;  ///< neighbours, in insertion order
   std::vector<int> adjArcIdVec;     ///< simplified arc id of each neighbour entry
@@ -20,10 +20,10 @@ using GraphArc = std::pair<int, std::pair<int, int>>;
 
 /// Undirected multigraph whose edges are the simplified arcs of the Reeb
 /// graph, with the machinery for its maximum spanning tree.
-struct _simpGraph_max_tree {
-  std::vector<_simpGraphNode_max_tree> vecNode;
+struct SpanningGraph {
+  std::vector<SpanningGraphNode> nodes;
   int edge_size = 0;
-  std::vector<WeightedArc> vecEdgeWeight;  ///< weighted edges, in insertion order until sorted
+  std::vector<WeightedArc> edgeWeights;  ///< weighted edges, in insertion order until sorted
 
   /// Appends a node standing for Reeb node nIndexInReebGraph.
   void AddNode(int nIndexInReebGraph);
@@ -33,7 +33,7 @@ struct _simpGraph_max_tree {
   void AddEdge(int i, int j, int eid);
   /// Joins nodes i and j by the arc eid and records its weight w.
   void AddEdgeW(int i, int j, int eid, float w);
-  /// Sorts vecEdgeWeight by increasing weight with a heap sort; equal weights
+  /// Sorts edgeWeights by increasing weight with a heap sort; equal weights
   /// end in the order this particular heap sort gives them.
   void SortEdges();
   /// Maximum spanning tree by Kruskal over decreasing weight; the other edges

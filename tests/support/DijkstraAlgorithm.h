@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shortening/FibonacciHeap.h"
+#include "support/FibonacciHeap.h"
 
 namespace loomik::DijkstraAlgorithm {
 

@@ -4,21 +4,21 @@
 #include <random>
 
 #include "common/FatalError.h"
-#include "reeb/Graph_max_tree.h"
+#include "reeb/SpanningGraph.h"
 #include "support/ExpectFatal.h"
 
 namespace loomik {
 namespace {
 
-std::vector<int> ArcOrder(const _simpGraph_max_tree& g) {
+std::vector<int> ArcOrder(const SpanningGraph& g) {
   std::vector<int> ids;
-  for (const WeightedArc& w : g.vecEdgeWeight) ids.push_back(w.second.first);
+  for (const WeightedArc& w : g.edgeWeights) ids.push_back(w.second.first);
   return ids;
 }
 
 TEST(SortEdges, EqualWeightsFollowTheHeapSort) {
   // Worked by hand: four equal weights inserted as arcs 0..3 come out 1, 3, 0, 2.
-  _simpGraph_max_tree g;
+  SpanningGraph g;
   g.InitNodes(2);
   for (int k = 0; k < 4; ++k) g.AddEdgeW(0, 1, k, 5.0f);
   g.SortEdges();
@@ -28,25 +28,25 @@ TEST(SortEdges, EqualWeightsFollowTheHeapSort) {
 TEST(SortEdges, SortsByWeightAndMatchesAReferenceHeapSort) {
   std::mt19937 random(3);
   for (int size : {0, 1, 2, 3, 7, 16, 33}) {
-    _simpGraph_max_tree g;
+    SpanningGraph g;
     g.InitNodes(1);
     for (int k = 0; k < size; ++k) g.AddEdgeW(0, 0, k, float(random() % 4));
-    std::vector<WeightedArc> reference = g.vecEdgeWeight;
+    std::vector<WeightedArc> reference = g.edgeWeights;
     g.SortEdges();
-    EXPECT_TRUE(std::is_sorted(g.vecEdgeWeight.begin(), g.vecEdgeWeight.end(),
+    EXPECT_TRUE(std::is_sorted(g.edgeWeights.begin(), g.edgeWeights.end(),
                                [](const WeightedArc& a, const WeightedArc& b) { return a.first < b.first; }));
     // The standard library's heap sort follows the same sift procedure here.
     auto less = [](const WeightedArc& a, const WeightedArc& b) { return a.first < b.first; };
     std::make_heap(reference.begin(), reference.end(), less);
     std::sort_heap(reference.begin(), reference.end(), less);
-    EXPECT_EQ(g.vecEdgeWeight, reference) << "size " << size;
+    EXPECT_EQ(g.edgeWeights, reference) << "size " << size;
   }
 }
 
 // The simplified graph of a torus standing upright: minimum 0, up-fork 1,
 // down-fork 2, maximum 3, two arcs between the forks.
-_simpGraph_max_tree UprightTorus() {
-  _simpGraph_max_tree g;
+SpanningGraph UprightTorus() {
+  SpanningGraph g;
   for (int v = 0; v < 4; ++v) g.AddNode(10 + v);
   g.AddEdgeW(0, 1, 0, 0.0f);
   g.AddEdgeW(1, 2, 1, 1.0f);
@@ -56,7 +56,7 @@ _simpGraph_max_tree UprightTorus() {
 }
 
 TEST(KruskalAlg, OneArcOfTheHandleStaysOutsideTheTree) {
-  _simpGraph_max_tree g = UprightTorus();
+  SpanningGraph g = UprightTorus();
   std::vector<GraphArc> tree, nonTree;
   g.KruskalAlg(tree, nonTree);
   ASSERT_EQ(tree.size(), 3u);
@@ -69,7 +69,7 @@ TEST(KruskalAlg, OneArcOfTheHandleStaysOutsideTheTree) {
 }
 
 TEST(KruskalAlg, RemainingArcsGoOutsideOnceTheTreeIsComplete) {
-  _simpGraph_max_tree g;
+  SpanningGraph g;
   g.InitNodes(3);
   g.AddEdgeW(0, 1, 0, 3.0f);
   g.AddEdgeW(1, 2, 1, 2.0f);
@@ -82,7 +82,7 @@ TEST(KruskalAlg, RemainingArcsGoOutsideOnceTheTreeIsComplete) {
 }
 
 TEST(SpanningTreePaths, BreadthFirstParentsAndArcIds) {
-  _simpGraph_max_tree tree;
+  SpanningGraph tree;
   tree.InitNodes(5);
   tree.AddEdge(0, 1, 7);
   tree.AddEdge(1, 2, 8);

@@ -1,4 +1,4 @@
-#include "reeb/Graph_max_tree.h"
+#include "reeb/SpanningGraph.h"
 
 #include <boost/pending/disjoint_sets.hpp>
 #include <queue>
@@ -38,36 +38,36 @@ void SiftDown(std::vector<WeightedArc>& heap, std::ptrdiff_t hole, std::ptrdiff_
 
 }  // namespace
 
-void _simpGraph_max_tree::AddNode(int nIndexInReebGraph) {
-  _simpGraphNode_max_tree node;
+void SpanningGraph::AddNode(int nIndexInReebGraph) {
+  SpanningGraphNode node;
   node.nIndexInReebGraph = nIndexInReebGraph;
-  vecNode.push_back(node);
+  nodes.push_back(node);
 }
 
-void _simpGraph_max_tree::InitNodes(int n) {
+void SpanningGraph::InitNodes(int n) {
   for (int i = 0; i < n; ++i) {
-    _simpGraphNode_max_tree node;
+    SpanningGraphNode node;
     node.nIndexInReebGraph = i;
     node.value = float(i);
-    vecNode.push_back(node);
+    nodes.push_back(node);
   }
 }
 
-void _simpGraph_max_tree::AddEdge(int i, int j, int eid) {
-  vecNode[i].adjVertexIdVec.push_back(j);
-  vecNode[j].adjVertexIdVec.push_back(i);
-  vecNode[i].adjArcIdVec.push_back(eid);
-  vecNode[j].adjArcIdVec.push_back(eid);
+void SpanningGraph::AddEdge(int i, int j, int eid) {
+  nodes[i].adjVertexIdVec.push_back(j);
+  nodes[j].adjVertexIdVec.push_back(i);
+  nodes[i].adjArcIdVec.push_back(eid);
+  nodes[j].adjArcIdVec.push_back(eid);
   ++edge_size;
 }
 
-void _simpGraph_max_tree::AddEdgeW(int i, int j, int eid, float w) {
+void SpanningGraph::AddEdgeW(int i, int j, int eid, float w) {
   AddEdge(i, j, eid);
-  vecEdgeWeight.push_back({w, {eid, {i, j}}});
+  edgeWeights.push_back({w, {eid, {i, j}}});
 }
 
-void _simpGraph_max_tree::SortEdges() {
-  std::vector<WeightedArc>& v = vecEdgeWeight;
+void SpanningGraph::SortEdges() {
+  std::vector<WeightedArc>& v = edgeWeights;
   const std::ptrdiff_t len = std::ptrdiff_t(v.size());
   if (len < 2) return;
   for (std::ptrdiff_t parent = (len - 2) / 2;; --parent) {
@@ -81,15 +81,15 @@ void _simpGraph_max_tree::SortEdges() {
   }
 }
 
-void _simpGraph_max_tree::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges) {
+void SpanningGraph::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges) {
   SortEdges();
-  const std::size_t n = vecNode.size();
+  const std::size_t n = nodes.size();
   std::vector<std::size_t> rank(n, 0), parent(n);
   boost::disjoint_sets<std::size_t*, std::size_t*> sets(rank.data(), parent.data());
   for (std::size_t v = 0; v < n; ++v) sets.make_set(v);
 
   const std::size_t treeSize = n == 0 ? 0 : n - 1;
-  for (auto it = vecEdgeWeight.rbegin(); it != vecEdgeWeight.rend(); ++it) {
+  for (auto it = edgeWeights.rbegin(); it != edgeWeights.rend(); ++it) {
     const GraphArc& arc = it->second;
     if (max_span_tree.size() >= treeSize) {
       non_tree_edges.push_back(arc);
@@ -106,16 +106,16 @@ void _simpGraph_max_tree::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::
   }
 }
 
-void _simpGraph_max_tree::BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const {
-  parents.assign(vecNode.size(), -1);
-  std::vector<bool> reached(vecNode.size(), false);
+void SpanningGraph::BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const {
+  parents.assign(nodes.size(), -1);
+  std::vector<bool> reached(nodes.size(), false);
   std::queue<int> queue;
   reached[sourceVertex] = true;
   queue.push(sourceVertex);
   while (!queue.empty()) {
     const int v = queue.front();
     queue.pop();
-    for (int w : vecNode[v].adjVertexIdVec) {
+    for (int w : nodes[v].adjVertexIdVec) {
       if (reached[w]) continue;
       reached[w] = true;
       parents[w] = v;
@@ -124,9 +124,9 @@ void _simpGraph_max_tree::BreathFirstSearch(int sourceVertex, std::vector<int>& 
   }
 }
 
-int _simpGraph_max_tree::ArcId(int i, int j) const {
-  const bool scanI = vecNode[i].adjArcIdVec.size() <= vecNode[j].adjArcIdVec.size();
-  const _simpGraphNode_max_tree& node = vecNode[scanI ? i : j];
+int SpanningGraph::ArcId(int i, int j) const {
+  const bool scanI = nodes[i].adjArcIdVec.size() <= nodes[j].adjArcIdVec.size();
+  const SpanningGraphNode& node = nodes[scanI ? i : j];
   const int other = scanI ? j : i;
   for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k)
     if (node.adjVertexIdVec[k] == other) return node.adjArcIdVec[k];
