@@ -95,14 +95,14 @@ void BM_ShortenHandleAndTunnelLoops(benchmark::State& state) {
     std::stringstream console;
     ShorteningOptions options;
     options.scaleRatio = kScale;
-    ShortenHandleAndTunnelLoops(c.data.mesh, c.input, options, console);
+    const ShortenedLoops shortened = ShortenHandleAndTunnelLoops(c.data.mesh, c.input, options, console);
     // The line after the header holds one mark per group and pass.
     std::string line;
     while (std::getline(console, line) && line.rfind("Time for shortening", 0) != 0) {
     }
     std::getline(console, line);
     passes = line.size() / 2;
-    benchmark::DoNotOptimize(handles.data());
+    benchmark::DoNotOptimize(shortened.handleLoops.data());
   }
   state.counters["passes"] = double(passes);
   ReportSize(state, c);

@@ -89,23 +89,20 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   if (crossings != 1) console_ << "MORE than one intersection between level set and arc" << std::endl;
 
   // The first level cycle segment that meets it.
-  IntersectionOnMeshComputation intersect_computing;
-  intersect_computing.InitMeshPtr(&mesh_);
+  StepMeeting meeting;
   const int pos = pointPositionInArcVector;
   int i = 0;
   const int levelSegments = int(level.size()) - 1;
   if (pos + 1 < int(arc.size())) {
     for (; i < levelSegments; ++i) {
-      intersect_computing.Clear();
-      intersect_computing.InitFourPoints(arcTypes[pos], arcTypes[pos + 1], levelTypes[i], levelTypes[i + 1], &arc[pos],
-                                         &arc[pos + 1], &level[i], &level[i + 1]);
-      intersect_computing.ComputeIntersection();
-      if (intersect_computing.bIntersection) break;
+      meeting = MeetingOfSteps(mesh_, {arcTypes[pos], arcTypes[pos + 1], arc[pos], arc[pos + 1]},
+                               {levelTypes[i], levelTypes[i + 1], level[i], level[i + 1]});
+      if (meeting.meet) break;
     }
   }
-  if (!intersect_computing.bIntersection) throw FatalError({"NO INTERSECTION EXISTENCE"}, kExitInternal);
+  if (!meeting.meet) throw FatalError({"NO INTERSECTION EXISTENCE"}, kExitInternal);
 
-  const PointType where = intersect_computing.intersect_pt_type;
+  const PointType where = meeting.where;
   if (where.second == 0)
     pointNormal = WalkTrianglesAroundVertex(mesh_, where.first);
   else if (where.second == 1)
@@ -113,17 +110,17 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   else
     pointNormal = mesh_.normals[where.first];
 
-  if (intersect_computing.CD_is_intersection != 0) {
-    i += intersect_computing.CD_is_intersection - 1;
+  if (meeting.cdEnd != 0) {
+    i += meeting.cdEnd - 1;
     levelDuplicate = true;
   }
   pointPositionInLevelCycleVector = i;
-  if (intersect_computing.AB_is_intersection != 0) {
-    pointPositionInArcVector += intersect_computing.AB_is_intersection - 1;
+  if (meeting.abEnd != 0) {
+    pointPositionInArcVector += meeting.abEnd - 1;
     arcDuplicate = true;
   }
 
-  const Vector3 commonPt = intersect_computing.resIntersection;
+  const Vector3 commonPt = meeting.point;
   const int m = int(level.size());
   double levelScale = 0;
   if (levelDuplicate) {

@@ -66,11 +66,8 @@ class StepsOnGrid : public ::testing::Test {
   PointType OnEdge(int a, int b) const { return {Edge(a, b), 1}; }
 
   /// Runs one query the way the level-cycle search does.
-  void Run(IntersectionOnMeshComputation& q, const StepCase& c) const {
-    q.Clear();
-    q.InitFourPoints(c.A.type, c.B.type, c.C.type, c.D.type, &c.A.pos, &c.B.pos, &c.C.pos,
-                     &c.D.pos);
-    q.ComputeIntersection();
+  StepMeeting Run(const StepCase& c) const {
+    return MeetingOfSteps(mesh(), {c.A.type, c.B.type, c.A.pos, c.B.pos}, {c.C.type, c.D.type, c.C.pos, c.D.pos});
   }
 
   testing::MeshData data;
@@ -134,17 +131,15 @@ TEST_F(StepsOnGrid, EveryArrangementOfVertexAndEdgePoints) {
        {OnEdge(0, 1), E(0, 1, 0.5).pos + Vector3(2e-6, 0, 0)}, E(0, 4, 0.75), {}},
   };
 
-  IntersectionOnMeshComputation q;
-  q.InitMeshPtr(&mesh());
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Run(q, c);
-    EXPECT_EQ(q.bIntersection, c.expect.hit);
-    EXPECT_EQ(q.AB_is_intersection, c.expect.ab);
-    EXPECT_EQ(q.CD_is_intersection, c.expect.cd);
+    const StepMeeting q = Run(c);
+    EXPECT_EQ(q.meet, c.expect.hit);
+    EXPECT_EQ(q.abEnd, c.expect.ab);
+    EXPECT_EQ(q.cdEnd, c.expect.cd);
     if (!c.expect.hit) continue;
-    EXPECT_EQ(q.intersect_pt_type, c.expect.where);
-    EXPECT_NEAR(norm(q.resIntersection - c.expect.point), 0, 1e-12);
+    EXPECT_EQ(q.where, c.expect.where);
+    EXPECT_NEAR(norm(q.point - c.expect.point), 0, 1e-12);
   }
 }
 
@@ -161,21 +156,16 @@ TEST_F(StepsOnGrid, InconsistentStepsAreFatal) {
       {{"parallel lines", V(0), E(1, 4, 0.5), {OnEdge(0, 1), {0.5, 0, 0}}, {OnEdge(0, 4), {1.5, 0.5, 0}}, {}},
        "ERROR IN 3D LINES INTERSECTION COMPUTATION", 9},
   };
-  IntersectionOnMeshComputation q;
-  q.InitMeshPtr(&mesh());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.steps.name);
-    testing::ExpectFatal([&] { Run(q, c.steps); }, {c.message}, c.status);
+    testing::ExpectFatal([&] { Run(c.steps); }, {c.message}, c.status);
   }
 }
 
 TEST(LineIntersection, OnlyTheParameterOnABIsChecked) {
-  IntersectionOnMeshComputation q;
   const Vector3 A(0, 0, 0), B(2, 0, 0), C(1, -1, 0), D(1, -3, 0), Far(5, -1, 0), FarD(5, 1, 0);
-  q.A_Pair_3D_Line_Intersection(&A, &B, &C, &D);  // meets CD's line beyond D
-  EXPECT_TRUE(q.bIntersection);
-  EXPECT_EQ(q.resIntersection, Vector3(1, 0, 0));
-  EXPECT_THROW(q.A_Pair_3D_Line_Intersection(&A, &B, &Far, &FarD), FatalError);  // outside AB
+  EXPECT_EQ(LineMeetingOnSegment(A, B, C, D), Vector3(1, 0, 0));  // meets CD's line beyond D
+  EXPECT_THROW(LineMeetingOnSegment(A, B, Far, FarD), FatalError);  // outside AB
 }
 
 }  // namespace
