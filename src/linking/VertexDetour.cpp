@@ -48,7 +48,7 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int crit
   WalkSpokes(dir, critNode, start, {selfEdge, false, false}, nb, outPts);
 }
 
-void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir, int critNode,
+void VertexDetour::WalkAroundVertexToFaceAtEdge(double dir, int critNode,
                                                                      const DetourNeighbours& nb,
                                                                      std::vector<Vector3>& outPts) const {
   const PathNeighbour &self = nb.selfEdge, &selfPre = nb.selfPreEdge;
@@ -80,8 +80,8 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir,
   if (self.OnEdge()) {
     WalkSpokes(dir, critNode, start, {selfEdge, false, true}, nb, outPts);
   } else {
-    const int ver_terminate_edge = SpokeTo(critNode, selfEdge);
-    WalkSpokes(dir, critNode, start, {ver_terminate_edge, true, true}, nb, outPts);
+    const int terminalEdge = SpokeTo(critNode, selfEdge);
+    WalkSpokes(dir, critNode, start, {terminalEdge, true, true}, nb, outPts);
     outPts.push_back(PointTowardVertex(dir, critNode, selfEdge, nb));
   }
 }

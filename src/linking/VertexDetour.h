@@ -63,7 +63,7 @@ class VertexDetour {
   /// The detour around critNode when a self neighbour is a vertex; appends it
   /// to outPts. Throws FatalError ("go and come on the same edge ", status
   /// kExitVertexDetour) when both self neighbours are the same vertex.
-  void WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir, int critNode, const DetourNeighbours& nb,
+  void WalkAroundVertexToFaceAtEdge(double dir, int critNode, const DetourNeighbours& nb,
                                                          std::vector<Vector3>& outPts) const;
 
   /// After a spoke crossing into triangle activeTriangleIdx, whose edge

@@ -50,10 +50,10 @@ EdgePath CombineRow(const ShorteningInput& input, const SparseRow& row) {
 }
 
 template <class Loops>
-float SumOfWeights(const std::vector<float>& sqEdgeLen, const Loops& basis) {
+float SumOfWeights(const std::vector<float>& edgeWeights, const Loops& basis) {
   float total = 0;
   for (const auto& loop : basis)
-    for (int e : loop) total += sqEdgeLen[std::size_t(e)];
+    for (int e : loop) total += edgeWeights[std::size_t(e)];
   return total;
 }
 
@@ -75,12 +75,12 @@ CycleData LoadCycleData(const ShorteningInput& input, const Surface& mesh) {
   return data;
 }
 
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& basis) {
-  return SumOfWeights(sqEdgeLen, basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgePath>& basis) {
+  return SumOfWeights(edgeWeights, basis);
 }
 
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoop>& basis) {
-  return SumOfWeights(sqEdgeLen, basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgeLoop>& basis) {
+  return SumOfWeights(edgeWeights, basis);
 }
 
 }  // namespace loomik

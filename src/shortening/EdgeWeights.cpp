@@ -17,14 +17,14 @@ float ScaledEdgeLength(const Surface& mesh, const MeshEdge& e, float scaleRatio)
 }  // namespace
 
 std::vector<float> MeshEdgeWeights(const Surface& mesh, float scaleRatio) {
-  std::vector<float> sqEdgeLength(mesh.edges.size(), 0.0f);
+  std::vector<float> edgeWeights(mesh.edges.size(), 0.0f);
   for (std::size_t eid = 0; eid < mesh.edges.size(); ++eid)
-    sqEdgeLength[eid] = ScaledEdgeLength(mesh, mesh.edges[eid], scaleRatio);
-  return sqEdgeLength;
+    edgeWeights[eid] = ScaledEdgeLength(mesh, mesh.edges[eid], scaleRatio);
+  return edgeWeights;
 }
 
 std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& extraVertices, float scaleRatio) {
-  std::vector<float> sqEdgeLength = MeshEdgeWeights(mesh, scaleRatio);
+  std::vector<float> edgeWeights = MeshEdgeWeights(mesh, scaleRatio);
   std::vector<char> vertexFlag(mesh.vertices.size(), 0);
   for (int v : extraVertices)
     if (v >= 0 && std::size_t(v) < vertexFlag.size()) vertexFlag[std::size_t(v)] = 1;
@@ -34,11 +34,11 @@ std::vector<float> MeshEdgeWeights(const Surface& mesh, const std::set<int>& ext
   std::vector<int> nonExistEdges;
   for (std::size_t eid = 0; eid < mesh.edges.size(); ++eid) {
     const MeshEdge& e = mesh.edges[eid];
-    totEdgeLen += sqEdgeLength[eid];
+    totEdgeLen += edgeWeights[eid];
     if (vertexFlag[std::size_t(e.v0)] || vertexFlag[std::size_t(e.v1)]) nonExistEdges.push_back(int(eid));
   }
-  for (int eid : nonExistEdges) sqEdgeLength[std::size_t(eid)] = totEdgeLen;
-  return sqEdgeLength;
+  for (int eid : nonExistEdges) edgeWeights[std::size_t(eid)] = totEdgeLen;
+  return edgeWeights;
 }
 
 }  // namespace loomik

@@ -53,10 +53,10 @@ void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const Surface& mes
 
 /// The length of the longest walk of both groups, every pass of an edge
 /// counted.
-float LongestWalk(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& a, const std::vector<EdgePath>& b) {
+float LongestWalk(const std::vector<float>& edgeWeights, const std::vector<EdgePath>& a, const std::vector<EdgePath>& b) {
   float longest = 0;
   for (const std::vector<EdgePath>* group : {&a, &b})
-    for (const EdgePath& walk : *group) longest = std::max(longest, BasisWeight(sqEdgeLen, {walk}));
+    for (const EdgePath& walk : *group) longest = std::max(longest, BasisWeight(edgeWeights, {walk}));
   return longest;
 }
 
@@ -108,7 +108,7 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
   if (annotations.bitCount == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
 
   // The searches keep their own arcs, so only the weights are needed here.
-  const std::vector<float> sqEdgeLen = holes == HoleClosing::kClosed
+  const std::vector<float> edgeWeights = holes == HoleClosing::kClosed
                                            ? MeshEdgeWeights(mesh, options.extraVertices, options.scaleRatio)
                                            : MeshEdgeWeights(mesh, options.scaleRatio);
 
@@ -119,12 +119,12 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
   LoopGroup handles{"handle", std::move(initial.second), nullptr};
 
   std::set<int> usedBaseVertices(cycles.baseVertices.begin(), cycles.baseVertices.end());
-  CandidateLoopSearch candidateSearch(mesh, sqEdgeLen, annotations.bitCount / 2, options.threads);
+  CandidateLoopSearch candidateSearch(mesh, edgeWeights, annotations.bitCount / 2, options.threads);
   candidateSearch.SetBaseVertices(cycles.baseVertices);
 
   console << "Time for shortening handle and tunnel loops : " << std::endl;
-  float previousHandleLength = BasisWeight(sqEdgeLen, handles.initial.walks);
-  float previousTunnelLength = BasisWeight(sqEdgeLen, tunnels.initial.walks);
+  float previousHandleLength = BasisWeight(edgeWeights, handles.initial.walks);
+  float previousTunnelLength = BasisWeight(edgeWeights, tunnels.initial.walks);
 
   ProcessTimer timer(console);
   CandidatePool pool;
@@ -139,7 +139,7 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
                          std::vector<int>& nonTreeEdges) {
     if (choice.fromPool) return;
     allFromPool = false;
-    GroupLoops filled = FillFromSubspace(group, mesh, sqEdgeLen, annotations.perEdge, searched,
+    GroupLoops filled = FillFromSubspace(group, mesh, edgeWeights, annotations.perEdge, searched,
                                          {shortLoops, nonTreeEdges});
     shortLoops = std::move(filled.loops);
     nonTreeEdges = std::move(filled.nonTreeEdges);
@@ -149,8 +149,8 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
   // loops as from all of them. So the first pass searches only up to a
   // guess, from 16 mean edge lengths, doubled each time a group is not
   // filled, up to the longest initial walk; then without bound.
-  const float longestWalk = LongestWalk(sqEdgeLen, handles.initial.walks, tunnels.initial.walks);
-  candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(sqEdgeLen)));
+  const float longestWalk = LongestWalk(edgeWeights, handles.initial.walks, tunnels.initial.walks);
+  candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(edgeWeights)));
   // A choice that stops at an unsettled tie settles it and is made again; a
   // tie that cannot change a group's choice stays as it is.
   auto choose = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
@@ -185,8 +185,8 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
     std::vector<int> newBase;
     AddNewBaseVertices(handleNonTreeEdges, mesh, usedBaseVertices, newBase);
     AddNewBaseVertices(tunnelNonTreeEdges, mesh, usedBaseVertices, newBase);
-    const float handleLength = BasisWeight(sqEdgeLen, shortHandleLoops);
-    const float tunnelLength = BasisWeight(sqEdgeLen, shortTunnelLoops);
+    const float handleLength = BasisWeight(edgeWeights, shortHandleLoops);
+    const float tunnelLength = BasisWeight(edgeWeights, shortTunnelLoops);
     candidateSearch.SetBaseVertices(newBase);
     // The pool only grows, so a group filled from it never takes a
     // candidate longer than its longest one now: later searches can leave

@@ -68,10 +68,10 @@ struct CycleData {
 /// when the input does not describe g loops of the mesh consistently.
 CycleData LoadCycleData(const ShorteningInput& input, const Surface& mesh);
 
-/// Sum of sqEdgeLen over the edges of every loop of a group, in float, loop
+/// Sum of edgeWeights over the edges of every loop of a group, in float, loop
 /// by loop: every occurrence counts in a walk, every edge once in a set.
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& basis);
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoop>& basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgePath>& basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgeLoop>& basis);
 
 /// The loop without its stems: repeatedly drops the edges at vertices that
 /// only one edge of the loop reaches. A loop closed by a non-tree edge keeps

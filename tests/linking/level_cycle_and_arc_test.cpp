@@ -53,7 +53,7 @@ class LevelCycleAndArc : public OctahedronPaths {
   void Output(const ReebLoop& loop, bool moveLevelCycle) {
     flags.assign(loop.arcs.size(), true);
     computer.InitVerticalPath(&loop);
-    computer.SetArcHeightRangeIntersectingLevelsetPtr(&flags);
+    computer.SetArcsReachingLevel(&flags);
     computer.ResetBool(moveLevelCycle);
     computer.ComputeOutputCycles();
   }

@@ -52,7 +52,7 @@ class FanDetour : public ::testing::Test {
     const VertexDetour detour(mesh(), selfPaths, objPaths, edgeArcPoints);
     std::vector<Vector3> out;
     if (edgeCase)
-      detour.WalkAroundVertexToMakeIntersectionAtFace_edgeCase(dir, 0, nb, out);
+      detour.WalkAroundVertexToFaceAtEdge(dir, 0, nb, out);
     else
       detour.WalkAroundVertexToMakeIntersectionAtFace(dir, 0, nb, out);
     return out;
