@@ -120,42 +120,42 @@ const std::array<Dispatch, 16> kDispatch = {{
 void MeetingSearch::VertexVertexVertexVertex(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3*, const Vector3*) {
-  if (A.first == C.first || A.first == D.first)
-    Hit(pA, {A.first, 0}, 1, A.first == C.first ? 1 : 2);
-  else if (B.first == C.first || B.first == D.first)
-    Hit(pB, {B.first, 0}, 2, B.first == C.first ? 1 : 2);
+  if (A.id == C.id || A.id == D.id)
+    Hit(pA, {A.id, PointKind::kVertex}, 1, A.id == C.id ? 1 : 2);
+  else if (B.id == C.id || B.id == D.id)
+    Hit(pB, {B.id, PointKind::kVertex}, 2, B.id == C.id ? 1 : 2);
 }
 
 void MeetingSearch::VertexVertexVertexEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3*, const Vector3*, const Vector3* pC, const Vector3* pD) {
-  if (C.first == A.first || C.first == B.first) {
-    Hit(pC, {C.first, 0}, C.first == A.first ? 1 : 2, 1);
+  if (C.id == A.id || C.id == B.id) {
+    Hit(pC, {C.id, PointKind::kVertex}, C.id == A.id ? 1 : 2, 1);
     return;
   }
-  const int e = EdgeJoining(A.first, B.first);
-  if (e == D.first) Hit(pD, {e, 1}, 0, 2);
+  const int e = EdgeJoining(A.id, B.id);
+  if (e == D.id) Hit(pD, {e, PointKind::kEdge}, 0, 2);
 }
 
 void MeetingSearch::VertexVertexEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3*, const Vector3*, const Vector3* pC, const Vector3* pD) {
-  const int e = EdgeJoining(A.first, B.first);
-  if (e == C.first)
-    Hit(pC, {e, 1}, 0, 1);
-  else if (e == D.first)
-    Hit(pD, {e, 1}, 0, 2);
+  const int e = EdgeJoining(A.id, B.id);
+  if (e == C.id)
+    Hit(pC, {e, PointKind::kEdge}, 0, 1);
+  else if (e == D.id)
+    Hit(pD, {e, PointKind::kEdge}, 0, 2);
 }
 
 void MeetingSearch::VertexEdgeVertexEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int abTriangle = TriangleWithVertex(mesh_, B.first, A.first);
-  const int cdTriangle = TriangleWithVertex(mesh_, D.first, C.first);
-  if (A.first == C.first) {
-    Hit(pC, {A.first, 0}, 1, 1);
-  } else if (B.first == D.first) {
-    if (Close(*pB, *pD)) Hit(pB, {B.first, 1}, 2, 2);
+  const int abTriangle = TriangleWithVertex(mesh_, B.id, A.id);
+  const int cdTriangle = TriangleWithVertex(mesh_, D.id, C.id);
+  if (A.id == C.id) {
+    Hit(pC, {A.id, PointKind::kVertex}, 1, 1);
+  } else if (B.id == D.id) {
+    if (Close(*pB, *pD)) Hit(pB, {B.id, PointKind::kEdge}, 2, 2);
   } else if (abTriangle >= 0 && abTriangle == cdTriangle) {
     CrossInTriangle(abTriangle, pA, pB, pC, pD);
   }
@@ -164,18 +164,18 @@ void MeetingSearch::VertexEdgeVertexEdge(
 void MeetingSearch::VertexEdgeEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int abTriangle = TriangleWithVertex(mesh_, B.first, A.first);
-  const int cdTriangle = TriangleWithEdge(mesh_, D.first, C.first);
-  if (HitAtEdgePointOfCD(pB, B.first, 2, pC, pD)) return;
+  const int abTriangle = TriangleWithVertex(mesh_, B.id, A.id);
+  const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
+  if (HitAtEdgePointOfCD(pB, B.id, 2, pC, pD)) return;
   if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // CD cuts off corner P of the triangle. AB runs from corner A to the
   // opposite side, so it crosses CD when A is that corner, or else when B
   // lies nearer to P than CD's end on B's edge.
-  const int P = SharedVertex(mesh_.edges[C.first], mesh_.edges[D.first]);
+  const int P = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
   bool cross = true;
-  if (P != A.first) {
-    const Vector3& endOnEdgeOfB = B.first == C.first ? *pC : *pD;
+  if (P != A.id) {
+    const Vector3& endOnEdgeOfB = B.id == C.id ? *pC : *pD;
     cross = SquaredDistanceToVertex(endOnEdgeOfB, P) > SquaredDistanceToVertex(*pB, P);
   }
   if (cross) CrossInTriangle(abTriangle, pA, pB, pC, pD);
@@ -184,29 +184,29 @@ void MeetingSearch::VertexEdgeEdgeEdge(
 void MeetingSearch::EdgeEdgeEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int abTriangle = TriangleWithEdge(mesh_, B.first, A.first);
-  const int cdTriangle = TriangleWithEdge(mesh_, D.first, C.first);
-  if (HitAtEdgePointOfCD(pA, A.first, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.first, 2, pC, pD))
+  const int abTriangle = TriangleWithEdge(mesh_, B.id, A.id);
+  const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
+  if (HitAtEdgePointOfCD(pA, A.id, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.id, 2, pC, pD))
     return;
   if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // Both steps cut off a corner of the triangle; compare the distances of
   // their ends from AB's corner along the edges they share.
-  const int Pab = SharedVertex(mesh_.edges[A.first], mesh_.edges[B.first]), Pcd = SharedVertex(mesh_.edges[C.first], mesh_.edges[D.first]);
+  const int Pab = SharedVertex(mesh_.edges[A.id], mesh_.edges[B.id]), Pcd = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
   const double a = SquaredDistanceToVertex(*pA, Pab), b = SquaredDistanceToVertex(*pB, Pab);
   const double c = SquaredDistanceToVertex(*pC, Pab), d = SquaredDistanceToVertex(*pD, Pab);
   bool cross = false;
   if (Pab == Pcd) {
     // The same corner: the cuts cross when their ends interleave.
-    if (A.first == C.first)
+    if (A.id == C.id)
       cross = (a < c && b > d) || (a > c && d > b);
     else
       cross = (a < d && b > c) || (a > d && c > b);
-  } else if (A.first == C.first) {
+  } else if (A.id == C.id) {
     cross = a > c;
-  } else if (A.first == D.first) {
+  } else if (A.id == D.id) {
     cross = a > d;
-  } else if (B.first == C.first) {
+  } else if (B.id == C.id) {
     cross = b > c;
   } else {
     cross = b > d;
@@ -237,13 +237,13 @@ bool MeetingSearch::HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode,
                                                        const Vector3* pC, const Vector3* pD) {
   const bool atC = Close(*p, *pC);
   if (!atC && !Close(*p, *pD)) return false;
-  Hit(p, {edge, 1}, abCode, atC ? 1 : 2);
+  Hit(p, {edge, PointKind::kEdge}, abCode, atC ? 1 : 2);
   return true;
 }
 
 void MeetingSearch::CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB,
                                                     const Vector3* pC, const Vector3* pD) {
-  result = {true, LineMeetingOnSegment(*pA, *pB, *pC, *pD), {tri, 2}, 0, 0};
+  result = {true, LineMeetingOnSegment(*pA, *pB, *pC, *pD), {tri, PointKind::kTriangle}, 0, 0};
 }
 
 int MeetingSearch::EdgeJoining(int a, int b) const {
@@ -262,9 +262,9 @@ StepMeeting MeetingOfSteps(const Surface& mesh, const StepOnSurface& ab, const S
   const std::array<const Vector3*, 4> points = {&ab.from, &ab.to, &cd.from, &cd.to};
   int mask = 0;
   for (int i = 0; i < 4; ++i) {
-    const int kind = types[i]->second;
-    if (kind != 0 && kind != 1) return {};  // only vertex and edge points can be steps' ends
-    mask |= kind << i;
+    const PointKind kind = types[i]->kind;
+    if (kind == PointKind::kTriangle) return {};  // only vertex and edge points can be steps' ends
+    mask |= (kind == PointKind::kEdge ? 1 : 0) << i;
   }
   const Dispatch& call = kDispatch[mask];
   const std::array<int, 4>& o = call.order;

@@ -8,7 +8,7 @@
 namespace loomik {
 
 /// One step of a polygon on the surface: its two points, each with where it
-/// lies: (v, 0) is mesh vertex v, (e, 1) a point inside mesh edge e.
+/// lies: a mesh vertex or a point inside a mesh edge.
 struct StepOnSurface {
   PointType fromType, toType;
   Vector3 from, to;
@@ -18,9 +18,9 @@ struct StepOnSurface {
 struct StepMeeting {
   bool meet = false;  ///< the two steps meet
   Vector3 point;      ///< the meeting point, when they meet
-  /// Where the meeting point lies: (v, 0) vertex, (e, 1) inside edge e,
-  /// (t, 2) inside triangle t.
-  PointType where{0, 0};
+  /// Where the meeting point lies: a vertex, inside an edge, or inside a
+  /// triangle.
+  PointType where;
   int abEnd = 0;  ///< 0 inside the first step, 1 its first point, 2 its second
   int cdEnd = 0;  ///< the same for the second step
 };

@@ -103,12 +103,12 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   if (!meeting.meet) throw FatalError({"NO INTERSECTION EXISTENCE"}, kExitInternal);
 
   const PointType where = meeting.where;
-  if (where.second == 0)
-    pointNormal = WalkTrianglesAroundVertex(mesh_, where.first);
-  else if (where.second == 1)
-    pointNormal = WalkEdgeForNormal(mesh_, where.first);
+  if (where.kind == PointKind::kVertex)
+    pointNormal = WalkTrianglesAroundVertex(mesh_, where.id);
+  else if (where.kind == PointKind::kEdge)
+    pointNormal = WalkEdgeForNormal(mesh_, where.id);
   else
-    pointNormal = mesh_.normals[where.first];
+    pointNormal = mesh_.normals[where.id];
 
   if (meeting.cdEnd != 0) {
     i += meeting.cdEnd - 1;
@@ -168,8 +168,8 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
                       "orgPtPos " + std::to_string(orgPtPos) + " and size " + std::to_string(n)},
                      kExitGeometry);
   const Vector3 prevPt =
-      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().first) : orig[orgPtPos - 1];
-  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().first) : orig[pos + 1];
+      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().id) : orig[orgPtPos - 1];
+  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().id) : orig[pos + 1];
   const Vector3& commonPt = augmentedArc.points[pos];
   const double effectScale =
       std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
