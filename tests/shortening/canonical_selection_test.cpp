@@ -39,9 +39,9 @@ struct SelectionCase {
 };
 void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
-class ShortestCanonicalLoops : public ::testing::TestWithParam<std::tuple<SelectionCase, Form>> {};
+class GroupChoiceFromPool : public ::testing::TestWithParam<std::tuple<SelectionCase, Form>> {};
 
-TEST_P(ShortestCanonicalLoops, PicksShortestIndependentLoopsInTheSpan) {
+TEST_P(GroupChoiceFromPool, PicksShortestIndependentLoopsInTheSpan) {
   const auto& [c, form] = GetParam();
   InitialGroup group{{{0, 2, 2, 3}, {1}}, {A("1000"), A("0100")}, std::nullopt};
 
@@ -65,7 +65,7 @@ TEST_P(ShortestCanonicalLoops, PicksShortestIndependentLoopsInTheSpan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Z2Algebra, ShortestCanonicalLoops,
+    Z2Algebra, GroupChoiceFromPool,
     ::testing::Combine(
         ::testing::Values(
             SelectionCase{"enough_candidates", {0, 1, 2, 3, 4, 5}, {{13}, {15}}, {13, 15}, true, 4},
