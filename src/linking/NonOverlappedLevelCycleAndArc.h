@@ -52,9 +52,6 @@ class NonOverlappedLevelCycleAndArc {
   double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
   bool ownVerticalType = false;                ///< type (pathType != 0) of the horizontal loop's own vertical loop
 
-  /// Chooses the polygon that ComputeOutputCycles pushes.
-  void InitBool(bool moveLevelCycle) { pushLevelCycle = moveLevelCycle; }
-
   /// Starts on a new horizontal loop: forgets the last one's results, and
   /// copies the level cycle and the path of its level arc arcId.
   void InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId);

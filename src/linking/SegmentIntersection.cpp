@@ -287,11 +287,6 @@ int LinkNumberFromCount(const CrossingCount& count) {
   return count.signedSum / 8;
 }
 
-int LinkNumberOfTow3DLines(const std::vector<Vector3>& firstPolygon,
-                           const std::vector<Vector3>& secondPolygon) {
-  return LinkNumberFromCount(CountSignedCrossings(firstPolygon, secondPolygon));
-}
-
 std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& firstPolygon,
                                                  const std::vector<Vector3>& secondPolygon) {
   if (firstPolygon.size() < 2 || secondPolygon.size() < 2) return 0;

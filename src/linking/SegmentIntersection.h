@@ -40,11 +40,6 @@ CrossingCount CountSignedCrossings(const std::vector<Vector3>& firstPolygon,
 int LinkNumberFromCount(const CrossingCount& count);
 
 /// Linking number of two closed polygons given in projection frame
-/// coordinates; throws FatalError as LinkNumberFromCount does.
-int LinkNumberOfTow3DLines(const std::vector<Vector3>& firstPolygon,
-                           const std::vector<Vector3>& secondPolygon);
-
-/// Linking number of two closed polygons given in projection frame
 /// coordinates, or nothing when this projection is degenerate for the pair: a
 /// vertex projects onto the other polygon, projected segments overlap, or two
 /// segments meet in space, or pass closer there than a billionth of the

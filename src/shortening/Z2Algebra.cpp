@@ -22,12 +22,6 @@ int ReduceRow(Annotation& row, const std::vector<Annotation>& rows, const std::v
 
 }  // namespace
 
-void AddAnnotations(const Annotation& a, const Annotation& b, Annotation& res) {
-  const std::size_t n = std::min(a.size(), b.size());
-  res.resize(n);
-  for (std::size_t i = 0; i < n; ++i) res[i] = char(a[i] ^ b[i]);
-}
-
 bool IsZero(const Annotation& a) {
   return std::all_of(a.begin(), a.end(), [](char bit) { return bit == 0; });
 }

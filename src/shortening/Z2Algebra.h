@@ -10,9 +10,6 @@
 
 namespace loomik {
 
-/// res[i] = a[i] xor b[i] over the common length; res is resized to it.
-void AddAnnotations(const Annotation& a, const Annotation& b, Annotation& res);
-
 /// True when every entry is 0 (also for an empty annotation).
 bool IsZero(const Annotation& a);
 

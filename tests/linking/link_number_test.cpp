@@ -306,7 +306,9 @@ TEST(CrossingCount, SignConventionInFrameCoordinates) {
 }
 
 TEST(CrossingCount, DegenerateAndOddCountsAreFatal) {
-  using SegmentCrossings::LinkNumberOfTow3DLines;
+  auto linkNumber = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    return SegmentCrossings::LinkNumberFromCount(SegmentCrossings::CountSignedCrossings(a, b));
+  };
   const std::vector<Vector3> ab = {{-1, 0, 0}, {1, 0, 0}};
   const struct {
     const char* name;
@@ -321,10 +323,10 @@ TEST(CrossingCount, DegenerateAndOddCountsAreFatal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::ExpectFatal([&] { LinkNumberOfTow3DLines(ab, c.uv); }, {c.message}, c.status);
+    testing::ExpectFatal([&] { linkNumber(ab, c.uv); }, {c.message}, c.status);
   }
   // Overlapping bounding boxes but no crossing: nothing counted.
-  EXPECT_EQ(LinkNumberOfTow3DLines(ab, {{0.5, 0.5, 1}, {1.5, -0.1, 1}}), 0);
+  EXPECT_EQ(linkNumber(ab, {{0.5, 0.5, 1}, {1.5, -0.1, 1}}), 0);
 }
 
 TEST(ANNSearch, LargestEmptyGridPoint) {

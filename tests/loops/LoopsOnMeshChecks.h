@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LoopsRun.h"
+#include "support/LoopChecks.h"
 #include "loops/MapLoopsBackToMeshLevelSetAndArc.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/Z2Algebra.h"

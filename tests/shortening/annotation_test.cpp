@@ -12,6 +12,7 @@
 #include "common/FatalError.h"
 #include "shortening/Z2Algebra.h"
 #include "support/ExpectFatal.h"
+#include "support/LoopChecks.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -26,7 +27,7 @@ std::vector<Annotation> Annotate(const testing::MeshData& data) {
 
 Annotation SumOfEdges(const std::vector<Annotation>& annotations, const std::vector<int>& edges) {
   Annotation sum(annotations[std::size_t(edges.front())].size(), 0);
-  for (int e : edges) AddAnnotations(sum, annotations[std::size_t(e)], sum);
+  for (int e : edges) testing::AddAnnotations(sum, annotations[std::size_t(e)], sum);
   return sum;
 }
 
@@ -62,7 +63,7 @@ std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation>& ann
         if (reached[std::size_t(w)]) continue;
         reached[std::size_t(w)] = true;
         treeEdge[std::size_t(e)] = true;
-        AddAnnotations(fromRoot[std::size_t(u)], annotations[std::size_t(e)], fromRoot[std::size_t(w)]);
+        testing::AddAnnotations(fromRoot[std::size_t(u)], annotations[std::size_t(e)], fromRoot[std::size_t(w)]);
         queue.push(w);
       }
     }
@@ -72,8 +73,8 @@ std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation>& ann
     if (treeEdge[e]) continue;
     const MeshEdge& edge = mesh.edges[e];
     Annotation cycle;
-    AddAnnotations(fromRoot[std::size_t(edge.v0)], fromRoot[std::size_t(edge.v1)], cycle);
-    AddAnnotations(cycle, annotations[e], cycle);
+    testing::AddAnnotations(fromRoot[std::size_t(edge.v0)], fromRoot[std::size_t(edge.v1)], cycle);
+    testing::AddAnnotations(cycle, annotations[e], cycle);
     basis.Insert(cycle);
   }
   return basis.size();

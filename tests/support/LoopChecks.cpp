@@ -1,5 +1,6 @@
 #include "support/LoopChecks.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -45,6 +46,12 @@ std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh) {
     return "the loop is " + std::to_string(walked) + " of its " + std::to_string(loop.size()) +
            " edges closed up, and more";
   return {};
+}
+
+void AddAnnotations(const Annotation& a, const Annotation& b, Annotation& res) {
+  const std::size_t n = std::min(a.size(), b.size());
+  res.resize(n);
+  for (std::size_t i = 0; i < n; ++i) res[i] = char(a[i] ^ b[i]);
 }
 
 Annotation LoopClass(const EdgeLoop& loop, const std::vector<Annotation>& edgeAnnotations) {

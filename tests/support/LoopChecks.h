@@ -22,6 +22,9 @@ EdgePath ClosedWalkEdges(const Surface& mesh, const std::vector<int>& vertices);
 /// otherwise what is wrong, e.g. "vertex 12 is on 1 edge of the loop".
 std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh);
 
+/// res[i] = a[i] xor b[i] over the common length; res is resized to it.
+void AddAnnotations(const Annotation& a, const Annotation& b, Annotation& res);
+
 /// The homology class of a set of edges: the exclusive or of their annotations.
 Annotation LoopClass(const EdgeLoop& loop, const std::vector<Annotation>& edgeAnnotations);
 
