@@ -50,16 +50,16 @@ ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt
   for (const ReebLoop& loop : attempt.reebGraph.verticalLoops) input.pathType.push_back(loop.pathType);
   input.criticalPairing = attempt.reebGraph.criticalPairing;
   input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
-  input.vecVerticalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.verticalLoopEdges;
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = attempt.embeddedLoops.horizontalLoopEdges;
+  input.verticalLoopEdges = attempt.embeddedLoops.verticalLoopEdges;
+  input.horizontalLoopEdges = attempt.embeddedLoops.horizontalLoopEdges;
   if (attempt.split) {
     const SplitSurface& split = *attempt.split;
     for (auto& [a, b] : input.criticalPairing) {
       a = split.origin[a];
       b = split.origin[b];
     }
-    for (EdgePath& walk : input.vecVerticalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
-    for (EdgePath& walk : input.vecHorizontalLoopEdgePathOnMesh_Edge) walk = split.WalkOnInput(walk, run.mesh);
+    for (EdgePath& walk : input.verticalLoopEdges) walk = split.WalkOnInput(walk, run.mesh);
+    for (EdgePath& walk : input.horizontalLoopEdges) walk = split.WalkOnInput(walk, run.mesh);
   }
   return input;
 }
@@ -75,11 +75,11 @@ void Timed(PipelineRun& run, const char* name, Stage&& stage) {
 
 /// True when the candidate pool filled every loop group.
 bool ShortenLoops(PipelineRun& run, const ShorteningInput& input, int threads, std::ostream& console) {
-  const float ratio = 1.0f / kEnlargeFactor;
-  if (!run.extraVertices.empty())
-    return CycleLocalOptimization_bdry(run.mesh, input, run.tunnelLoops, run.handleLoops, run.extraVertices, ratio,
-                                       console, threads);
-  return CycleLocalOptimization(run.mesh, input, run.tunnelLoops, run.handleLoops, ratio, console, threads);
+  ShortenedLoops shortened =
+      ShortenHandleAndTunnelLoops(run.mesh, input, {1.0f / kEnlargeFactor, run.extraVertices, threads}, console);
+  run.tunnelLoops = std::move(shortened.tunnelLoops);
+  run.handleLoops = std::move(shortened.handleLoops);
+  return shortened.allFromPool;
 }
 
 /// Stages one more output file, its name on console as the others.
@@ -217,7 +217,7 @@ class LoopConfirmation {
   /// Records the classes of run's loops; true when an earlier attempt's
   /// loops span the same two subspaces.
   bool Confirms(const PipelineRun& run) {
-    if (edgeAnnotations_.empty()) ComputeAnnotation(run.mesh, edgeAnnotations_);
+    if (edgeAnnotations_.empty()) edgeAnnotations_ = ComputeAnnotation(run.mesh);
     Spans spans{LoopClasses(run.handleLoops, edgeAnnotations_), LoopClasses(run.tunnelLoops, edgeAnnotations_)};
     for (const Spans& earlier : earlier_)
       if (SameSpan(earlier.handle, spans.handle) && SameSpan(earlier.tunnel, spans.tunnel)) return true;
@@ -227,9 +227,9 @@ class LoopConfirmation {
 
  private:
   struct Spans {
-    std::vector<Annotation_Type> handle, tunnel;
+    std::vector<Annotation> handle, tunnel;
   };
-  std::vector<Annotation_Type> edgeAnnotations_;
+  std::vector<Annotation> edgeAnnotations_;
   std::vector<Spans> earlier_;
 };
 

@@ -31,9 +31,9 @@ void BM_LinkNumber(benchmark::State& state) {
   LinkNumberPairPolygon link;
   for (auto _ : state) {
     link.ComputeLinkNumberForTwoPolygons(a, b);
-    benchmark::DoNotOptimize(link._link_number);
+    benchmark::DoNotOptimize(link.linkNumber);
   }
-  state.counters["link_number"] = link._link_number;
+  state.counters["link_number"] = link.linkNumber;
   state.counters["segments"] = n;
 }
 BENCHMARK(BM_LinkNumber)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -44,8 +44,8 @@ void BM_CrossingCount(benchmark::State& state) {
   link.ComputeLinkNumberForTwoPolygons(TorusLinkComponent(0, n), TorusLinkComponent(1, n));
   int sum = 0;
   for (auto _ : state) {
-    sum = IntersectonComputing::CountSignedCrossings(link.leftPlg.points,
-                                                     link.rightPlg.points)
+    sum = SegmentCrossings::CountSignedCrossings(link.leftPolygon.points,
+                                                     link.rightPolygon.points)
               .signedSum;
     benchmark::DoNotOptimize(sum);
   }

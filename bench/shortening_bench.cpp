@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
 #include "support/DijkstraAlgorithm.h"
+#include "shortening/EdgeWeights.h"
 #include "support/MeshGraphAssembly.h"
 #include "support/SearchGraph.h"
 #include "support/MeshFixtures.h"
@@ -25,10 +26,11 @@ namespace {
 struct TorusSetup {
   TorusSetup() {
     testing::ReadOffFile(bench::MeshFile("torus-1000x500", testing::TorusOff(1000, 500)), data);
-    AssembleMeshGraph(graph, data.mesh, weights, 1.0f / 10000.0f);
+    graph = AssembleMeshGraph(data.mesh);
+    weights = MeshEdgeWeights(data.mesh, 1.0f / 10000.0f);
   }
   testing::MeshData data;
-  _simpGraph_vec graph;
+  MeshGraph graph;
   std::vector<float> weights;
 };
 
@@ -58,9 +60,9 @@ BENCHMARK(BM_DijkstraFibonacciHeap)->Unit(benchmark::kMillisecond);
 
 /// The textbook search: a binary heap with lazy deletion over the mesh graph.
 void BM_DijkstraPriorityQueue(benchmark::State& state) {
-  const _simpGraph_vec& graph = Torus().graph;
+  const MeshGraph& graph = Torus().graph;
   const std::vector<float>& weights = Torus().weights;
-  const std::size_t n = graph.vecNode.size();
+  const std::size_t n = graph.nodes.size();
   std::vector<int> parents_vertex(n), parents_edge(n);
   std::vector<float> distance(n);
   using Item = std::pair<float, int>;
@@ -74,9 +76,9 @@ void BM_DijkstraPriorityQueue(benchmark::State& state) {
       const auto [d, v] = queue.top();
       queue.pop();
       if (d > distance[std::size_t(v)]) continue;
-      const _simpGraphNode_vec& node = graph.vecNode[std::size_t(v)];
-      for (std::size_t k = 0; k < node.adjVertexIdVec.size(); ++k) {
-        const int u = node.adjVertexIdVec[k], e = node.adjEdgeIdVec[k];
+      const MeshGraphNode& node = graph.nodes[std::size_t(v)];
+      for (std::size_t k = 0; k < node.neighbours.size(); ++k) {
+        const int u = node.neighbours[k], e = node.edges[k];
         const float du = d + weights[std::size_t(e)];
         if (du < distance[std::size_t(u)]) {
           distance[std::size_t(u)] = du;
@@ -95,8 +97,7 @@ BENCHMARK(BM_DijkstraPriorityQueue)->Unit(benchmark::kMillisecond);
 void BM_ComputeAnnotation(benchmark::State& state) {
   const testing::MeshData& data = Torus().data;
   for (auto _ : state) {
-    std::vector<Annotation_Type> annotations;
-    ComputeAnnotation(data.mesh, annotations);
+    const std::vector<Annotation> annotations = ComputeAnnotation(data.mesh);
     benchmark::DoNotOptimize(annotations.data());
   }
   ReportSize(state);

@@ -12,7 +12,7 @@
 #include "BenchSupport.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
-#include "support/MeshGraphAssembly.h"
+#include "shortening/EdgeWeights.h"
 #include "shortening/ShortCycles.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -37,8 +37,8 @@ struct TorusCase {
     input.pathType = {0};
     input.criticalPairing = {{0, nv * (nu / 2) + nv / 2}};
     input.invLinkNumbersMatrix = {{{0, 1}}, {{1, 1}}};
-    input.vecVerticalLoopEdgePathOnMesh_Edge = {walk(nv, [](int j) { return j; })};
-    input.vecHorizontalLoopEdgePathOnMesh_Edge = {walk(nu, [nv](int i) { return nv * i; })};
+    input.verticalLoopEdges = {walk(nv, [](int j) { return j; })};
+    input.horizontalLoopEdges = {walk(nu, [nv](int i) { return nv * i; })};
   }
   testing::MeshData data;
   ShorteningInput input;
@@ -60,8 +60,7 @@ void ReportSize(benchmark::State& state, const TorusCase& c) {
 void BM_Annotation(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   for (auto _ : state) {
-    std::vector<Annotation_Type> annotations;
-    ComputeAnnotation(c.data.mesh, annotations);
+    const std::vector<Annotation> annotations = ComputeAnnotation(c.data.mesh);
     benchmark::DoNotOptimize(annotations.data());
   }
   ReportSize(state, c);
@@ -72,22 +71,16 @@ BENCHMARK(BM_Annotation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 /// the loops it closes (building the search graph included).
 void BM_OnePass(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
-  edge_annotation_computing annotations;
-  ComputeAnnotation(c.data.mesh, annotations.edge_annotations);
-  annotations.vec_size = 2;
-  _simpGraph_vec graph;
-  std::vector<float> weights;
-  AssembleMeshGraph(graph, c.data.mesh, weights, kScale);
-  canonical_loops_computing loops;
-  loops.SetGraphPtr(&graph);
-  loops.SetEdgeWeights(weights);
-  loops.SetMeshPtr(&c.data.mesh);
-  loops.SetMeshGenus(1);
+  EdgeAnnotations annotations;
+  annotations.perEdge = ComputeAnnotation(c.data.mesh);
+  annotations.bitCount = 2;
+  const std::vector<float> weights = MeshEdgeWeights(c.data.mesh, kScale);
+  CandidateLoopSearch loops(c.data.mesh, weights, 1);
   const std::vector<int> base = {c.input.criticalPairing[0].first, c.input.criticalPairing[0].second};
   for (auto _ : state) {
     CandidatePool pool;
-    loops.SetBasePointArray(base);
-    loops.compute_canonical_loops_fibo(pool, annotations);
+    loops.SetBaseVertices(base);
+    loops.AddCandidateLoops(pool, annotations);
     benchmark::DoNotOptimize(pool.edges.data());
   }
   state.counters["base_vertices"] = double(base.size());
@@ -95,25 +88,26 @@ void BM_OnePass(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_CycleLocalOptimization(benchmark::State& state) {
+void BM_ShortenHandleAndTunnelLoops(benchmark::State& state) {
   const TorusCase& c = Torus(int(state.range(0)));
   std::size_t passes = 0;
   for (auto _ : state) {
     std::stringstream console;
-    std::vector<EdgeLoop> tunnels, handles;
-    CycleLocalOptimization(c.data.mesh, c.input, tunnels, handles, kScale, console);
+    ShorteningOptions options;
+    options.scaleRatio = kScale;
+    const ShortenedLoops shortened = ShortenHandleAndTunnelLoops(c.data.mesh, c.input, options, console);
     // The line after the header holds one mark per group and pass.
     std::string line;
     while (std::getline(console, line) && line.rfind("Time for shortening", 0) != 0) {
     }
     std::getline(console, line);
     passes = line.size() / 2;
-    benchmark::DoNotOptimize(handles.data());
+    benchmark::DoNotOptimize(shortened.handleLoops.data());
   }
   state.counters["passes"] = double(passes);
   ReportSize(state, c);
 }
-BENCHMARK(BM_CycleLocalOptimization)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShortenHandleAndTunnelLoops)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace loomik

@@ -16,12 +16,12 @@ using SparseRow = std::vector<SparseRowEntry>;
 /// matrix and its integer inverse use this type.
 using SparseRowMatrix = std::vector<SparseRow>;
 
-/// mat[dst_row] += multiplier * mat[src_row], keeping the row sorted by
+/// mat[dstRow] += multiplier * mat[srcRow], keeping the row sorted by
 /// column and dropping every entry whose value becomes 0. Works for
-/// dst_row == src_row too (the row is then scaled by 1 + multiplier).
-inline void add_rows(int dst_row, int src_row, int multiplier, SparseRowMatrix& mat) {
-  const SparseRow& src = mat[src_row];
-  const SparseRow& dst = mat[dst_row];
+/// dstRow == srcRow too (the row is then scaled by 1 + multiplier).
+inline void AddRows(int dstRow, int srcRow, int multiplier, SparseRowMatrix& mat) {
+  const SparseRow& src = mat[srcRow];
+  const SparseRow& dst = mat[dstRow];
   SparseRow merged;
   merged.reserve(src.size() + dst.size());
   std::size_t s = 0, d = 0;
@@ -39,7 +39,7 @@ inline void add_rows(int dst_row, int src_row, int multiplier, SparseRowMatrix& 
       ++d;
     }
   }
-  mat[dst_row] = std::move(merged);
+  mat[dstRow] = std::move(merged);
 }
 
 }  // namespace loomik

@@ -17,7 +17,69 @@ bool Close(const Vector3& p, const Vector3& q) { return norm2(p - q) < kSameEdge
 /// The end point code seen from the other direction of the step.
 int Reversed(int code) { return code == 0 ? 0 : 3 - code; }
 
-using CaseMethod = void (IntersectionOnMeshComputation::*)(const PointType&, const PointType&,
+/// One query: the case methods write the meeting into `result`, with the
+/// end codes of the order they were called in.
+class MeetingSearch {
+ public:
+  explicit MeetingSearch(const Surface& mesh) : mesh_(mesh) {}
+
+  StepMeeting result;
+
+  // The case methods: each handles one arrangement of vertex (v) and edge (e)
+  // points, named in its own argument order, and writes the result fields
+  // with the end point codes for that order.
+
+  /// A, B, C, D all vertices: the steps meet at a shared vertex.
+  void VertexVertexVertexVertex(const PointType& A, const PointType& B,
+                                           const PointType& C, const PointType& D,
+                                           const Vector3* pA, const Vector3* pB,
+                                           const Vector3* pC, const Vector3* pD);
+  /// D inside an edge: C is an end of AB, or D lies inside the edge AB.
+  void VertexVertexVertexEdge(const PointType& A, const PointType& B,
+                                         const PointType& C, const PointType& D,
+                                         const Vector3* pA, const Vector3* pB, const Vector3* pC,
+                                         const Vector3* pD);
+  /// C and D inside edges: one of them lies inside the edge AB.
+  void VertexVertexEdgeEdge(const PointType& A, const PointType& B,
+                                       const PointType& C, const PointType& D, const Vector3* pA,
+                                       const Vector3* pB, const Vector3* pC, const Vector3* pD);
+  /// B and D inside edges: a shared vertex A = C, a shared edge point B = D,
+  /// or a crossing inside the triangle both steps run through.
+  void VertexEdgeVertexEdge(const PointType& A, const PointType& B,
+                                       const PointType& C, const PointType& D, const Vector3* pA,
+                                       const Vector3* pB, const Vector3* pC, const Vector3* pD);
+  /// B, C and D inside edges: B is C or D, or AB crosses the corner cut CD
+  /// inside their common triangle.
+  void VertexEdgeEdgeEdge(const PointType& A, const PointType& B, const PointType& C,
+                                     const PointType& D, const Vector3* pA, const Vector3* pB,
+                                     const Vector3* pC, const Vector3* pD);
+  /// All four inside edges: a shared edge point, or two corner cuts of one
+  /// triangle whose ends interleave.
+  void EdgeEdgeEdgeEdge(const PointType& A, const PointType& B, const PointType& C,
+                                   const PointType& D, const Vector3* pA, const Vector3* pB,
+                                   const Vector3* pC, const Vector3* pD);
+
+ private:
+  const Surface& mesh_;
+
+  /// Records a meeting at point p of type `where` with the two end codes.
+  void Hit(const Vector3* p, const PointType& where, int abCode, int cdCode);
+  /// Records a meeting at p, an end point of AB inside `edge` with code
+  /// abCode, when p is the same point as C or D; returns whether it did.
+  bool HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode, const Vector3* pC,
+                          const Vector3* pD);
+  /// Records the crossing of AB and CD inside triangle tri, at their
+  /// meeting point on AB (inside both steps).
+  void CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB, const Vector3* pC,
+                       const Vector3* pD);
+  /// The edge joining vertices a and b; throws when there is none.
+  int EdgeJoining(int a, int b) const;
+  /// Squared distance from p to the position of mesh vertex v.
+  double SquaredDistanceToVertex(const Vector3& p, int v) const;
+};
+
+
+using CaseMethod = void (MeetingSearch::*)(const PointType&, const PointType&,
                                                            const PointType&, const PointType&,
                                                            const Vector3*, const Vector3*,
                                                            const Vector3*, const Vector3*);
@@ -31,174 +93,129 @@ struct Dispatch {
   std::array<int, 4> order;
 };
 
-using M = IntersectionOnMeshComputation;
+using M = MeetingSearch;
 
 /// Indexed by the edge-point mask: bit 0 for A, 1 for B, 2 for C, 3 for D.
 const std::array<Dispatch, 16> kDispatch = {{
-    {&M::A_vertex_B_vertex_C_vertex_D_vertex, {0, 1, 2, 3}},  // none
-    {&M::A_vertex_B_vertex_C_vertex_D_edge, {2, 3, 1, 0}},    // A
-    {&M::A_vertex_B_vertex_C_vertex_D_edge, {2, 3, 0, 1}},    // B
-    {&M::A_vertex_B_vertex_C_edge_D_edge, {2, 3, 0, 1}},      // A, B
-    {&M::A_vertex_B_vertex_C_vertex_D_edge, {0, 1, 3, 2}},    // C
-    {&M::A_vertex_B_edge_C_vertex_D_edge, {1, 0, 3, 2}},      // A, C
-    {&M::A_vertex_B_edge_C_vertex_D_edge, {0, 1, 3, 2}},      // B, C
-    {&M::A_vertex_B_edge_C_edge_D_edge, {3, 2, 0, 1}},        // all but D
-    {&M::A_vertex_B_vertex_C_vertex_D_edge, {0, 1, 2, 3}},    // D
-    {&M::A_vertex_B_edge_C_vertex_D_edge, {1, 0, 2, 3}},      // A, D
-    {&M::A_vertex_B_edge_C_vertex_D_edge, {0, 1, 2, 3}},      // B, D
-    {&M::A_vertex_B_edge_C_edge_D_edge, {2, 3, 0, 1}},        // all but C
-    {&M::A_vertex_B_vertex_C_edge_D_edge, {0, 1, 2, 3}},      // C, D
-    {&M::A_vertex_B_edge_C_edge_D_edge, {1, 0, 2, 3}},        // all but B
-    {&M::A_vertex_B_edge_C_edge_D_edge, {0, 1, 2, 3}},        // all but A
-    {&M::A_edge_B_edge_C_edge_D_edge, {0, 1, 2, 3}},          // all four
+    {&M::VertexVertexVertexVertex, {0, 1, 2, 3}},  // none
+    {&M::VertexVertexVertexEdge, {2, 3, 1, 0}},    // A
+    {&M::VertexVertexVertexEdge, {2, 3, 0, 1}},    // B
+    {&M::VertexVertexEdgeEdge, {2, 3, 0, 1}},      // A, B
+    {&M::VertexVertexVertexEdge, {0, 1, 3, 2}},    // C
+    {&M::VertexEdgeVertexEdge, {1, 0, 3, 2}},      // A, C
+    {&M::VertexEdgeVertexEdge, {0, 1, 3, 2}},      // B, C
+    {&M::VertexEdgeEdgeEdge, {3, 2, 0, 1}},        // all but D
+    {&M::VertexVertexVertexEdge, {0, 1, 2, 3}},    // D
+    {&M::VertexEdgeVertexEdge, {1, 0, 2, 3}},      // A, D
+    {&M::VertexEdgeVertexEdge, {0, 1, 2, 3}},      // B, D
+    {&M::VertexEdgeEdgeEdge, {2, 3, 0, 1}},        // all but C
+    {&M::VertexVertexEdgeEdge, {0, 1, 2, 3}},      // C, D
+    {&M::VertexEdgeEdgeEdge, {1, 0, 2, 3}},        // all but B
+    {&M::VertexEdgeEdgeEdge, {0, 1, 2, 3}},        // all but A
+    {&M::EdgeEdgeEdgeEdge, {0, 1, 2, 3}},          // all four
 }};
 
 }  // namespace
 
-void IntersectionOnMeshComputation::InitFourPoints(const PointType& in_A_type,
-                                                   const PointType& in_B_type,
-                                                   const PointType& in_C_type,
-                                                   const PointType& in_D_type,
-                                                   const Vector3* in_A_ptr,
-                                                   const Vector3* in_B_ptr,
-                                                   const Vector3* in_C_ptr,
-                                                   const Vector3* in_D_ptr) {
-  pt_A_type = in_A_type;
-  pt_B_type = in_B_type;
-  pt_C_type = in_C_type;
-  pt_D_type = in_D_type;
-  A_ptr = in_A_ptr;
-  B_ptr = in_B_ptr;
-  C_ptr = in_C_ptr;
-  D_ptr = in_D_ptr;
-}
-
-void IntersectionOnMeshComputation::ComputeIntersection() {
-  Clear();
-  const std::array<const PointType*, 4> types = {&pt_A_type, &pt_B_type, &pt_C_type, &pt_D_type};
-  const std::array<const Vector3*, 4> points = {A_ptr, B_ptr, C_ptr, D_ptr};
-  int mask = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int kind = types[i]->second;
-    if (kind != 0 && kind != 1) return;  // only vertex and edge points can be steps' ends
-    mask |= kind << i;
-  }
-  const Dispatch& call = kDispatch[mask];
-  const std::array<int, 4>& o = call.order;
-  (this->*call.method)(*types[o[0]], *types[o[1]], *types[o[2]], *types[o[3]], points[o[0]],
-                       points[o[1]], points[o[2]], points[o[3]]);
-
-  // Each step of the call is one of the caller's steps, maybe walked the
-  // other way; give each code back to the caller's step and direction.
-  const int codes[2] = {AB_is_intersection, CD_is_intersection};
-  for (int step = 0; step < 2; ++step) {
-    const int first = o[2 * step];
-    const int code = (first == 0 || first == 2) ? codes[step] : Reversed(codes[step]);
-    (first < 2 ? AB_is_intersection : CD_is_intersection) = code;
-  }
-}
-
-void IntersectionOnMeshComputation::A_vertex_B_vertex_C_vertex_D_vertex(
+void MeetingSearch::VertexVertexVertexVertex(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3*, const Vector3*) {
-  if (A.first == C.first || A.first == D.first)
-    Hit(pA, {A.first, 0}, 1, A.first == C.first ? 1 : 2);
-  else if (B.first == C.first || B.first == D.first)
-    Hit(pB, {B.first, 0}, 2, B.first == C.first ? 1 : 2);
+  if (A.id == C.id || A.id == D.id)
+    Hit(pA, {A.id, PointKind::kVertex}, 1, A.id == C.id ? 1 : 2);
+  else if (B.id == C.id || B.id == D.id)
+    Hit(pB, {B.id, PointKind::kVertex}, 2, B.id == C.id ? 1 : 2);
 }
 
-void IntersectionOnMeshComputation::A_vertex_B_vertex_C_vertex_D_edge(
+void MeetingSearch::VertexVertexVertexEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3*, const Vector3*, const Vector3* pC, const Vector3* pD) {
-  if (C.first == A.first || C.first == B.first) {
-    Hit(pC, {C.first, 0}, C.first == A.first ? 1 : 2, 1);
+  if (C.id == A.id || C.id == B.id) {
+    Hit(pC, {C.id, PointKind::kVertex}, C.id == A.id ? 1 : 2, 1);
     return;
   }
-  const int e = EdgeJoining(A.first, B.first);
-  if (e == D.first) Hit(pD, {e, 1}, 0, 2);
+  const int e = EdgeJoining(A.id, B.id);
+  if (e == D.id) Hit(pD, {e, PointKind::kEdge}, 0, 2);
 }
 
-void IntersectionOnMeshComputation::A_vertex_B_vertex_C_edge_D_edge(
+void MeetingSearch::VertexVertexEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3*, const Vector3*, const Vector3* pC, const Vector3* pD) {
-  const int e = EdgeJoining(A.first, B.first);
-  if (e == C.first)
-    Hit(pC, {e, 1}, 0, 1);
-  else if (e == D.first)
-    Hit(pD, {e, 1}, 0, 2);
+  const int e = EdgeJoining(A.id, B.id);
+  if (e == C.id)
+    Hit(pC, {e, PointKind::kEdge}, 0, 1);
+  else if (e == D.id)
+    Hit(pD, {e, PointKind::kEdge}, 0, 2);
 }
 
-void IntersectionOnMeshComputation::A_vertex_B_edge_C_vertex_D_edge(
+void MeetingSearch::VertexEdgeVertexEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int tri_ab = TriangleWithVertex(*inMeshPtr, B.first, A.first);
-  const int tri_cd = TriangleWithVertex(*inMeshPtr, D.first, C.first);
-  if (A.first == C.first) {
-    Hit(pC, {A.first, 0}, 1, 1);
-  } else if (B.first == D.first) {
-    if (Close(*pB, *pD)) Hit(pB, {B.first, 1}, 2, 2);
-  } else if (tri_ab >= 0 && tri_ab == tri_cd) {
-    CrossInTriangle(tri_ab, pA, pB, pC, pD);
+  const int abTriangle = TriangleWithVertex(mesh_, B.id, A.id);
+  const int cdTriangle = TriangleWithVertex(mesh_, D.id, C.id);
+  if (A.id == C.id) {
+    Hit(pC, {A.id, PointKind::kVertex}, 1, 1);
+  } else if (B.id == D.id) {
+    if (Close(*pB, *pD)) Hit(pB, {B.id, PointKind::kEdge}, 2, 2);
+  } else if (abTriangle >= 0 && abTriangle == cdTriangle) {
+    CrossInTriangle(abTriangle, pA, pB, pC, pD);
   }
 }
 
-void IntersectionOnMeshComputation::A_vertex_B_edge_C_edge_D_edge(
+void MeetingSearch::VertexEdgeEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int tri_ab = TriangleWithVertex(*inMeshPtr, B.first, A.first);
-  const int tri_cd = TriangleWithEdge(*inMeshPtr, D.first, C.first);
-  if (HitAtEdgePointOfCD(pB, B.first, 2, pC, pD)) return;
-  if (tri_ab < 0 || tri_ab != tri_cd) return;
+  const int abTriangle = TriangleWithVertex(mesh_, B.id, A.id);
+  const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
+  if (HitAtEdgePointOfCD(pB, B.id, 2, pC, pD)) return;
+  if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // CD cuts off corner P of the triangle. AB runs from corner A to the
   // opposite side, so it crosses CD when A is that corner, or else when B
   // lies nearer to P than CD's end on B's edge.
-  const int P = SharedVertex(inMeshPtr->edges[C.first], inMeshPtr->edges[D.first]);
+  const int P = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
   bool cross = true;
-  if (P != A.first) {
-    const Vector3& endOnEdgeOfB = B.first == C.first ? *pC : *pD;
+  if (P != A.id) {
+    const Vector3& endOnEdgeOfB = B.id == C.id ? *pC : *pD;
     cross = SquaredDistanceToVertex(endOnEdgeOfB, P) > SquaredDistanceToVertex(*pB, P);
   }
-  if (cross) CrossInTriangle(tri_ab, pA, pB, pC, pD);
+  if (cross) CrossInTriangle(abTriangle, pA, pB, pC, pD);
 }
 
-void IntersectionOnMeshComputation::A_edge_B_edge_C_edge_D_edge(
+void MeetingSearch::EdgeEdgeEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
     const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
-  const int tri_ab = TriangleWithEdge(*inMeshPtr, B.first, A.first);
-  const int tri_cd = TriangleWithEdge(*inMeshPtr, D.first, C.first);
-  if (HitAtEdgePointOfCD(pA, A.first, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.first, 2, pC, pD))
+  const int abTriangle = TriangleWithEdge(mesh_, B.id, A.id);
+  const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
+  if (HitAtEdgePointOfCD(pA, A.id, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.id, 2, pC, pD))
     return;
-  if (tri_ab < 0 || tri_ab != tri_cd) return;
+  if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // Both steps cut off a corner of the triangle; compare the distances of
   // their ends from AB's corner along the edges they share.
-  const int Pab = SharedVertex(inMeshPtr->edges[A.first], inMeshPtr->edges[B.first]), Pcd = SharedVertex(inMeshPtr->edges[C.first], inMeshPtr->edges[D.first]);
+  const int Pab = SharedVertex(mesh_.edges[A.id], mesh_.edges[B.id]), Pcd = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
   const double a = SquaredDistanceToVertex(*pA, Pab), b = SquaredDistanceToVertex(*pB, Pab);
   const double c = SquaredDistanceToVertex(*pC, Pab), d = SquaredDistanceToVertex(*pD, Pab);
   bool cross = false;
   if (Pab == Pcd) {
     // The same corner: the cuts cross when their ends interleave.
-    if (A.first == C.first)
+    if (A.id == C.id)
       cross = (a < c && b > d) || (a > c && d > b);
     else
       cross = (a < d && b > c) || (a > d && c > b);
-  } else if (A.first == C.first) {
+  } else if (A.id == C.id) {
     cross = a > c;
-  } else if (A.first == D.first) {
+  } else if (A.id == D.id) {
     cross = a > d;
-  } else if (B.first == C.first) {
+  } else if (B.id == C.id) {
     cross = b > c;
   } else {
     cross = b > d;
   }
-  if (cross) CrossInTriangle(tri_ab, pA, pB, pC, pD);
+  if (cross) CrossInTriangle(abTriangle, pA, pB, pC, pD);
 }
 
-void IntersectionOnMeshComputation::A_Pair_3D_Line_Intersection(const Vector3* A, const Vector3* B,
-                                                                 const Vector3* C,
-                                                                 const Vector3* D) {
-  const Vector3 ab = *B - *A, cd = *D - *C, ca = *C - *A;
+Vector3 LineMeetingOnSegment(const Vector3& A, const Vector3& B, const Vector3& C, const Vector3& D) {
+  const Vector3 ab = B - A, cd = D - C, ca = C - A;
   const Vector3 n = ab ^ cd;
   if (norm2(n) != 0) {
     // Divide by the largest component of the normal; earlier ones win ties.
@@ -206,48 +223,64 @@ void IntersectionOnMeshComputation::A_Pair_3D_Line_Intersection(const Vector3* A
     if (std::fabs(n[1]) > std::fabs(n[0])) k = 1;
     if (std::fabs(n[2]) > std::fabs(n[0]) && std::fabs(n[2]) > std::fabs(n[1])) k = 2;
     const double t = (ca ^ cd)[k] / n[k];
-    if (t >= 0 && t <= 1) {
-      bIntersection = true;
-      resIntersection = *A + t * ab;
-      return;
-    }
+    if (t >= 0 && t <= 1) return A + t * ab;
   }
   throw FatalError({"ERROR IN 3D LINES INTERSECTION COMPUTATION"}, kExitGeometry);
 }
 
-void IntersectionOnMeshComputation::Hit(const Vector3* p, const PointType& where, int abCode,
+void MeetingSearch::Hit(const Vector3* p, const PointType& where, int abCode,
                                         int cdCode) {
-  bIntersection = true;
-  resIntersection = *p;
-  intersect_pt_type = where;
-  AB_is_intersection = abCode;
-  CD_is_intersection = cdCode;
+  result = {true, *p, where, abCode, cdCode};
 }
 
-bool IntersectionOnMeshComputation::HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode,
+bool MeetingSearch::HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode,
                                                        const Vector3* pC, const Vector3* pD) {
   const bool atC = Close(*p, *pC);
   if (!atC && !Close(*p, *pD)) return false;
-  Hit(p, {edge, 1}, abCode, atC ? 1 : 2);
+  Hit(p, {edge, PointKind::kEdge}, abCode, atC ? 1 : 2);
   return true;
 }
 
-void IntersectionOnMeshComputation::CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB,
+void MeetingSearch::CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB,
                                                     const Vector3* pC, const Vector3* pD) {
-  A_Pair_3D_Line_Intersection(pA, pB, pC, pD);
-  intersect_pt_type = {tri, 2};
-  AB_is_intersection = 0;
-  CD_is_intersection = 0;
+  result = {true, LineMeetingOnSegment(*pA, *pB, *pC, *pD), {tri, PointKind::kTriangle}, 0, 0};
 }
 
-int IntersectionOnMeshComputation::EdgeJoining(int a, int b) const {
-  const auto [edge, found] = inMeshPtr->EdgeIndex(a, b);
+int MeetingSearch::EdgeJoining(int a, int b) const {
+  const auto [edge, found] = mesh_.EdgeIndex(a, b);
   if (!found) throw FatalError({"AB is not an edge "}, kExitInternal);
   return edge;
 }
 
-double IntersectionOnMeshComputation::SquaredDistanceToVertex(const Vector3& p, int v) const {
-  return norm2(p - inMeshPtr->Position(v));
+double MeetingSearch::SquaredDistanceToVertex(const Vector3& p, int v) const {
+  return norm2(p - mesh_.Position(v));
+}
+
+StepMeeting MeetingOfSteps(const Surface& mesh, const StepOnSurface& ab, const StepOnSurface& cd) {
+  MeetingSearch search(mesh);
+  const std::array<const PointType*, 4> types = {&ab.fromType, &ab.toType, &cd.fromType, &cd.toType};
+  const std::array<const Vector3*, 4> points = {&ab.from, &ab.to, &cd.from, &cd.to};
+  int mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    const PointKind kind = types[i]->kind;
+    if (kind == PointKind::kTriangle) return {};  // only vertex and edge points can be steps' ends
+    mask |= (kind == PointKind::kEdge ? 1 : 0) << i;
+  }
+  const Dispatch& call = kDispatch[mask];
+  const std::array<int, 4>& o = call.order;
+  (search.*call.method)(*types[o[0]], *types[o[1]], *types[o[2]], *types[o[3]], points[o[0]], points[o[1]],
+                        points[o[2]], points[o[3]]);
+
+  // Each step of the call is one of the caller's steps, maybe walked the
+  // other way; give each code back to the caller's step and direction.
+  StepMeeting meeting = search.result;
+  const int codes[2] = {meeting.abEnd, meeting.cdEnd};
+  for (int step = 0; step < 2; ++step) {
+    const int first = o[2 * step];
+    const int code = (first == 0 || first == 2) ? codes[step] : Reversed(codes[step]);
+    (first < 2 ? meeting.abEnd : meeting.cdEnd) = code;
+  }
+  return meeting;
 }
 
 }  // namespace loomik

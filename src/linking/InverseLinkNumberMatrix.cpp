@@ -23,20 +23,20 @@ void EliminateColumn(int pivotRow, int rowEnd, SparseRowMatrix& mat, SparseRowMa
     throw FatalError({"EMPTY PIVOT ROW IN LINKING MATRIX INVERSION",
                       "row " + std::to_string(pivotRow)},
                      kExitInternal);
-  const auto [column, pivot_value] = mat[pivotRow].front();
+  const auto [column, pivotValue] = mat[pivotRow].front();
   // Any other pivot leaves its column partly uncleared: the result would be
   // no inverse, handed on as if it were one.
-  if (pivot_value != 1 && pivot_value != -1)
+  if (pivotValue != 1 && pivotValue != -1)
     throw FatalError({"PIVOT OTHER THAN 1 OR -1 IN LINKING MATRIX INVERSION",
-                      "row " + std::to_string(pivotRow) + " value " + std::to_string(pivot_value)},
+                      "row " + std::to_string(pivotRow) + " value " + std::to_string(pivotValue)},
                      kExitInternal);
   for (int row = 0; row < rowEnd; ++row) {
     if (row == pivotRow) continue;
     const int value = EntryInColumn(mat[row], column);
     if (value == 0) continue;
-    const int multiplier = -(pivot_value * value);
-    add_rows(row, pivotRow, multiplier, mat);
-    add_rows(row, pivotRow, multiplier, record);
+    const int multiplier = -(pivotValue * value);
+    AddRows(row, pivotRow, multiplier, mat);
+    AddRows(row, pivotRow, multiplier, record);
   }
 }
 
@@ -51,11 +51,11 @@ void InverseLinkNumberMatrix::ComputeInverseMatrix(int halfDim, SparseRowMatrix&
                      kExitInternal);
 
   // Always start from the identity, also when the object is reused.
-  inv_mat.assign(dim, SparseRow());
-  for (int row = 0; row < dim; ++row) inv_mat[row].emplace_back(row, 1);
+  inverse.assign(dim, SparseRow());
+  for (int row = 0; row < dim; ++row) inverse[row].emplace_back(row, 1);
 
-  for (int i = halfDim; i < dim; ++i) EliminateColumn(i, dim, inOrgMat, inv_mat);
-  for (int i = halfDim - 1; i >= 0; --i) EliminateColumn(i, halfDim, inOrgMat, inv_mat);
+  for (int i = halfDim; i < dim; ++i) EliminateColumn(i, dim, inOrgMat, inverse);
+  for (int i = halfDim - 1; i >= 0; --i) EliminateColumn(i, halfDim, inOrgMat, inverse);
 }
 
 }  // namespace loomik

@@ -11,32 +11,32 @@ namespace loomik {
 /// pivots (clearing the vertical columns everywhere), then the vertical rows
 /// from the last to the first (clearing the horizontal columns among the
 /// vertical rows). Every row operation is recorded on an identity matrix, so
-/// that afterwards inv_mat * M = org_mat. Pivots are expected to be +1 or -1;
-/// then org_mat ends as a signed permutation and all values stay integers.
+/// that afterwards inverse * M = reduced. Pivots are expected to be +1 or -1;
+/// then reduced ends as a signed permutation and all values stay integers.
 class InverseLinkNumberMatrix {
  public:
-  SparseRowMatrix inv_mat;  ///< the recorded row operations (the result)
-  SparseRowMatrix org_mat;  ///< working copy of the input, reduced in place
+  SparseRowMatrix inverse;  ///< the recorded row operations (the result)
+  SparseRowMatrix reduced;  ///< working copy of the input, reduced in place
   int n = 0;                ///< half dimension g
 
   /// Sets the half dimension g.
   void SetMatrixHalfDim(int halfDim) { n = halfDim; }
   /// Copies the matrix to reduce.
-  void SetOrgMatrix(const SparseRowMatrix& inMat) { org_mat = inMat; }
+  void SetOrgMatrix(const SparseRowMatrix& inMat) { reduced = inMat; }
 
-  /// Runs the elimination on org_mat with half dimension n.
-  void ComputeInverseMatrix() { ComputeInverseMatrix(n, org_mat); }
+  /// Runs the elimination on reduced with half dimension n.
+  void ComputeInverseMatrix() { ComputeInverseMatrix(n, reduced); }
 
   /// Reduces inOrgMat (which must have 2 * halfDim rows) in place and sets
-  /// inv_mat to the product of the row operations applied. Throws FatalError
+  /// inverse to the product of the row operations applied. Throws FatalError
   /// when the row count does not match, or a pivot row is empty at its turn
   /// or its pivot is not +1 or -1.
   void ComputeInverseMatrix(int halfDim, SparseRowMatrix& inOrgMat);
 
   /// Empties both matrices.
   void Clear() {
-    inv_mat.clear();
-    org_mat.clear();
+    inverse.clear();
+    reduced.clear();
   }
 };
 

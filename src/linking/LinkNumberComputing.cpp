@@ -76,65 +76,65 @@ std::optional<int> LinkNumberInFrame(const ProjectionFrame& frame, const Polygon
   if (!a) return std::nullopt;
   const std::optional<std::vector<Vector3>> b = InFrame(frame, second.points);
   if (!b) return std::nullopt;
-  return IntersectonComputing::LinkNumberInGenericProjection(*a, *b);
+  return SegmentCrossings::LinkNumberInGenericProjection(*a, *b);
 }
 
-bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const Polygon& inLeftPlg,
-                                                            const Polygon& inRightPlg) {
-  leftPlg = inLeftPlg;
-  rightPlg = inRightPlg;
-  _link_number = 0;
-  if (leftPlg.points.size() < 2 || rightPlg.points.size() < 2) return true;
+bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const Polygon& leftInput,
+                                                            const Polygon& rightInput) {
+  leftPolygon = leftInput;
+  rightPolygon = rightInput;
+  linkNumber = 0;
+  if (leftPolygon.points.size() < 2 || rightPolygon.points.size() < 2) return true;
   // A point that is not a number (a division by a zero height difference
   // upstream) would send the nearest-point search into endless recursion.
-  for (const Polygon* plg : {&leftPlg, &rightPlg})
+  for (const Polygon* plg : {&leftPolygon, &rightPolygon})
     for (const Vector3& p : plg->points)
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
         throw FatalError({"LOOP POLYGON POINT IS NOT A NUMBER"}, kExitLinking);
   FindingProjectionPlaneWithoutDegeneratePointProjecting_ANN();
   OptimizeXYAxisMakeNoParaOrtho();
   OptimizeNormalMakeNoOverlapping();
-  CountWithRetries(inLeftPlg, inRightPlg);
+  CountWithRetries(leftInput, rightInput);
   return true;
 }
 
-void LinkNumberPairPolygon::ComputeLinkNumberInCurrentFrame(const Polygon& inLeftPlg,
-                                                            const Polygon& inRightPlg) {
-  CopyInFrame(inLeftPlg, inRightPlg);
-  CountWithRetries(inLeftPlg, inRightPlg);
+void LinkNumberPairPolygon::ComputeLinkNumberInCurrentFrame(const Polygon& leftInput,
+                                                            const Polygon& rightInput) {
+  CopyInFrame(leftInput, rightInput);
+  CountWithRetries(leftInput, rightInput);
 }
 
-void LinkNumberPairPolygon::CopyInFrame(const Polygon& inLeftPlg, const Polygon& inRightPlg) {
-  leftPlg = inLeftPlg;
-  rightPlg = inRightPlg;
-  RewriteInFrame(leftPlg);
-  RewriteInFrame(rightPlg);
+void LinkNumberPairPolygon::CopyInFrame(const Polygon& leftInput, const Polygon& rightInput) {
+  leftPolygon = leftInput;
+  rightPolygon = rightInput;
+  RewriteInFrame(leftPolygon);
+  RewriteInFrame(rightPolygon);
 }
 
-void LinkNumberPairPolygon::CountWithRetries(const Polygon& inLeftPlg,
-                                             const Polygon& inRightPlg) {
-  using IntersectonComputing::CrossingOutcome;
-  const Vector3 baseX = _xAxis, baseY = _yAxis, baseNormal = _planeNormal;
-  IntersectonComputing::CrossingCount count =
-      IntersectonComputing::CountSignedCrossings(leftPlg.points, rightPlg.points);
+void LinkNumberPairPolygon::CountWithRetries(const Polygon& leftInput,
+                                             const Polygon& rightInput) {
+  using SegmentCrossings::CrossingOutcome;
+  const Vector3 baseX = xAxis, baseY = yAxis, baseNormal = planeNormal;
+  SegmentCrossings::CrossingCount count =
+      SegmentCrossings::CountSignedCrossings(leftPolygon.points, rightPolygon.points);
   for (int attempt = 1;
        attempt < kProjectionAttempts && count.outcome != CrossingOutcome::kCounted; ++attempt) {
     const double axisAngle = attempt * kGoldenAngle;
     Vector3 axis = std::cos(axisAngle) * baseX + std::sin(axisAngle) * baseY;
     unitize(axis);
     const double turn = attempt * kRetryTurn;
-    _xAxis = RotatedAbout(axis, baseX, turn);
-    _yAxis = RotatedAbout(axis, baseY, turn);
-    _planeNormal = RotatedAbout(axis, baseNormal, turn);
-    CopyInFrame(inLeftPlg, inRightPlg);
-    count = IntersectonComputing::CountSignedCrossings(leftPlg.points, rightPlg.points);
+    xAxis = RotatedAbout(axis, baseX, turn);
+    yAxis = RotatedAbout(axis, baseY, turn);
+    planeNormal = RotatedAbout(axis, baseNormal, turn);
+    CopyInFrame(leftInput, rightInput);
+    count = SegmentCrossings::CountSignedCrossings(leftPolygon.points, rightPolygon.points);
   }
-  _link_number = IntersectonComputing::LinkNumberFromCount(count);
+  linkNumber = SegmentCrossings::LinkNumberFromCount(count);
 }
 
 std::vector<Vector3> LinkNumberPairPolygon::SegmentVectors() const {
   std::vector<Vector3> segments;
-  for (const Polygon* plg : {&leftPlg, &rightPlg}) {
+  for (const Polygon* plg : {&leftPolygon, &rightPolygon}) {
     const std::vector<Vector3>& P = plg->points;
     for (std::size_t t = 0; t + 1 < P.size(); ++t) segments.push_back(P[t + 1] - P[t]);
   }
@@ -145,7 +145,7 @@ void LinkNumberPairPolygon::RewriteInFrame(Polygon& plg) const {
   std::vector<Vector3>& P = plg.points;
   if (P.empty()) return;
   for (std::size_t t = 0; t + 1 < P.size(); ++t)
-    P[t] = Vector3(P[t] * _xAxis, P[t] * _yAxis, P[t] * _planeNormal);
+    P[t] = Vector3(P[t] * xAxis, P[t] * yAxis, P[t] * planeNormal);
   P.back() = P.front();
 }
 
@@ -153,7 +153,7 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
   std::vector<double> theta, phi;
   for (Vector3 segment : SegmentVectors()) {
     if (segment[2] < 0) segment = -segment;
-    theta.push_back(angle_between_projected_segment_and_X_axis_LinkNumber(segment));
+    theta.push_back(AngleToXAxisInPlane(segment));
     if (norm2(segment) == 0) {
       phi.push_back(0);
     } else {
@@ -163,7 +163,7 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
     }
   }
 
-  const int nSegmentNumber = int(leftPlg.points.size() + rightPlg.points.size()) - 2;
+  const int nSegmentNumber = int(leftPolygon.points.size() + rightPolygon.points.size()) - 2;
   const int sqrtSegNumber = int(std::floor(std::sqrt(double(std::max(nSegmentNumber, 0)))));
   const int thetaSample = 8 * (sqrtSegNumber + 1), phiSample = sqrtSegNumber + 1;
   std::pair<double, double> maxAnglePair(0, 0);
@@ -171,60 +171,60 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
                                  maxAnglePair.first, maxAnglePair.second);
 
   const double t = maxAnglePair.first, p = maxAnglePair.second;
-  _planeNormal = Vector3(std::cos(t) * std::cos(p), std::sin(t) * std::cos(p), std::sin(p));
-  _ptOnPlane = Vector3(0, 0, 0);
+  planeNormal = Vector3(std::cos(t) * std::cos(p), std::sin(t) * std::cos(p), std::sin(p));
+  planePoint = Vector3(0, 0, 0);
 
   Vector3 proj0, proj1;
-  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.points[0], proj0);
-  ProjectingToPlane(_ptOnPlane, _planeNormal, leftPlg.points[1], proj1);
-  _xAxis = proj0 - proj1;
-  unitize(_xAxis);
+  ProjectingToPlane(planePoint, planeNormal, leftPolygon.points[0], proj0);
+  ProjectingToPlane(planePoint, planeNormal, leftPolygon.points[1], proj1);
+  xAxis = proj0 - proj1;
+  unitize(xAxis);
   // A first segment along the direction (or of zero length) gives no axis;
   // any in-plane axis does, the next step turns it anyway.
-  if (norm2(_xAxis) == 0) _xAxis = PerpendicularTo(_planeNormal);
-  _yAxis = _planeNormal ^ _xAxis;
-  unitize(_yAxis);
+  if (norm2(xAxis) == 0) xAxis = PerpendicularTo(planeNormal);
+  yAxis = planeNormal ^ xAxis;
+  unitize(yAxis);
 }
 
 void LinkNumberPairPolygon::OptimizeXYAxisMakeNoParaOrtho() {
   const double invPI = 1.0 / kLinkPi;
-  std::vector<double> delta_angle;
+  std::vector<double> deltaAngle;
   for (const Vector3& s : SegmentVectors()) {
-    const double sx = s * _xAxis;
+    const double sx = s * xAxis;
     if (sx == 0) {
-      delta_angle.push_back(0);
+      deltaAngle.push_back(0);
     } else {
-      const double a = std::atan((s * _yAxis) / sx) + kLinkPi;
-      delta_angle.push_back(a - int(2 * a * invPI) * kLinkHalfPi);
+      const double a = std::atan((s * yAxis) / sx) + kLinkPi;
+      deltaAngle.push_back(a - int(2 * a * invPI) * kLinkHalfPi);
     }
   }
-  delta_angle.push_back(0);
-  delta_angle.push_back(kLinkHalfPi);
-  const auto [gapBegin, gapEnd] = WidestGap(std::move(delta_angle));
+  deltaAngle.push_back(0);
+  deltaAngle.push_back(kLinkHalfPi);
+  const auto [gapBegin, gapEnd] = WidestGap(std::move(deltaAngle));
   const double angle = (gapBegin + gapEnd) * 0.5;
-  _yAxis = RotatedAbout(_planeNormal, _yAxis, angle);
-  _xAxis = RotatedAbout(_planeNormal, _xAxis, angle);
+  yAxis = RotatedAbout(planeNormal, yAxis, angle);
+  xAxis = RotatedAbout(planeNormal, xAxis, angle);
 }
 
 void LinkNumberPairPolygon::OptimizeNormalMakeNoOverlapping() {
-  std::vector<double> delta_angle;
+  std::vector<double> deltaAngle;
   for (const Vector3& s : SegmentVectors()) {
-    const double zCoord = s * _planeNormal, xCoord = s * _xAxis;
+    const double zCoord = s * planeNormal, xCoord = s * xAxis;
     if (zCoord == 0) {
-      delta_angle.push_back(kLinkHalfPi);
+      deltaAngle.push_back(kLinkHalfPi);
     } else {
       const double a = std::atan(-xCoord / zCoord);
-      delta_angle.push_back(xCoord * zCoord > 0 ? kLinkHalfPi - a : a);
+      deltaAngle.push_back(xCoord * zCoord > 0 ? kLinkHalfPi - a : a);
     }
   }
-  delta_angle.push_back(0);
-  delta_angle.push_back(kLinkPi);
-  const auto [maxIntervalBegin, maxIntervalEnd] = WidestGap(std::move(delta_angle));
+  deltaAngle.push_back(0);
+  deltaAngle.push_back(kLinkPi);
+  const auto [maxIntervalBegin, maxIntervalEnd] = WidestGap(std::move(deltaAngle));
   const double rotAngle = (maxIntervalBegin + maxIntervalEnd) * 0.5 - kLinkHalfPi;
-  _planeNormal = RotatedAbout(_yAxis, _planeNormal, rotAngle);
-  _xAxis = RotatedAbout(_yAxis, _xAxis, rotAngle);
-  RewriteInFrame(leftPlg);
-  RewriteInFrame(rightPlg);
+  planeNormal = RotatedAbout(yAxis, planeNormal, rotAngle);
+  xAxis = RotatedAbout(yAxis, xAxis, rotAngle);
+  RewriteInFrame(leftPolygon);
+  RewriteInFrame(rightPolygon);
 }
 
 }  // namespace loomik

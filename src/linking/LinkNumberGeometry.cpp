@@ -9,14 +9,14 @@ void ProjectingToPlane(const Vector3& basePt, const Vector3& unitNormalDir, cons
   outPt = inPt - ((inPt - basePt) * unitNormalDir) * unitNormalDir;
 }
 
-void RotateAlongAxis_LinkNumber(double u, double v, double w, double x, double y, double z,
+void RotateAboutAxis(double u, double v, double w, double x, double y, double z,
                                 double theta, Vector3& outRes) {
   const Vector3 a(u, v, w), p(x, y, z);
   const double c = std::cos(theta), s = std::sin(theta);
   outRes = a * ((a * p) * (1.0 - c)) + p * c + (a ^ p) * s;
 }
 
-double angle_between_projected_segment_and_X_axis_LinkNumber(const Vector3& segment) {
+double AngleToXAxisInPlane(const Vector3& segment) {
   const double x = segment[0], y = segment[1];
   if (x == 0) {
     if (y > 0) return kLinkHalfPi;

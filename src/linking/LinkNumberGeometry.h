@@ -18,18 +18,18 @@ void ProjectingToPlane(const Vector3& basePt, const Vector3& unitNormalDir, cons
 
 /// Rotates the point (x, y, z) by theta about the unit axis (u, v, w) through
 /// the origin (Rodrigues' formula).
-void RotateAlongAxis_LinkNumber(double u, double v, double w, double x, double y, double z,
+void RotateAboutAxis(double u, double v, double w, double x, double y, double z,
                                 double theta, Vector3& outRes);
 
 /// Rotates p by theta about the unit axis through the origin.
 inline Vector3 RotatedAbout(const Vector3& axis, const Vector3& p, double theta) {
   Vector3 out;
-  RotateAlongAxis_LinkNumber(axis[0], axis[1], axis[2], p[0], p[1], p[2], theta, out);
+  RotateAboutAxis(axis[0], axis[1], axis[2], p[0], p[1], p[2], theta, out);
   return out;
 }
 
 /// Azimuth of a direction in [0, 2 pi): the angle of (x, y) from the x axis,
 /// 0 for a vertical or zero vector.
-double angle_between_projected_segment_and_X_axis_LinkNumber(const Vector3& segment);
+double AngleToXAxisInPlane(const Vector3& segment);
 
 }  // namespace loomik

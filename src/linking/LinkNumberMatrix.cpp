@@ -20,7 +20,7 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh&
     std::optional<int> linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
     if (!linkNumber) {
       ownDirection.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
-      linkNumber = ownDirection._link_number;
+      linkNumber = ownDirection.linkNumber;
     }
     if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);
   });
@@ -36,7 +36,7 @@ LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const ArcPaths
   invComputing.SetMatrixHalfDim(g);
   invComputing.SetOrgMatrix(result.linkNumbersMatrix);
   invComputing.ComputeInverseMatrix();
-  result.invLinkNumbersMatrix = std::move(invComputing.inv_mat);
+  result.invLinkNumbersMatrix = std::move(invComputing.inverse);
   return result;
 }
 

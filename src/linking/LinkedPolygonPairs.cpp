@@ -56,11 +56,11 @@ void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
         bArcBasisLoopStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
         bArcLoopOnMeshStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
       }
-      ComputePairLines.SetBoolVectorPtr(&bArcLoopOnMeshStraight, &bArcBasisLoopStraight);
+      ComputePairLines.SetStraightFlags(&bArcLoopOnMeshStraight, &bArcBasisLoopStraight);
       ComputePairLines.ResetLoopOnMesh(&loopOnMesh);
       ComputePairLines.ComputeLoopOnMeshPolygon();
       ComputePairLines.ResetBasisLoop(&basisLoop);
-      ComputePairLines.ComputeBasisLoopPolygon_1();
+      ComputePairLines.ComputeBasisLoopPolygon();
       visit({j, k, ComputePairLines.outLoopOnMesh, ComputePairLines.outBasisLoop});
     }
   }
@@ -93,7 +93,7 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
       const ReebLoop& loop = loops[p];
       std::vector<bool> arcHeightRangeIntersectingLevelset(loop.arcs.size(), false);
       bool bHaveLevelArc = false;
-      int arc_inside_levelset = 0;
+      int arcInsideLevelSet = 0;
       for (std::size_t t = 0; t < loop.arcs.size(); ++t) {
         const int a = loop.arcs[t];
         if (a == levelArcIdx) {
@@ -105,16 +105,16 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
             levelSetValue > graph.Height(arcs[a].upperNode))
           continue;
         arcHeightRangeIntersectingLevelset[t] = true;
-        const Vector3 pt_on_level_set = FindPointOnLevelSetIntersectingArc(graph, paths.arcPathPointTypes[a],
+        const Vector3 pointOnLevelSet = FindPointOnLevelSetIntersectingArc(graph, paths.arcPathPointTypes[a],
                                                                            paths.arcPaths[a], levelSetValue);
         if (projPlyg.points.empty())
           for (const Vector3& q : levelCycle.points) projPlyg.points.push_back(Upright(dir, q));
-        if (InsidePolygon(projPlyg, Upright(dir, pt_on_level_set), 0, 1)) ++arc_inside_levelset;
+        if (InsidePolygon(projPlyg, Upright(dir, pointOnLevelSet), 0, 1)) ++arcInsideLevelSet;
       }
-      if (!bHaveLevelArc && arc_inside_levelset == 0) continue;
+      if (!bHaveLevelArc && arcInsideLevelSet == 0) continue;
 
       levelCycleAndArc.InitVerticalPath(&loop);
-      levelCycleAndArc.SetArcHeightRangeIntersectingLevelsetPtr(&arcHeightRangeIntersectingLevelset);
+      levelCycleAndArc.SetArcsReachingLevel(&arcHeightRangeIntersectingLevelset);
       levelCycleAndArc.ResetBool(true);
       levelCycleAndArc.ComputeOutputCycles();
       visit({p, g + i, levelCycleAndArc.outLevelCycle, levelCycleAndArc.outVerticalCycle});

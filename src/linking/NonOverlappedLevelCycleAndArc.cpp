@@ -55,15 +55,15 @@ NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh
 void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId) {
   levelDuplicate = false;
   arcDuplicate = false;
-  move_common_pt_on_level_cycle = false;
+  pushLevelCycle = false;
   pointPositionInLevelCycleVector = -1;
   pointPositionInArcVector = -1;
   outLevelCycle.points.clear();
   outVerticalCycle.points.clear();
   augmentedArc = arcOnMesh_[arcId];
-  _levelCyclePtr = inLevelCyclePtr;
+  levelCycle_ = inLevelCyclePtr;
   augmentedLevelCycles = *inLevelCyclePtr;
-  _arcId = arcId;
+  levelArc = arcId;
 }
 
 void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc() {
@@ -71,8 +71,8 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   arcDuplicate = false;
   std::vector<Vector3>& level = augmentedLevelCycles.points;
   std::vector<Vector3>& arc = augmentedArc.points;
-  const std::vector<PointType>& levelTypes = *_levelCyclePointTypePtr;
-  const std::vector<PointType>& arcTypes = *_arcPointTypePtr;
+  const std::vector<PointType>& levelTypes = *levelCyclePointTypes_;
+  const std::vector<PointType>& arcTypes = *arcPointTypes_;
   const double levelsetHeight = level.front() * heightDirection_;
 
   // The segment of the path that crosses the level going down; the last one
@@ -89,41 +89,38 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   if (crossings != 1) console_ << "MORE than one intersection between level set and arc" << std::endl;
 
   // The first level cycle segment that meets it.
-  IntersectionOnMeshComputation intersect_computing;
-  intersect_computing.InitMeshPtr(&mesh_);
+  StepMeeting meeting;
   const int pos = pointPositionInArcVector;
   int i = 0;
   const int levelSegments = int(level.size()) - 1;
   if (pos + 1 < int(arc.size())) {
     for (; i < levelSegments; ++i) {
-      intersect_computing.Clear();
-      intersect_computing.InitFourPoints(arcTypes[pos], arcTypes[pos + 1], levelTypes[i], levelTypes[i + 1], &arc[pos],
-                                         &arc[pos + 1], &level[i], &level[i + 1]);
-      intersect_computing.ComputeIntersection();
-      if (intersect_computing.bIntersection) break;
+      meeting = MeetingOfSteps(mesh_, {arcTypes[pos], arcTypes[pos + 1], arc[pos], arc[pos + 1]},
+                               {levelTypes[i], levelTypes[i + 1], level[i], level[i + 1]});
+      if (meeting.meet) break;
     }
   }
-  if (!intersect_computing.bIntersection) throw FatalError({"NO INTERSECTION EXISTENCE"}, kExitInternal);
+  if (!meeting.meet) throw FatalError({"NO INTERSECTION EXISTENCE"}, kExitInternal);
 
-  const PointType where = intersect_computing.intersect_pt_type;
-  if (where.second == 0)
-    pointNormal = WalkTrianglesAroundVertex(mesh_, where.first);
-  else if (where.second == 1)
-    pointNormal = WalkEdgeForNormal(mesh_, where.first);
+  const PointType where = meeting.where;
+  if (where.kind == PointKind::kVertex)
+    pointNormal = WalkTrianglesAroundVertex(mesh_, where.id);
+  else if (where.kind == PointKind::kEdge)
+    pointNormal = WalkEdgeForNormal(mesh_, where.id);
   else
-    pointNormal = mesh_.normals[where.first];
+    pointNormal = mesh_.normals[where.id];
 
-  if (intersect_computing.CD_is_intersection != 0) {
-    i += intersect_computing.CD_is_intersection - 1;
+  if (meeting.cdEnd != 0) {
+    i += meeting.cdEnd - 1;
     levelDuplicate = true;
   }
   pointPositionInLevelCycleVector = i;
-  if (intersect_computing.AB_is_intersection != 0) {
-    pointPositionInArcVector += intersect_computing.AB_is_intersection - 1;
+  if (meeting.abEnd != 0) {
+    pointPositionInArcVector += meeting.abEnd - 1;
     arcDuplicate = true;
   }
 
-  const Vector3 commonPt = intersect_computing.resIntersection;
+  const Vector3 commonPt = meeting.point;
   const int m = int(level.size());
   double levelScale = 0;
   if (levelDuplicate) {
@@ -143,41 +140,41 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
 }
 
 void NonOverlappedLevelCycleAndArc::InitVerticalPath(const ReebLoop* loop) {
-  _basisLoopPtr = loop;
+  basisLoop_ = loop;
   outLevelCycle.points.clear();
   outVerticalCycle.points.clear();
 }
 
 void NonOverlappedLevelCycleAndArc::ResetBool(bool moveLevelCycle) {
-  move_common_pt_on_level_cycle = moveLevelCycle;
+  pushLevelCycle = moveLevelCycle;
   outLevelCycle.points.clear();
   outVerticalCycle.points.clear();
 }
 
 void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
-  const ReebLoop& loop = *_basisLoopPtr;
+  const ReebLoop& loop = *basisLoop_;
   int levelArcPosition = -1;
   for (int t = 0; t < ArcCount(loop); ++t)
-    if (loop.arcs[t] == _arcId) levelArcPosition = t;
+    if (loop.arcs[t] == levelArc) levelArcPosition = t;
 
   // The common point lies on the segment orig[pos - 1] -> orig[pos] of the
   // level arc's path, next to one of its end vertices: the level is cut just
   // above the arc's lower end.
-  const std::vector<Vector3>& orig = arcOnMesh_[_arcId].points;
-  const std::vector<PointType>& types = *_arcPointTypePtr;
+  const std::vector<Vector3>& orig = arcOnMesh_[levelArc].points;
+  const std::vector<PointType>& types = *arcPointTypes_;
   const int n = int(orig.size()), pos = pointPositionInArcVector, orgPtPos = pos - 1;
   if (pos != 1 && orgPtPos != n - 2)
     throw FatalError({"Wrong position in arc for level arc intersection computation",
                       "orgPtPos " + std::to_string(orgPtPos) + " and size " + std::to_string(n)},
                      kExitGeometry);
   const Vector3 prevPt =
-      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().first) : orig[orgPtPos - 1];
-  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().first) : orig[pos + 1];
+      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().id) : orig[orgPtPos - 1];
+  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().id) : orig[pos + 1];
   const Vector3& commonPt = augmentedArc.points[pos];
   const double effectScale =
       std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
 
-  if (move_common_pt_on_level_cycle) {
+  if (pushLevelCycle) {
     outLevelCycle = augmentedLevelCycles;
     std::vector<Vector3>& level = outLevelCycle.points;
     const int pl = pointPositionInLevelCycleVector;
@@ -185,20 +182,20 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
     // The first and the last point are one point of the closed polygon.
     if (pl == 0) level.back() = level.front();
     if (pl == int(level.size()) - 1) level.front() = level.back();
-    ComputeLoopOnMeshPolygon_withArcHeightInfo();
+    ComputeVerticalLoopPolygon();
   } else {
     Vector3& moved = augmentedArc.points[pos];
     const Vector3 orgPt = moved;
     moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, orgPt, pointNormal);
-    ComputeLoopOnMeshPolygon_withArcHeightInfo();
+    ComputeVerticalLoopPolygon();
     moved = orgPt;
-    outLevelCycle = *_levelCyclePtr;
+    outLevelCycle = *levelCycle_;
   }
 }
 
-void NonOverlappedLevelCycleAndArc::ComputeLoopOnMeshPolygon_withArcHeightInfo() {
-  const ReebLoop& loop = *_basisLoopPtr;
-  const std::vector<bool>& reachesLevel = *_arcHeightRangeIntersectingLevelsetPtr;
+void NonOverlappedLevelCycleAndArc::ComputeVerticalLoopPolygon() {
+  const ReebLoop& loop = *basisLoop_;
+  const std::vector<bool>& reachesLevel = *arcsReachingLevel_;
   std::vector<Vector3>& out = outVerticalCycle.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
@@ -208,14 +205,14 @@ void NonOverlappedLevelCycleAndArc::ComputeLoopOnMeshPolygon_withArcHeightInfo()
         out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
       continue;
     }
-    const bool pushedArc = a == _arcId && !move_common_pt_on_level_cycle;
+    const bool pushedArc = a == levelArc && !pushLevelCycle;
     AppendAlongArc(pushedArc ? augmentedArc : q, RunsUp(loop, arcs_, t), true, out);
   }
   ClosePolygon(outVerticalCycle);
 }
 
 Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPosition, int x) const {
-  const ReebLoop& loop = *_basisLoopPtr;
+  const ReebLoop& loop = *basisLoop_;
   // The arc the loop takes at x before or after the level arc; the first
   // arc when the loop does not run along the level arc.
   int t = 0;
@@ -227,7 +224,7 @@ Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPositio
   const int nq = int(q.size());
   // Its inner points are on the polygon when it reaches the level;
   // otherwise the polygon goes straight to its far end.
-  if ((*_arcHeightRangeIntersectingLevelsetPtr)[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
+  if ((*arcsReachingLevel_)[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
   return q[x == arc.lowerNode ? 0 : nq - 1];
 }
 

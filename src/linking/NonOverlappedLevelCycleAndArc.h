@@ -26,7 +26,7 @@ namespace loomik {
 /// Use: construct once; per horizontal loop InitLevelCycleAndArc,
 /// InitArcLevelPointType, SetOwnVerticalType and
 /// ComputeIntersectionBetweenLevelCycleAndArc; then per vertical loop
-/// InitVerticalPath and SetArcHeightRangeIntersectingLevelsetPtr, and per
+/// InitVerticalPath and SetArcsReachingLevel, and per
 /// polygon pair ResetBool + ComputeOutputCycles (outLevelCycle and
 /// outVerticalCycle, both closed).
 class NonOverlappedLevelCycleAndArc {
@@ -40,8 +40,8 @@ class NonOverlappedLevelCycleAndArc {
 
   bool levelDuplicate = false;                 ///< the common point is a point of the level cycle
   bool arcDuplicate = false;                   ///< the common point is a point of the level arc's path
-  int _arcId = -1;                             ///< the level arc
-  bool move_common_pt_on_level_cycle = false;  ///< push the level cycle (else the vertical loop)
+  int levelArc = -1;                             ///< the level arc
+  bool pushLevelCycle = false;  ///< push the level cycle (else the vertical loop)
   Vector3 pointNormal;                         ///< surface normal at the common point
   int pointPositionInLevelCycleVector = -1;    ///< index of the common point in augmentedLevelCycles
   int pointPositionInArcVector = -1;           ///< index of the common point in augmentedArc
@@ -52,9 +52,6 @@ class NonOverlappedLevelCycleAndArc {
   double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
   bool ownVerticalType = false;                ///< type (pathType != 0) of the horizontal loop's own vertical loop
 
-  /// Chooses the polygon that ComputeOutputCycles pushes.
-  void InitBool(bool moveLevelCycle) { move_common_pt_on_level_cycle = moveLevelCycle; }
-
   /// Starts on a new horizontal loop: forgets the last one's results, and
   /// copies the level cycle and the path of its level arc arcId.
   void InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId);
@@ -63,8 +60,8 @@ class NonOverlappedLevelCycleAndArc {
   /// (referenced, not copied).
   void InitArcLevelPointType(const std::vector<PointType>* levelCyclePointTypePtr,
                              const std::vector<PointType>* arcPointTypePtr) {
-    _levelCyclePointTypePtr = levelCyclePointTypePtr;
-    _arcPointTypePtr = arcPointTypePtr;
+    levelCyclePointTypes_ = levelCyclePointTypePtr;
+    arcPointTypes_ = arcPointTypePtr;
   }
 
   /// Sets ownVerticalType: the side the level cycle is pushed to.
@@ -84,8 +81,8 @@ class NonOverlappedLevelCycleAndArc {
 
   /// One flag per arc position of the vertical loop: the arc reaches the
   /// level height, so its inner points are drawn (referenced, not copied).
-  void SetArcHeightRangeIntersectingLevelsetPtr(const std::vector<bool>* flags) {
-    _arcHeightRangeIntersectingLevelsetPtr = flags;
+  void SetArcsReachingLevel(const std::vector<bool>* flags) {
+    arcsReachingLevel_ = flags;
   }
 
   /// Chooses the polygon to push and empties both results.
@@ -103,7 +100,7 @@ class NonOverlappedLevelCycleAndArc {
   /// inner points of every flagged arc (the level arc with the pushed common
   /// point when the vertical loop is the one pushed), only the start point
   /// of the others.
-  void ComputeLoopOnMeshPolygon_withArcHeightInfo();
+  void ComputeVerticalLoopPolygon();
 
  private:
   /// The point next to vertex x on the vertical loop's polygon, on the side
@@ -116,11 +113,11 @@ class NonOverlappedLevelCycleAndArc {
   const std::vector<Polygon>& arcOnMesh_;
   std::ostream& console_;
 
-  const ReebLoop* _basisLoopPtr = nullptr;
-  const std::vector<PointType>* _levelCyclePointTypePtr = nullptr;
-  const std::vector<PointType>* _arcPointTypePtr = nullptr;
-  const Polygon* _levelCyclePtr = nullptr;
-  const std::vector<bool>* _arcHeightRangeIntersectingLevelsetPtr = nullptr;
+  const ReebLoop* basisLoop_ = nullptr;
+  const std::vector<PointType>* levelCyclePointTypes_ = nullptr;
+  const std::vector<PointType>* arcPointTypes_ = nullptr;
+  const Polygon* levelCycle_ = nullptr;
+  const std::vector<bool>* arcsReachingLevel_ = nullptr;
 };
 
 }  // namespace loomik

@@ -17,14 +17,14 @@ NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vecto
       detour_(mesh, paths.separatedArcPaths, paths.separatedOffsetArcPaths, paths.edgeArcPoints) {}
 
 void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
-  const ReebLoop& loop = *_loopOnMeshPtr;
+  const ReebLoop& loop = *loopOnMesh_;
   std::vector<Vector3>& out = outLoopOnMesh.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = objPaths_[a];
     if (q.points.size() < 2) continue;
     const bool upward = RunsUp(loop, arcs_, t);
-    if ((*_bVecLoopOnMeshPtr)[t])
+    if ((*loopOnMeshStraight_)[t])
       out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
     else
       AppendAlongArc(q, upward, true, out);
@@ -32,11 +32,11 @@ void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
   ClosePolygon(outLoopOnMesh);
 }
 
-void NonOverlappingCycles::ComputeBasisLoopPolygon_1() {
-  const ReebLoop& basis = *_basisLoopPtr;
-  const ReebLoop& onMesh = *_loopOnMeshPtr;
+void NonOverlappingCycles::ComputeBasisLoopPolygon() {
+  const ReebLoop& basis = *basisLoop_;
+  const ReebLoop& onMesh = *loopOnMesh_;
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
-  const bool sameLoop = _basisLoopPtr == _loopOnMeshPtr;
+  const bool sameLoop = basisLoop_ == loopOnMesh_;
 
   // Nodes of the loop on mesh that the basis loop passes too, with their
   // position in the loop on mesh (the later one for a node passed twice).
@@ -60,7 +60,7 @@ void NonOverlappingCycles::ComputeBasisLoopPolygon_1() {
     } else if (!q.points.empty()) {
       out.push_back(q.points[NodeIndexOnPath(arcs_[a], s, int(q.points.size()))]);
     }
-    if (sameLoop || !(*_bVecBasisLoopPtr)[t]) AppendAlongArc(q, RunsUp(basis, arcs_, t), false, out);
+    if (sameLoop || !(*basisLoopStraight_)[t]) AppendAlongArc(q, RunsUp(basis, arcs_, t), false, out);
   }
   ClosePolygon(outBasisLoop);
 }
@@ -74,8 +74,8 @@ PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s
 }
 
 void NonOverlappingCycles::AppendDetour(double dir, int t, int s, int q) {
-  const ReebLoop& basis = *_basisLoopPtr;
-  const ReebLoop& onMesh = *_loopOnMeshPtr;
+  const ReebLoop& basis = *basisLoop_;
+  const ReebLoop& onMesh = *loopOnMesh_;
   const DetourNeighbours nb{
       Neighbour(basis, t, s, selfPaths_, selfTypes_),
       Neighbour(basis, PreviousPosition(basis, t), s, selfPaths_, selfTypes_),
@@ -85,7 +85,7 @@ void NonOverlappingCycles::AppendDetour(double dir, int t, int s, int q) {
   if (nb.selfEdge.OnEdge() && nb.selfPreEdge.OnEdge())
     detour_.WalkAroundVertexToMakeIntersectionAtFace(dir, s, nb, outBasisLoop.points);
   else
-    detour_.WalkAroundVertexToMakeIntersectionAtFace_edgeCase(dir, s, nb, outBasisLoop.points);
+    detour_.WalkAroundVertexToFaceAtEdge(dir, s, nb, outBasisLoop.points);
 }
 
 }  // namespace loomik

@@ -25,9 +25,9 @@ namespace loomik {
 /// such an arc as its start point alone, the basis loop keeps only its start
 /// point or detour.
 ///
-/// Use: construct once; per pair SetBoolVectorPtr, ResetLoopOnMesh +
+/// Use: construct once; per pair SetStraightFlags, ResetLoopOnMesh +
 /// ComputeLoopOnMeshPolygon (outLoopOnMesh), ResetBasisLoop +
-/// ComputeBasisLoopPolygon_1 (outBasisLoop). Both results are closed.
+/// ComputeBasisLoopPolygon (outBasisLoop). Both results are closed.
 class NonOverlappingCycles {
  public:
   /// The mesh (with its triangle normals), the simplified arcs, and the paths
@@ -36,23 +36,23 @@ class NonOverlappingCycles {
   NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedArc>& arcs,
                        const ArcPathsOnMesh& paths);
 
-  Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon_1
+  Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon
   Polygon outLoopOnMesh;  ///< result of ComputeLoopOnMeshPolygon
 
   /// The straight flags of the loop on mesh and of the basis loop, one per
   /// arc position of each (referenced, not copied).
-  void SetBoolVectorPtr(const std::vector<bool>* inLoopOnMeshPtr, const std::vector<bool>* inBasisLoopPtr) {
-    _bVecLoopOnMeshPtr = inLoopOnMeshPtr;
-    _bVecBasisLoopPtr = inBasisLoopPtr;
+  void SetStraightFlags(const std::vector<bool>* inLoopOnMeshPtr, const std::vector<bool>* inBasisLoopPtr) {
+    loopOnMeshStraight_ = inLoopOnMeshPtr;
+    basisLoopStraight_ = inBasisLoopPtr;
   }
   /// Sets the loop on mesh and empties outLoopOnMesh.
   void ResetLoopOnMesh(const ReebLoop* loop) {
-    _loopOnMeshPtr = loop;
+    loopOnMesh_ = loop;
     outLoopOnMesh.points.clear();
   }
   /// Sets the basis loop and empties outBasisLoop.
   void ResetBasisLoop(const ReebLoop* loop) {
-    _basisLoopPtr = loop;
+    basisLoop_ = loop;
     outBasisLoop.points.clear();
   }
 
@@ -62,7 +62,7 @@ class NonOverlappingCycles {
   /// Appends the basis loop to outBasisLoop, along the self paths, with a
   /// vertex detour at every node it shares with the loop on mesh (every node
   /// when both are the same loop). Throws FatalError as the detour does.
-  void ComputeBasisLoopPolygon_1();
+  void ComputeBasisLoopPolygon();
 
  private:
   /// The neighbour of node s on the arc at position t of loop, in the given
@@ -81,10 +81,10 @@ class NonOverlappingCycles {
   const std::vector<std::vector<PointType>>& objTypes_;
   VertexDetour detour_;
 
-  const std::vector<bool>* _bVecLoopOnMeshPtr = nullptr;
-  const std::vector<bool>* _bVecBasisLoopPtr = nullptr;
-  const ReebLoop* _basisLoopPtr = nullptr;
-  const ReebLoop* _loopOnMeshPtr = nullptr;
+  const std::vector<bool>* loopOnMeshStraight_ = nullptr;
+  const std::vector<bool>* basisLoopStraight_ = nullptr;
+  const ReebLoop* basisLoop_ = nullptr;
+  const ReebLoop* loopOnMesh_ = nullptr;
 };
 
 }  // namespace loomik

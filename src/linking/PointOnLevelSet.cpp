@@ -13,7 +13,7 @@ Vector3 FindPointOnLevelSetIntersectingArc(const ReebGraph& graph, const std::ve
   if (n < 2 || int(ptType.size()) != n) throw FatalError({"can not find the point in this arc path"}, kExitInternal);
 
   // The lower end vertex, then the last segment.
-  const int v = ptType[n - 1].first;
+  const int v = ptType[n - 1].id;
   if (graph.Height(v) == L) return mesh.Position(v);
   const double c = P[n - 2] * graph.heightDirection;
   if (c == L) return P[n - 2];
@@ -24,7 +24,7 @@ Vector3 FindPointOnLevelSetIntersectingArc(const ReebGraph& graph, const std::ve
 
   // The first crossed edge, going up, whose end heights span the level.
   for (int t = n - 2; t >= 1; --t) {
-    const MeshEdge& edge = mesh.edges[ptType[t].first];
+    const MeshEdge& edge = mesh.edges[ptType[t].id];
     const double h0 = graph.Height(edge.v0), h1 = graph.Height(edge.v1);
     if ((h0 >= L && L >= h1) || (h1 >= L && L >= h0)) {
       if (L == h0) return mesh.Position(edge.v0);
@@ -35,7 +35,7 @@ Vector3 FindPointOnLevelSetIntersectingArc(const ReebGraph& graph, const std::ve
   }
 
   // The upper end vertex, then the first segment.
-  const int u = ptType[0].first;
+  const int u = ptType[0].id;
   if (graph.Height(u) == L) return mesh.Position(u);
   const double d = P[1] * graph.heightDirection;
   if (d == L) return P[1];

@@ -12,7 +12,7 @@
 
 #include "common/FatalError.h"
 
-namespace loomik::IntersectonComputing {
+namespace loomik::SegmentCrossings {
 namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -226,18 +226,18 @@ double MedianExtent(const std::vector<PlaneSegment>& a, const std::vector<PlaneS
 
 }  // namespace
 
-void NewValueForLinkNumber(int crossing_type, int heightFlag, int incrementalValue,
-                           int& _link_number) {
-  if (crossing_type > 0)
-    _link_number += heightFlag * incrementalValue;
+void NewValueForLinkNumber(int crossingType, int heightFlag, int incrementalValue,
+                           int& linkNumber) {
+  if (crossingType > 0)
+    linkNumber += heightFlag * incrementalValue;
   else
-    _link_number -= heightFlag * incrementalValue;
+    linkNumber -= heightFlag * incrementalValue;
 }
 
-CrossingCount CountSignedCrossings(const std::vector<Vector3>& inPly_a,
-                                   const std::vector<Vector3>& inPly_b) {
-  const std::vector<PlaneSegment> segsA = ProjectedSegments(inPly_a);
-  const std::vector<PlaneSegment> segsB = ProjectedSegments(inPly_b);
+CrossingCount CountSignedCrossings(const std::vector<Vector3>& firstPolygon,
+                                   const std::vector<Vector3>& secondPolygon) {
+  const std::vector<PlaneSegment> segsA = ProjectedSegments(firstPolygon);
+  const std::vector<PlaneSegment> segsB = ProjectedSegments(secondPolygon);
   const std::vector<Box> runsB = RunBoxes(segsB);
   CrossingCount count;
   // Pairs are visited in the order (segment of a, segment of b); skipping a
@@ -261,12 +261,12 @@ CrossingCount CountSignedCrossings(const std::vector<Vector3>& inPly_a,
           count.outcome = CrossingOutcome::kPointInSegment;
           return count;
         }
-        const int cross_type_by_fixed_uv =
+        const int crossTypeByFixedUV =
             CGAL::orientation(uv.p, uv.q, ab.p) == CGAL::LEFT_TURN ? -1 : 1;
-        const double height_uv = HeightAt(*resPoint, uv.p, uv.q, inPly_b[j], inPly_b[j + 1]);
-        const double height_ab = HeightAt(*resPoint, ab.p, ab.q, inPly_a[i], inPly_a[i + 1]);
-        const int heightFlag = height_uv > height_ab ? 1 : -1;
-        NewValueForLinkNumber(cross_type_by_fixed_uv, heightFlag, 4, count.signedSum);
+        const double heightUV = HeightAt(*resPoint, uv.p, uv.q, secondPolygon[j], secondPolygon[j + 1]);
+        const double heightAB = HeightAt(*resPoint, ab.p, ab.q, firstPolygon[i], firstPolygon[i + 1]);
+        const int heightFlag = heightUV > heightAB ? 1 : -1;
+        NewValueForLinkNumber(crossTypeByFixedUV, heightFlag, 4, count.signedSum);
       }
     }
   }
@@ -287,17 +287,12 @@ int LinkNumberFromCount(const CrossingCount& count) {
   return count.signedSum / 8;
 }
 
-int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
-                           const std::vector<Vector3>& inPly_b) {
-  return LinkNumberFromCount(CountSignedCrossings(inPly_a, inPly_b));
-}
-
-std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inPly_a,
-                                                 const std::vector<Vector3>& inPly_b) {
-  if (inPly_a.size() < 2 || inPly_b.size() < 2) return 0;
-  const std::vector<PlaneSegment> segsA = ProjectedSegments(inPly_a);
-  const std::vector<PlaneSegment> segsB = ProjectedSegments(inPly_b);
-  const Box boxA = BoxOf(inPly_a), boxB = BoxOf(inPly_b);
+std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& firstPolygon,
+                                                 const std::vector<Vector3>& secondPolygon) {
+  if (firstPolygon.size() < 2 || secondPolygon.size() < 2) return 0;
+  const std::vector<PlaneSegment> segsA = ProjectedSegments(firstPolygon);
+  const std::vector<PlaneSegment> segsB = ProjectedSegments(secondPolygon);
+  const Box boxA = BoxOf(firstPolygon), boxB = BoxOf(secondPolygon);
   if (boxA.Disjoint(boxB)) return 0;
   // Crossings lie in both boxes; segments of a outside the common part meet
   // nothing.
@@ -320,7 +315,7 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
 
   // Two segments that cross share the cell of their crossing; a pair that
   // shares several cells is tested in the first of them along uv only.
-  const double touching = kTouchingGap * Scale(inPly_a, inPly_b);
+  const double touching = kTouchingGap * Scale(firstPolygon, secondPolygon);
   constexpr std::size_t kNone = std::size_t(-1);
   std::vector<std::size_t> lastTestedWith(segsA.size(), kNone);
   int signedSum = 0;
@@ -346,7 +341,7 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
         }
         // The sign of the crossing is the orientation of the two segments
         // in space; zero when they meet there.
-        const Vector3 &a = inPly_a[i], &b = inPly_a[i + 1], &u = inPly_b[j], &v = inPly_b[j + 1];
+        const Vector3 &a = firstPolygon[i], &b = firstPolygon[i + 1], &u = secondPolygon[j], &v = secondPolygon[j + 1];
         const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
                                                          Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
         if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching)
@@ -361,4 +356,4 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inP
   return signedSum / 2;
 }
 
-}  // namespace loomik::IntersectonComputing
+}  // namespace loomik::SegmentCrossings

@@ -5,7 +5,7 @@
 
 #include "mesh/Vector3.h"
 
-namespace loomik::IntersectonComputing {
+namespace loomik::SegmentCrossings {
 
 /// How a crossing count over a projection ended.
 enum class CrossingOutcome {
@@ -20,29 +20,24 @@ struct CrossingCount {
   int signedSum = 0;  ///< +-4 per proper crossing; partial when degenerate
 };
 
-/// Adds heightFlag * incrementalValue to _link_number when crossing_type > 0
+/// Adds heightFlag * incrementalValue to linkNumber when crossingType > 0
 /// and subtracts it otherwise.
-void NewValueForLinkNumber(int crossing_type, int heightFlag, int incrementalValue,
-                           int& _link_number);
+void NewValueForLinkNumber(int crossingType, int heightFlag, int incrementalValue,
+                           int& linkNumber);
 
 /// Signed crossing sum of two closed polygons given in projection frame
 /// coordinates (x, y in the plane, z the height). Each proper crossing of a
 /// segment ab of the first with a segment uv of the second adds
 /// 4 * (a left of u->v ? -1 : +1) * (second above first ? +1 : -1), decided
 /// with exact predicates. Stops at the first degenerate crossing.
-CrossingCount CountSignedCrossings(const std::vector<Vector3>& inPly_a,
-                                   const std::vector<Vector3>& inPly_b);
+CrossingCount CountSignedCrossings(const std::vector<Vector3>& firstPolygon,
+                                   const std::vector<Vector3>& secondPolygon);
 
 /// The linking number for a count: signedSum / 8. Throws FatalError for a
 /// degenerate projection ("point in segment", status 1; "colinear ", status
 /// 6) and for a sum that is not a multiple of 8 ("WRONG LINK NUMBER
 /// COMPUTATION", status 6).
 int LinkNumberFromCount(const CrossingCount& count);
-
-/// Linking number of two closed polygons given in projection frame
-/// coordinates; throws FatalError as LinkNumberFromCount does.
-int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
-                           const std::vector<Vector3>& inPly_b);
 
 /// Linking number of two closed polygons given in projection frame
 /// coordinates, or nothing when this projection is degenerate for the pair: a
@@ -55,7 +50,7 @@ int LinkNumberOfTow3DLines(const std::vector<Vector3>& inPly_a,
 /// their product. Every decision is an exact predicate on the given
 /// coordinates: the crossing test (plane orientations) and the crossing's sign
 /// (the orientation of the two segments in space).
-std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& inPly_a,
-                                                 const std::vector<Vector3>& inPly_b);
+std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& firstPolygon,
+                                                 const std::vector<Vector3>& secondPolygon);
 
-}  // namespace loomik::IntersectonComputing
+}  // namespace loomik::SegmentCrossings

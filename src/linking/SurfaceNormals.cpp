@@ -28,8 +28,8 @@ Vector3 WalkEdgeForNormal(const Surface& mesh, int eid) {
 }
 
 Vector3 TranslatePoint(double dir, double scale, const Vector3& curPt, const Vector3& normal) {
-  const double sq_dist_ab = scale > kMaxLift ? kMaxLift * dir : 0.5 * scale * dir;
-  return curPt + sq_dist_ab * normal;
+  const double squaredDistanceAB = scale > kMaxLift ? kMaxLift * dir : 0.5 * scale * dir;
+  return curPt + squaredDistanceAB * normal;
 }
 
 }  // namespace loomik

@@ -13,14 +13,14 @@ namespace {
 /// Whether vertex x is an obj vertex: a neighbour of the other loop that is a
 /// vertex, reached from the critical vertex along a spoke.
 bool IsObjVertex(const DetourNeighbours& nb, int x) {
-  return (nb.objEdge.IsVertex() && nb.objEdge.type.first == x) ||
-         (nb.objPreEdge.IsVertex() && nb.objPreEdge.type.first == x);
+  return (nb.objEdge.IsVertex() && nb.objEdge.type.id == x) ||
+         (nb.objPreEdge.IsVertex() && nb.objPreEdge.type.id == x);
 }
 
 /// Whether the other loop touches edge e with a neighbour: a point inside e,
 /// or a vertex at one of its ends.
 bool ObjTouches(const MeshEdge& edge, int e, const PathNeighbour& obj) {
-  return obj.OnEdge() ? obj.type.first == e : HasEnd(edge, obj.type.first);
+  return obj.OnEdge() ? obj.type.id == e : HasEnd(edge, obj.type.id);
 }
 
 [[noreturn]] void ThrowDetourError(const std::string& message) { throw FatalError({message}, kExitInternal); }
@@ -34,7 +34,7 @@ VertexDetour::VertexDetour(const Surface& mesh, const std::vector<Polygon>& self
 void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int critNode, const DetourNeighbours& nb,
                                                             std::vector<Vector3>& outPts) const {
   const Vector3 c = mesh_.Position(critNode);
-  const int selfEdge = nb.selfEdge.type.first, selfPreEdge = nb.selfPreEdge.type.first;
+  const int selfEdge = nb.selfEdge.type.id, selfPreEdge = nb.selfPreEdge.type.id;
   if (selfEdge == selfPreEdge) {
     // In and out through one edge: two lifted points beside it.
     const int t = TriangleFacing(selfEdge, critNode);
@@ -48,11 +48,11 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int crit
   WalkSpokes(dir, critNode, start, {selfEdge, false, false}, nb, outPts);
 }
 
-void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir, int critNode,
+void VertexDetour::WalkAroundVertexToFaceAtEdge(double dir, int critNode,
                                                                      const DetourNeighbours& nb,
                                                                      std::vector<Vector3>& outPts) const {
   const PathNeighbour &self = nb.selfEdge, &selfPre = nb.selfPreEdge;
-  const int selfEdge = self.type.first, selfPreEdge = selfPre.type.first;
+  const int selfEdge = self.type.id, selfPreEdge = selfPre.type.id;
 
   // Do both self neighbours lie in one triangle with the vertex?
   bool nbSharedTriangle = false;
@@ -80,8 +80,8 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir,
   if (self.OnEdge()) {
     WalkSpokes(dir, critNode, start, {selfEdge, false, true}, nb, outPts);
   } else {
-    const int ver_terminate_edge = SpokeTo(critNode, selfEdge);
-    WalkSpokes(dir, critNode, start, {ver_terminate_edge, true, true}, nb, outPts);
+    const int terminalEdge = SpokeTo(critNode, selfEdge);
+    WalkSpokes(dir, critNode, start, {terminalEdge, true, true}, nb, outPts);
     outPts.push_back(PointTowardVertex(dir, critNode, selfEdge, nb));
   }
 }
@@ -89,7 +89,7 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir,
 void VertexDetour::CheckIntersectionOnTriangle(double dir, int critNode, const Vector3& ptOnEdge, int reachedEdge,
                                                int activeTriangleIdx, const DetourNeighbours& nb,
                                                std::vector<Vector3>& outPts) const {
-  auto reached = [reachedEdge](const PathNeighbour& n) { return n.OnEdge() && n.type.first == reachedEdge; };
+  auto reached = [reachedEdge](const PathNeighbour& n) { return n.OnEdge() && n.type.id == reachedEdge; };
   const bool bSelfEdgeReached = reached(nb.selfEdge);
   const bool bObjEdgeReached = reached(nb.objEdge);
   const bool bObjPreEdgeReached = reached(nb.objPreEdge);
@@ -167,7 +167,7 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
 VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, const DetourNeighbours& nb,
                                                             bool liftByFullDistance,
                                                             std::vector<Vector3>& outPts) const {
-  const int selfPreEdge = nb.selfPreEdge.type.first;
+  const int selfPreEdge = nb.selfPreEdge.type.id;
   const MeshEdge& edge = mesh_.edges[selfPreEdge];
   const int triangle = TriangleFacing(selfPreEdge, v);
 
@@ -182,10 +182,10 @@ VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, c
 }
 
 Vector3 VertexDetour::PointBeside(double dir, int v, const PathNeighbour& neighbour, const DetourNeighbours& nb) const {
-  if (neighbour.IsVertex()) return PointTowardVertex(dir, v, neighbour.type.first, nb);
+  if (neighbour.IsVertex()) return PointTowardVertex(dir, v, neighbour.type.id, nb);
   const Vector3 c = mesh_.Position(v);
   return LiftedOverTriangle(mesh_, Mid(c, 0.5, neighbour.pt), 0.5 * norm(c - neighbour.pt), dir,
-                            TriangleFacing(neighbour.type.first, v));
+                            TriangleFacing(neighbour.type.id, v));
 }
 
 Vector3 VertexDetour::PointTowardVertex(double dir, int v, int w, const DetourNeighbours& nb) const {

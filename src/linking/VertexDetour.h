@@ -11,14 +11,14 @@ namespace loomik {
 /// Per mesh edge: (arc, point index) of every arc-path point inside the edge.
 using EdgeIntersections = std::vector<std::vector<std::pair<int, int>>>;
 
-/// A neighbour of a critical vertex on an arc path: where it lies ((v, 0)
-/// mesh vertex v, (e, 1) inside edge e) and its position.
+/// A neighbour of a critical vertex on an arc path: where it lies (a mesh
+/// vertex or a point inside an edge) and its position.
 struct PathNeighbour {
   PointType type;
   Vector3 pt;
 
-  bool IsVertex() const { return type.second == 0; }
-  bool OnEdge() const { return type.second == 1; }
+  bool IsVertex() const { return type.kind == PointKind::kVertex; }
+  bool OnEdge() const { return type.kind == PointKind::kEdge; }
 };
 
 /// The four neighbours of the critical vertex a detour is built from.
@@ -63,7 +63,7 @@ class VertexDetour {
   /// The detour around critNode when a self neighbour is a vertex; appends it
   /// to outPts. Throws FatalError ("go and come on the same edge ", status
   /// kExitVertexDetour) when both self neighbours are the same vertex.
-  void WalkAroundVertexToMakeIntersectionAtFace_edgeCase(double dir, int critNode, const DetourNeighbours& nb,
+  void WalkAroundVertexToFaceAtEdge(double dir, int critNode, const DetourNeighbours& nb,
                                                          std::vector<Vector3>& outPts) const;
 
   /// After a spoke crossing into triangle activeTriangleIdx, whose edge

@@ -59,9 +59,9 @@ std::vector<PointType> SearchFromStartEdges(const ReebGraph& graph, const Simpli
                           std::to_string(high) + " on arc " + std::to_string(label - 1)},
                      kExitInternal);
 
-  std::vector<PointType> types{{high, 0}};
-  for (int e = last; parents[e] != kStart; e = parents[e]) types.emplace_back(e, 1);
-  types.emplace_back(low, 0);
+  std::vector<PointType> types{{high, PointKind::kVertex}};
+  for (int e = last; parents[e] != kStart; e = parents[e]) types.emplace_back(e, PointKind::kEdge);
+  types.emplace_back(low, PointKind::kVertex);
   return types;
 }
 
@@ -84,7 +84,7 @@ ArcPathTypes TraceArcPath(const ReebGraph& graph, int arc) {
   const auto [edge, hasEdge] = mesh.EdgeIndex(low, high);
   if (hasEdge &&
       (result.special || graph.LevelSetCrossingOnArc(arc + 1, low, high, edge, false))) {
-    result.types = {{high, 0}, {low, 0}};
+    result.types = {{high, PointKind::kVertex}, {low, PointKind::kVertex}};
     result.special = false;
     return result;
   }

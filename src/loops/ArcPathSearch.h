@@ -11,8 +11,8 @@
 
 namespace loomik {
 
-/// The route of one arc as point types: (high, 0) first, (low, 0) last, and
-/// between them (e, 1) for every crossed edge e, consecutive entries on a
+/// The route of one arc as point types: vertex high first, vertex low last,
+/// and between them an edge point for every crossed edge, consecutive entries on a
 /// common triangle.
 struct ArcPathTypes {
   std::vector<PointType> types;

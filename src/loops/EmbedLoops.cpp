@@ -25,12 +25,12 @@ ArcWalkState InitialSide(const Surface& mesh, const MapLoopsBackToMeshLevelSetAn
   ArcWalkState state;
   state.current_active_vertex = base;
   if (T.size() == 2) {
-    const int edge = mesh.EdgeIndex(T[0].first, T[1].first).first;
+    const int edge = mesh.EdgeIndex(T[0].id, T[1].id).first;
     state.nTriangleIdForOrientation = mesh.edges[edge].adjTriangles[0];
     const int x = mesh.OppositeVertex(state.nTriangleIdForOrientation, edge);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
   } else {
-    const int e = base == arc.lowerNode ? T[T.size() - 2].first : T[1].first;
+    const int e = base == arc.lowerNode ? T[T.size() - 2].id : T[1].id;
     state.nTriangleIdForOrientation = TriangleWithVertex(mesh, e, base);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.edges[e].v0, e);
   }
@@ -55,9 +55,9 @@ EdgeWalk EmbedVerticalLoop(const ReebGraph& graph, const ArcPathsOnMesh& paths,
     const bool climbs = N[j] == graph.simplifiedArcs[A[j]].lowerNode;
     int init, L;
     if (n == 2) {
-      init = L = climbs ? T[0].first : T[n - 1].first;
+      init = L = climbs ? T[0].id : T[n - 1].id;
     } else {
-      const MeshEdge& first = mesh.edges[climbs ? T[n - 2].first : T[1].first];
+      const MeshEdge& first = mesh.edges[climbs ? T[n - 2].id : T[1].id];
       init = first.v0;
       L = first.v1;
     }

@@ -8,7 +8,7 @@
 namespace loomik {
 namespace {
 
-bool IsEdgePoint(const PointType& type) { return type.second == 1; }
+bool IsEdgePoint(const PointType& type) { return type.kind == PointKind::kEdge; }
 
 [[noreturn]] void VertexOnLevelCycle() {
   throw FatalError({"error in levelset mapping, exist an vertex?"}, kExitLoopBasis);
@@ -46,21 +46,21 @@ EdgeWalk MapLoopsBackToMeshLevelSetAndArc::ComputeLevelCycle(const std::vector<P
   EdgeWalk walk;
   if (T.empty()) return walk;
   const int n = int(T.size());
-  int w = IsEdgePoint(T[0]) ? mesh_.edges[T[0].first].v0 : T[0].first;
+  int w = IsEdgePoint(T[0]) ? mesh_.edges[T[0].id].v0 : T[0].id;
   const int first = w;
   walk.vertices.push_back(w);
   for (int k = 1; k + 1 < n; ++k) {
     if (!IsEdgePoint(T[k])) VertexOnLevelCycle();
-    if (HasEnd(mesh_.edges[T[k].first], w)) continue;
+    if (HasEnd(mesh_.edges[T[k].id], w)) continue;
     if (!IsEdgePoint(T[k - 1])) VertexOnLevelCycle();
-    StepBesideCrossing(*this, mesh_, T[k - 1].first, T[k].first, w, walk);
+    StepBesideCrossing(*this, mesh_, T[k - 1].id, T[k].id, w, walk);
   }
   const PointType& closing = T[n - 1];
   if (!IsEdgePoint(closing)) VertexOnLevelCycle();
   if (w != first) {
-    walk.edges.push_back(HasEnd(mesh_.edges[closing.first], w)
-                             ? closing.first
-                             : FindEdgeConnectingTwoVertices(w, first, closing.first));
+    walk.edges.push_back(HasEnd(mesh_.edges[closing.id], w)
+                             ? closing.id
+                             : FindEdgeConnectingTwoVertices(w, first, closing.id));
     walk.vertices.push_back(first);
   }
   return walk;
@@ -84,14 +84,14 @@ void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& stat
 
   if (!IsEdgePoint(T[1])) VertexInsideArc();
   walk.vertices.push_back(init);
-  walk.edges.push_back(FindEdgeConnectingTwoVertices(w, init, T[1].first));
+  walk.edges.push_back(FindEdgeConnectingTwoVertices(w, init, T[1].id));
   w = init;
   for (int k = 2; k + 1 < n; ++k) {
     if (!IsEdgePoint(T[k])) VertexInsideArc();
-    StepBesideCrossing(*this, mesh_, T[k - 1].first, T[k].first, w, walk);
+    StepBesideCrossing(*this, mesh_, T[k - 1].id, T[k].id, w, walk);
   }
 
-  const int end = T[n - 1].first, lastCrossed = T[n - 2].first;
+  const int end = T[n - 1].id, lastCrossed = T[n - 2].id;
   if (end == w) throw FatalError({"the one before downforking pt is a vertex ?"}, kExitArcWalk);
   const int closing = FindEdgeConnectingTwoVertices(end, w, lastCrossed);
   walk.vertices.push_back(end);

@@ -40,15 +40,15 @@ PathAndOffset ParallelPathWithPointTypes(
   // The twin stays on the side of dirVertex: where the path turns round the
   // vertex two crossed edges share, the side vertex moves to the next edge's
   // other end unless it is that shared vertex.
-  int dirVertex = n > 2 ? mesh.edges[types[1].first].v0 : -1;
+  int dirVertex = n > 2 ? mesh.edges[types[1].id].v0 : -1;
   for (std::size_t k = 1; k + 1 < n; ++k) {
-    const int e = types[k].first;
+    const int e = types[k].id;
     const RepresentativePoints points =
         RepresentativePointsOnEdge(graph, lowIndexOnMesh, highIndexOnMesh, e, dirVertex);
     out.path.points.push_back(points.repPt_org);
     out.offset.points.push_back(points.repPt_dir);
     if (k + 2 < n) {
-      const MeshEdge& next = mesh.edges[types[k + 1].first];
+      const MeshEdge& next = mesh.edges[types[k + 1].id];
       const int shared = SharedVertex(next, mesh.edges[e]);
       if (dirVertex != shared) dirVertex = OtherEnd(next, shared);
     }

@@ -36,7 +36,7 @@ ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph) {
     PathAndOffset points = ParallelPathWithPointTypes(
         graph, traced.types, simplified.lowerNode, simplified.upperNode);
     for (int t = 0; t < int(traced.types.size()); ++t)
-      if (traced.types[t].second == 1) paths.edgeArcPoints[traced.types[t].first].emplace_back(arc, t);
+      if (traced.types[t].kind == PointKind::kEdge) paths.edgeArcPoints[traced.types[t].id].emplace_back(arc, t);
     paths.arcPaths[arc] = std::move(points.path);
     paths.offsetArcPaths[arc] = std::move(points.offset);
     paths.offsetArcPathPointTypes[arc] = traced.types;

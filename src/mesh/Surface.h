@@ -39,9 +39,25 @@ struct MeshTriangle {
   }
 };
 
-/// Where a point of a polygon on the surface lies: (v, 0) is mesh vertex v,
-/// (e, 1) a point inside mesh edge e, (t, 2) a point inside triangle t.
-using PointType = std::pair<int, int>;
+/// What kind of mesh element a point of a polygon on the surface lies on.
+enum class PointKind { kVertex, kEdge, kTriangle };
+
+/// Where a point of a polygon on the surface lies: mesh vertex `id`, a point
+/// inside mesh edge `id`, or a point inside triangle `id`.
+struct PointType {
+  PointType() = default;
+  PointType(int id, PointKind kind) : id(id), kind(kind) {}
+
+  int id = 0;
+  PointKind kind = PointKind::kVertex;
+
+  friend bool operator==(const PointType& a, const PointType& b) { return a.id == b.id && a.kind == b.kind; }
+  friend bool operator!=(const PointType& a, const PointType& b) { return !(a == b); }
+  /// By id, then kind.
+  friend bool operator<(const PointType& a, const PointType& b) {
+    return a.id < b.id || (a.id == b.id && a.kind < b.kind);
+  }
+};
 
 /// An ordered list of points: a polyline, or a closed polygon whose last point
 /// repeats the first.

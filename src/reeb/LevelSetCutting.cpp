@@ -21,15 +21,15 @@ Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type) 
   const Vector3 pa = mesh.Position(edge.v0), pb = mesh.Position(edge.v1);
   if (ha == hb) {
     *graph.console << "equal edge height" << std::endl;
-    type = {e, 1};
+    type = {e, PointKind::kEdge};
     return (pa + pb) * 0.5;
   }
   if (L == ha)
-    type = {edge.v0, 0};
+    type = {edge.v0, PointKind::kVertex};
   else if (L == hb)
-    type = {edge.v1, 0};
+    type = {edge.v1, PointKind::kVertex};
   else
-    type = {e, 1};
+    type = {e, PointKind::kEdge};
   return pa + (pb - pa) * ((L - ha) / (hb - ha));
 }
 

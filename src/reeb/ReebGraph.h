@@ -104,16 +104,16 @@ class ReebGraph {
   /// edge of the arc crosses the level, the walk cannot be completed, or two
   /// straight twins cannot be told apart.
   void CutLevelSet(Polygon& retPly, const SimplifiedArc& inArc, double levelSetValue) const;
-  /// The same, also recording one point type per point: (v, 0) at a vertex,
-  /// (e, 1) inside edge e.
-  void CutLevelSetWithPointTypes(Polygon& retPly, std::vector<std::pair<int, int>>& retPtType,
+  /// The same, also recording one point type per point: a vertex point at a vertex,
+  /// an edge point inside an edge.
+  void CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType>& retPtType,
                                        const SimplifiedArc& inArc, double levelSetValue) const;
   /// Traces the level-set polygon from edge edgeIndex across the triangles
   /// until it returns to its start triangle, then closes it.
   void TraceLevelSetFromEdge(Polygon& retPlg, int edgeIndex, double levelSetValue, int levelSetIndex,
                                      int targetArcIdx, bool special_case) const;
   /// The same, also recording point types.
-  void TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector<std::pair<int, int>>& retPair,
+  void TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector<PointType>& retPair,
                                           int edgeIndex, double levelSetValue, int levelSetIndex, int targetArcIdx,
                                           bool special_case) const;
   /// Whether the level-set crossing of mesh edge inEdgeIdx belongs to the

@@ -13,24 +13,19 @@ namespace loomik {
 
 /// A Z2 homology annotation: one entry per bit, each 0 or 1. All annotations
 /// of one mesh have the same length (twice the genus on a closed surface).
-using Annotation_Type = std::vector<char>;
+using Annotation = std::vector<char>;
 
 /// A loop as a walk: its mesh edge ids in traversal order, repeats allowed.
 using EdgePath = std::vector<int>;
 
 /// Orders (length, index) pairs by length, then by index.
-struct myFloatIntPairLessThan {
+struct LengthThenIndexLess {
   bool operator()(const std::pair<float, int>& a, const std::pair<float, int>& b) const {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
   }
 };
 
-/// Lexicographic order on annotations, position 0 first.
-struct Annotation_Type_LessThan {
-  bool operator()(const Annotation_Type& a, const Annotation_Type& b) const { return a < b; }
-};
-
 /// Candidate loops by (length, index in the candidate pool), shortest first.
-using SortedLoops = std::set<std::pair<float, int>, myFloatIntPairLessThan>;
+using SortedLoops = std::set<std::pair<float, int>, LengthThenIndexLess>;
 
 }  // namespace loomik

@@ -11,8 +11,8 @@
 
 namespace loomik {
 
-void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecEdgeAnno, std::ostream& console) {
-  HalfedgeBuildResult built = BuildHalfedgeSurface(inMesh);
+std::vector<Annotation> ComputeAnnotation(const Surface& mesh, std::ostream& console) {
+  HalfedgeBuildResult built = BuildHalfedgeSurface(mesh);
   if (built.degenerateTriangle >= 0)
     throw FatalError({"ERROR: invalid mesh: triangle " + std::to_string(built.degenerateTriangle) +
                       " repeats a vertex"},
@@ -29,17 +29,17 @@ void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecE
   }
 
   const HalfedgeSurface& surface = built.surface;
-  vecEdgeAnno.clear();
-  vecEdgeAnno.resize(inMesh.edges.size());
+  std::vector<Annotation> edgeAnnotations(mesh.edges.size());
   for (std::size_t e = 0; e < surface.EdgeCount(); ++e) {
     const int a = surface.vertex[2 * e];
     const int b = surface.vertex[2 * e + 1];
-    const auto [edgeId, found] = inMesh.EdgeIndex(a, b);
+    const auto [edgeId, found] = mesh.EdgeIndex(a, b);
     if (!found) throw FatalError({"EDGE NOT MATCHED in ANNOTATION COMPUTATION"}, kExitShortening);
-    Annotation_Type annotation(bits.bits);
+    Annotation annotation(bits.bits);
     for (std::size_t k = 0; k < bits.bits; ++k) annotation[k] = bits.Bit(e, k) ? 1 : 0;
-    vecEdgeAnno[std::size_t(edgeId)] = std::move(annotation);
+    edgeAnnotations[std::size_t(edgeId)] = std::move(annotation);
   }
+  return edgeAnnotations;
 }
 
 }  // namespace loomik

@@ -12,12 +12,10 @@ namespace loomik {
 /// r bits per edge (2g on a closed surface of genus g; on a surface with b
 /// boundary cycles, 2g + b - 1), such that a closed walk bounds exactly when
 /// the exclusive or of its edges' annotations is zero. The half-edges follow
-/// the surface's oriented triangles. vecEdgeAnno is replaced
-/// by one entry per mesh edge id. Prints "Time for computing edge annotation : " on console
+/// the surface's oriented triangles. Returns one annotation per mesh edge id. Prints "Time for computing edge annotation : " on console
 /// and the processor time taken. Throws FatalError: status 5 when the
 /// triangles do not form an oriented manifold surface, status 9 when the
 /// surface has an edge that the mesh does not.
-void ComputeAnnotation(const Surface& inMesh, std::vector<Annotation_Type>& vecEdgeAnno,
-                       std::ostream& console = NullConsole());
+std::vector<Annotation> ComputeAnnotation(const Surface& mesh, std::ostream& console = NullConsole());
 
 }  // namespace loomik

@@ -22,47 +22,47 @@ struct UnsettledTie {
   int source;                            ///< the base vertex
   std::size_t first, count;              ///< the candidates the base vertex added
   float bound;                           ///< the length bound they were found with
-  std::vector<Annotation_Type> classes;  ///< the run's classes independent of its shorter loops
+  std::vector<Annotation> classes;  ///< the run's classes independent of its shorter loops
 };
 
 /// The candidate loops found so far, only ever appended to (or replaced in
 /// place when a tie is settled). Candidate i has the distinct edge ids
 /// edges[start[i]] .. edges[finish[i]] (ascending), its closing edge
-/// non_tree_edges[i] and its homology class canonical_loops_annotation[i];
-/// sorted_loops orders the candidates by (length, index). tieAt[i] is the
+/// nonTreeEdges[i] and its homology class classes[i];
+/// byLength orders the candidates by (length, index). tieAt[i] is the
 /// index in `ties` of the unsettled run that candidate i opens, else -1.
 struct CandidatePool {
   std::vector<std::size_t> start, finish;
   std::vector<int> edges;
-  std::vector<int> non_tree_edges;
-  std::vector<Annotation_Type> canonical_loops_annotation;
-  SortedLoops sorted_loops;
+  std::vector<int> nonTreeEdges;
+  std::vector<Annotation> classes;
+  SortedLoops byLength;
   std::vector<int> tieAt;
   std::vector<UnsettledTie> ties;
 
-  std::size_t size() const { return non_tree_edges.size(); }
+  std::size_t size() const { return nonTreeEdges.size(); }
   /// Candidate i as a set of edge ids.
   EdgeLoop Loop(std::size_t i) const {
     return EdgeLoop(edges.begin() + long(start[i]), edges.begin() + long(finish[i]));
   }
   /// Appends one candidate of the given length; `loopEdges` ascending and
   /// distinct.
-  void Add(const std::vector<int>& loopEdges, int nonTreeEdge, Annotation_Type annotation, float length) {
-    sorted_loops.emplace(length, int(size()));
+  void Add(const std::vector<int>& loopEdges, int nonTreeEdge, Annotation annotation, float length) {
+    byLength.emplace(length, int(size()));
     start.push_back(edges.size());
     edges.insert(edges.end(), loopEdges.begin(), loopEdges.end());
     finish.push_back(edges.size());
-    non_tree_edges.push_back(nonTreeEdge);
-    canonical_loops_annotation.push_back(std::move(annotation));
+    nonTreeEdges.push_back(nonTreeEdge);
+    classes.push_back(std::move(annotation));
     tieAt.push_back(-1);
   }
   /// Replaces candidate i by another loop of the same length.
-  void Replace(std::size_t i, const std::vector<int>& loopEdges, int nonTreeEdge, Annotation_Type annotation) {
+  void Replace(std::size_t i, const std::vector<int>& loopEdges, int nonTreeEdge, Annotation annotation) {
     start[i] = edges.size();
     edges.insert(edges.end(), loopEdges.begin(), loopEdges.end());
     finish[i] = edges.size();
-    non_tree_edges[i] = nonTreeEdge;
-    canonical_loops_annotation[i] = std::move(annotation);
+    nonTreeEdges[i] = nonTreeEdge;
+    classes[i] = std::move(annotation);
   }
 };
 

@@ -17,7 +17,7 @@ std::size_t WordsFor(std::size_t bits) { return (bits + 63) / 64; }
 
 /// The edge annotations packed, `words` words per edge (an edge without
 /// annotation packs to zero).
-std::vector<std::uint64_t> PackAnnotations(const std::vector<Annotation_Type>& annotations, std::size_t words) {
+std::vector<std::uint64_t> PackAnnotations(const std::vector<Annotation>& annotations, std::size_t words) {
   std::vector<std::uint64_t> packed(annotations.size() * words, 0);
   for (std::size_t e = 0; e < annotations.size(); ++e)
     for (std::size_t i = 0; i < annotations[e].size() && i < 64 * words; ++i)
@@ -25,8 +25,8 @@ std::vector<std::uint64_t> PackAnnotations(const std::vector<Annotation_Type>& a
   return packed;
 }
 
-Annotation_Type Unpack(const std::uint64_t* words, std::size_t length) {
-  Annotation_Type a(length, 0);
+Annotation Unpack(const std::uint64_t* words, std::size_t length) {
+  Annotation a(length, 0);
   for (std::size_t i = 0; i < length; ++i) a[i] = char((words[i / 64] >> (i % 64)) & 1);
   return a;
 }
@@ -44,13 +44,13 @@ struct ClassCandidate {
 /// candidates' classes. Only these runs can take other loops, or the same
 /// loops in another order, when the equally long candidates come in another
 /// order; the greedy choice of independent loops is the same otherwise.
-std::vector<std::pair<float, std::vector<Annotation_Type>>> OrderDependentRuns(
-    const std::vector<Annotation_Type>& annotations, const SortedLoops& sorted, std::size_t length) {
-  std::vector<std::pair<float, std::vector<Annotation_Type>>> runs;
+std::vector<std::pair<float, std::vector<Annotation>>> OrderDependentRuns(
+    const std::vector<Annotation>& annotations, const SortedLoops& sorted, std::size_t length) {
+  std::vector<std::pair<float, std::vector<Annotation>>> runs;
   Z2EchelonBasis shorter(length);
   for (auto run = sorted.begin(); run != sorted.end() && shorter.size() < length;) {
     auto runEnd = run;
-    std::vector<Annotation_Type> independent;
+    std::vector<Annotation> independent;
     for (; runEnd != sorted.end() && runEnd->first == run->first; ++runEnd)
       if (!shorter.Contains(annotations[std::size_t(runEnd->second)]))
         independent.push_back(annotations[std::size_t(runEnd->second)]);
@@ -62,41 +62,36 @@ std::vector<std::pair<float, std::vector<Annotation_Type>>> OrderDependentRuns(
 
 }  // namespace
 
-const std::vector<std::uint64_t>& canonical_loops_computing::PackedAnnotations(
-    const edge_annotation_computing& edge_annotations_proxy, std::size_t words) {
-  const std::vector<Annotation_Type>& annotations = edge_annotations_proxy.edge_annotations;
-  if (packedOf_ != &annotations || packed_.size() != annotations.size() * words) {
-    packed_ = PackAnnotations(annotations, words);
-    packedOf_ = &annotations;
+const std::vector<std::uint64_t>& CandidateLoopSearch::PackedAnnotations(
+    const EdgeAnnotations& annotations, std::size_t words) {
+  const std::vector<Annotation>& perEdge = annotations.perEdge;
+  if (packedOf_ != &perEdge || packed_.size() != perEdge.size() * words) {
+    packed_ = PackAnnotations(perEdge, words);
+    packedOf_ = &perEdge;
   }
   return packed_;
 }
 
-void canonical_loops_computing::SetEdgeWeights(const std::vector<float>& in_weight) {
-  edge_weight_vec = in_weight;
-  searches_.clear();
-}
-
-void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool,
-                                                             const edge_annotation_computing& edge_annotations_proxy) {
-  if (base_pt_index.empty()) return;
-  const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
-  const std::vector<std::uint64_t>& packed = PackedAnnotations(edge_annotations_proxy, words);
-  const std::size_t threads = std::min(std::size_t(threads_), base_pt_index.size());
+void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
+                                                             const EdgeAnnotations& annotations) {
+  if (baseVertices_.empty()) return;
+  const std::size_t words = WordsFor(std::size_t(std::max(annotations.bitCount, 0)));
+  const std::vector<std::uint64_t>& packed = PackedAnnotations(annotations, words);
+  const std::size_t threads = std::min(std::size_t(threads_), baseVertices_.size());
   if (searches_.empty())
-    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
   while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
-  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(_meshPtr->vertices.size() * words, 0);
+  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(mesh_->vertices.size() * words, 0);
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
   std::vector<TreeLoops> found(threads);
   std::vector<std::exception_ptr> failures(threads);
-  for (std::size_t first = 0; first < base_pt_index.size(); first += threads) {
-    const std::size_t count = std::min(threads, base_pt_index.size() - first);
+  for (std::size_t first = 0; first < baseVertices_.size(); first += threads) {
+    const std::size_t count = std::min(threads, baseVertices_.size() - first);
     auto work = [&](std::size_t t) {
       try {
-        found[t] = LoopsOfBaseVertex(*searches_[t], base_pt_index[first + t], packed, words, edge_annotations_proxy);
+        found[t] = LoopsOfBaseVertex(*searches_[t], baseVertices_[first + t], packed, words, annotations);
       } catch (...) {
         failures[t] = std::current_exception();
       }
@@ -112,33 +107,33 @@ void canonical_loops_computing::compute_canonical_loops_fibo(CandidatePool& pool
       for (auto& [at, classes] : found[t].ties) {
         pool.tieAt[firstOfVertex + at] = int(pool.ties.size());
         pool.ties.push_back(
-            {base_pt_index[first + t], firstOfVertex, found[t].loops.size(), lengthBound_, std::move(classes)});
+            {baseVertices_[first + t], firstOfVertex, found[t].loops.size(), lengthBound_, std::move(classes)});
       }
     }
   }
 }
 
-canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfBaseVertex(
+CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfBaseVertex(
     Worker& worker, int source, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-    const edge_annotation_computing& edge_annotations_proxy) const {
+    const EdgeAnnotations& annotations) const {
   // A loop of length at most L has both ends within L / 2 of the source up
   // to rounding (a few float steps); the radius leaves room for it.
   const float radius = lengthBound_ * (0.5f + 1e-4f);
   worker.search.Run(source, radius);
-  return LoopsOfTree(worker, packedEdgeAnnotations, words, lengthBound_, edge_annotations_proxy);
+  return LoopsOfTree(worker, packedEdgeAnnotations, words, lengthBound_, annotations);
 }
 
-void canonical_loops_computing::SettleTie(CandidatePool& pool, int tie,
-                                          const edge_annotation_computing& edge_annotations_proxy) {
-  const std::size_t words = WordsFor(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
-  const std::vector<std::uint64_t>& packed = PackedAnnotations(edge_annotations_proxy, words);
+void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
+                                          const EdgeAnnotations& annotations) {
+  const std::size_t words = WordsFor(std::size_t(std::max(annotations.bitCount, 0)));
+  const std::vector<std::uint64_t>& packed = PackedAnnotations(annotations, words);
   if (searches_.empty())
-    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*_meshPtr, edge_weight_vec), {}}));
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
   Worker& worker = *searches_[0];
-  worker.accumulated.assign(_meshPtr->vertices.size() * words, 0);
+  worker.accumulated.assign(mesh_->vertices.size() * words, 0);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
   worker.search.Run(settled.source);
-  TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, edge_annotations_proxy);
+  TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
   // The whole search takes as many loops of each length as the stopped one
   // (the same classes up to the bound, only ordered otherwise within runs),
   // so its loops replace those of the base vertex one for one.
@@ -151,11 +146,11 @@ void canonical_loops_computing::SettleTie(CandidatePool& pool, int tie,
   }
 }
 
-canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
+CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
     Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words, float lengthBound,
-    const edge_annotation_computing& edge_annotations_proxy) const {
+    const EdgeAnnotations& annotations) const {
   const ShortestPathSearch& tree = worker.search;
-  const std::size_t length = std::size_t(std::max(edge_annotations_proxy.vec_size, 0));
+  const std::size_t length = std::size_t(std::max(annotations.bitCount, 0));
   const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
   std::uint64_t* const acc = worker.accumulated.data();
 
@@ -169,10 +164,10 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   // A ball holding a good part of the surface is cheaper to take by going
   // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
-  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > _meshPtr->vertices.size();
+  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > mesh_->vertices.size();
   std::vector<int> ballEdges;
   if (!allEdges) ballEdges = tree.FinishedEdges(false);
-  const std::size_t edgeCount = allEdges ? _meshPtr->edges.size() : ballEdges.size();
+  const std::size_t edgeCount = allEdges ? mesh_->edges.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Classes are numbered in the order of
@@ -180,9 +175,9 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   // order, so the numbers are put in that order afterwards.
   std::map<std::vector<std::uint64_t>, int> uniqueBitMap;  // class -> local index
   std::vector<ClassCandidate> candidates;
-  std::vector<Annotation_Type> annotations;
+  std::vector<Annotation> candidateClasses;
   std::vector<std::uint64_t> q(words);
-  const std::vector<MeshEdge>& edges = _meshPtr->edges;
+  const std::vector<MeshEdge>& edges = mesh_->edges;
   for (std::size_t i = 0; i < edgeCount; ++i) {
     const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
     const int a = edges[k].v0, b = edges[k].v1;
@@ -195,11 +190,11 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
       zero = zero && q[w] == 0;
     }
     if (zero) continue;
-    const float loopLength = edge_weight_vec[k] + tree.distance(a) + tree.distance(b);
+    const float loopLength = edgeWeights_[k] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
       candidates.push_back({a, b, int(k), loopLength, int(k)});
-      annotations.push_back(Unpack(q.data(), length));
+      candidateClasses.push_back(Unpack(q.data(), length));
       continue;
     }
     ClassCandidate& c = candidates[std::size_t(it->second)];
@@ -213,13 +208,13 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
     std::sort(byFirstEdge.begin(), byFirstEdge.end(),
               [&](std::size_t x, std::size_t y) { return candidates[x].firstEdge < candidates[y].firstEdge; });
     std::vector<ClassCandidate> ordered;
-    std::vector<Annotation_Type> orderedAnnotations;
+    std::vector<Annotation> orderedAnnotations;
     for (std::size_t i : byFirstEdge) {
       ordered.push_back(candidates[i]);
-      orderedAnnotations.push_back(std::move(annotations[i]));
+      orderedAnnotations.push_back(std::move(candidateClasses[i]));
     }
     candidates = std::move(ordered);
-    annotations = std::move(orderedAnnotations);
+    candidateClasses = std::move(orderedAnnotations);
   }
 
   // Classes are numbered by every edge seen, also a longer one; only the
@@ -234,11 +229,11 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   // is independent of the shorter loops: then the same loops are taken in
   // the same order. The other runs are handed to the pool as unsettled.
   TreeLoops result;
-  const auto runs = stopped ? OrderDependentRuns(annotations, sorted, length)
-                            : std::vector<std::pair<float, std::vector<Annotation_Type>>>();
+  const auto runs = stopped ? OrderDependentRuns(candidateClasses, sorted, length)
+                            : std::vector<std::pair<float, std::vector<Annotation>>>();
 
   std::vector<TreeLoop>& loops = result.loops;
-  for (int idx : ExtractShortestBasisFromCycleSets(_genus, annotations, sorted, edge_annotations_proxy)) {
+  for (int idx : ShortestIndependentCandidates(genus_, candidateClasses, sorted, annotations)) {
     const ClassCandidate& c = candidates[std::size_t(idx)];
     // Both tree paths go up to the source; the part they share is kept once.
     std::vector<int> loop{c.edge};
@@ -246,7 +241,7 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
       for (int v = end; tree.parentVertex(v) != -1; v = tree.parentVertex(v)) loop.push_back(tree.parentEdge(v));
     std::sort(loop.begin(), loop.end());
     loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
-    loops.push_back({std::move(loop), c.edge, annotations[std::size_t(idx)], c.length});
+    loops.push_back({std::move(loop), c.edge, candidateClasses[std::size_t(idx)], c.length});
   }
   // Each run's loops follow one another; the first of them stands for it.
   for (const auto& [runLength, classes] : runs) {
@@ -256,19 +251,19 @@ canonical_loops_computing::TreeLoops canonical_loops_computing::LoopsOfTree(
   return result;
 }
 
-std::vector<int> canonical_loops_computing::ExtractShortestBasisFromCycleSets(
-    int genus, const std::vector<Annotation_Type>& canonical_loops_annotation, const SortedLoops& sorted_loops,
-    const edge_annotation_computing& edge_annotations_proxy) const {
-  std::vector<int> shortest_basis_indices;
+std::vector<int> CandidateLoopSearch::ShortestIndependentCandidates(
+    int genus, const std::vector<Annotation>& classes, const SortedLoops& byLength,
+    const EdgeAnnotations& annotations) const {
+  std::vector<int> shortestIndices;
   const std::size_t wanted = std::size_t(2 * std::max(genus, 0));
-  if (wanted == 0) return shortest_basis_indices;
-  Z2EchelonBasis picked(std::size_t(std::max(edge_annotations_proxy.vec_size, 0)));
-  for (const auto& [loopLength, idx] : sorted_loops) {
-    if (!picked.Insert(canonical_loops_annotation[std::size_t(idx)])) continue;
-    shortest_basis_indices.push_back(idx);
-    if (shortest_basis_indices.size() == wanted) break;
+  if (wanted == 0) return shortestIndices;
+  Z2EchelonBasis picked(std::size_t(std::max(annotations.bitCount, 0)));
+  for (const auto& [loopLength, idx] : byLength) {
+    if (!picked.Insert(classes[std::size_t(idx)])) continue;
+    shortestIndices.push_back(idx);
+    if (shortestIndices.size() == wanted) break;
   }
-  return shortest_basis_indices;
+  return shortestIndices;
 }
 
 }  // namespace loomik

@@ -26,26 +26,21 @@
 #include "shortening/Annotation.h"
 #include "shortening/CandidatePool.h"
 #include "shortening/EdgeAnnotationComputing.h"
-#include "shortening/MeshGraph.h"
 #include "shortening/ShortestPathSearch.h"
 
 namespace loomik {
 
-class canonical_loops_computing {
+class CandidateLoopSearch {
  public:
-  void SetGraphPtr(const _simpGraph_vec* graph) { _graphPtr = graph; }
-  void SetMeshPtr(const Surface* mesh) {
-    _meshPtr = mesh;
-    searches_.clear();
-  }
+  /// Searches over the mesh's edges with one weight per mesh edge; the
+  /// candidates of a base vertex are at most 2 genus loops. `threads`
+  /// searches run at once (at least 1); the loops found do not depend on it.
+  /// The mesh must outlive the search.
+  CandidateLoopSearch(const Surface& mesh, std::vector<float> edgeWeights, int genus, int threads = 1)
+      : mesh_(&mesh), edgeWeights_(std::move(edgeWeights)), genus_(genus), threads_(threads < 1 ? 1 : threads) {}
   /// The base vertices of the next call.
-  void SetBasePointArray(const std::vector<int>& vertices) { base_pt_index = vertices; }
-  void SetMeshGenus(int genus) { _genus = genus; }
-  /// The number of searches run at once (at least 1); the loops found do
-  /// not depend on it.
-  void SetThreadCount(int threads) { threads_ = threads < 1 ? 1 : threads; }
-  /// One weight per mesh edge; set after the graph.
-  void SetEdgeWeights(const std::vector<float>& in_weight);
+  void SetBaseVertices(const std::vector<int>& vertices) { baseVertices_ = vertices; }
+  const std::vector<int>& BaseVertices() const { return baseVertices_; }
   /// The longest candidate that can still be chosen (infinity when any
   /// can): longer loops are not added to the pool, and the searches stop
   /// where none can be found any more.
@@ -56,33 +51,27 @@ class canonical_loops_computing {
   /// it closes to the pool, base vertex after base vertex in order (with
   /// several threads, the trees of consecutive base vertices are grown at
   /// once). A base vertex listed twice adds its loops twice.
-  void compute_canonical_loops_fibo(CandidatePool& pool, const edge_annotation_computing& edge_annotations_proxy);
+  void AddCandidateLoops(CandidatePool& pool, const EdgeAnnotations& annotations);
 
   /// Completes the search of the base vertex of the pool's unsettled tie
   /// `tie` and replaces the loops that base vertex added by those of the
   /// whole search up to the bound they were found with (as many, of the
   /// same lengths), which settles every tie of that base vertex.
-  void SettleTie(CandidatePool& pool, int tie, const edge_annotation_computing& edge_annotations_proxy);
+  void SettleTie(CandidatePool& pool, int tie, const EdgeAnnotations& annotations);
 
-  /// Of the candidates in `sorted_loops` (ascending), the indices of the
+  /// Of the candidates in `byLength` (ascending), the indices of the
   /// shortest independent ones, at most 2 genus of them, in the order taken.
-  std::vector<int> ExtractShortestBasisFromCycleSets(int genus,
-                                                     const std::vector<Annotation_Type>& canonical_loops_annotation,
-                                                     const SortedLoops& sorted_loops,
-                                                     const edge_annotation_computing& edge_annotations_proxy) const;
-
-  const _simpGraph_vec* _graphPtr = nullptr;
-  const Surface* _meshPtr = nullptr;
-  std::vector<int> base_pt_index;
-  std::vector<float> edge_weight_vec;
-  int _genus = 0;
+  std::vector<int> ShortestIndependentCandidates(int genus,
+                                                     const std::vector<Annotation>& classes,
+                                                     const SortedLoops& byLength,
+                                                     const EdgeAnnotations& annotations) const;
 
  private:
   /// One loop chosen from a tree, to be added to the pool.
   struct TreeLoop {
     std::vector<int> edges;  ///< ascending
     int nonTreeEdge;
-    Annotation_Type annotation;
+    Annotation annotation;
     float length;
   };
   /// The loops of one base vertex and the runs of them whose order the
@@ -90,7 +79,7 @@ class canonical_loops_computing {
   /// classes independent of the shorter loops).
   struct TreeLoops {
     std::vector<TreeLoop> loops;
-    std::vector<std::pair<std::size_t, std::vector<Annotation_Type>>> ties;
+    std::vector<std::pair<std::size_t, std::vector<Annotation>>> ties;
   };
   /// What one thread works on: its own search and the class of the tree
   /// path from the source to every vertex, packed like the edge annotations.
@@ -107,20 +96,24 @@ class canonical_loops_computing {
   /// otherwise (see the definition).
   TreeLoops LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
                         float lengthBound,
-                                                   const edge_annotation_computing& edge_annotations_proxy) const;
+                                                   const EdgeAnnotations& annotations) const;
   /// The loops of base vertex `source` by the worker's search.
   TreeLoops LoopsOfBaseVertex(Worker& worker, int source,
                                           const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-                                          const edge_annotation_computing& edge_annotations_proxy) const;
+                                          const EdgeAnnotations& annotations) const;
 
   /// The edge annotations packed `words` words per edge, packed once for
   /// the annotations of one proxy (they must not change in between).
-  const std::vector<std::uint64_t>& PackedAnnotations(const edge_annotation_computing& edge_annotations_proxy,
+  const std::vector<std::uint64_t>& PackedAnnotations(const EdgeAnnotations& annotations,
                                                       std::size_t words);
 
+  const Surface* mesh_ = nullptr;
+  std::vector<int> baseVertices_;
+  std::vector<float> edgeWeights_;
+  int genus_ = 0;
   int threads_ = 1;
   std::vector<std::uint64_t> packed_;
-  const std::vector<Annotation_Type>* packedOf_ = nullptr;
+  const std::vector<Annotation>* packedOf_ = nullptr;
   float lengthBound_ = std::numeric_limits<float>::infinity();
   /// One per thread, built at the first call and kept while the mesh and
   /// the weights stay the same.

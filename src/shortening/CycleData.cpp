@@ -18,8 +18,8 @@ namespace {
 /// a type per vertical loop, 2g rows over 2g columns, and critical pairs of
 /// mesh vertices.
 void CheckInput(const ShorteningInput& input, const Surface& mesh) {
-  const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
-  if (input.vecHorizontalLoopEdgePathOnMesh_Edge.size() != g)
+  const std::size_t g = input.verticalLoopEdges.size();
+  if (input.horizontalLoopEdges.size() != g)
     Inconsistent("unequal numbers of vertical and horizontal loops");
   if (input.pathType.size() != g) Inconsistent("no type for every vertical loop");
   if (input.invLinkNumbersMatrix.size() != 2 * g) Inconsistent("the inverse linking matrix does not have 2g rows");
@@ -27,7 +27,7 @@ void CheckInput(const ShorteningInput& input, const Surface& mesh) {
     for (const SparseRowEntry& entry : row)
       if (entry.first < 0 || std::size_t(entry.first) >= 2 * g)
         Inconsistent("a column of the inverse linking matrix is out of range");
-  for (const auto* walks : {&input.vecVerticalLoopEdgePathOnMesh_Edge, &input.vecHorizontalLoopEdgePathOnMesh_Edge})
+  for (const auto* walks : {&input.verticalLoopEdges, &input.horizontalLoopEdges})
     for (const EdgePath& walk : *walks)
       for (int e : walk)
         if (e < 0 || std::size_t(e) >= mesh.edges.size()) Inconsistent("a loop uses an edge that is not in the mesh");
@@ -38,22 +38,22 @@ void CheckInput(const ShorteningInput& input, const Surface& mesh) {
 
 /// The walk of one row: every entry's walk, |value| times.
 EdgePath CombineRow(const ShorteningInput& input, const SparseRow& row) {
-  const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
+  const std::size_t g = input.verticalLoopEdges.size();
   EdgePath walk;
   for (const auto& [column, value] : row) {
     const EdgePath& part = std::size_t(column) < g
-                               ? input.vecVerticalLoopEdgePathOnMesh_Edge[std::size_t(column)]
-                               : input.vecHorizontalLoopEdgePathOnMesh_Edge[std::size_t(column) - g];
+                               ? input.verticalLoopEdges[std::size_t(column)]
+                               : input.horizontalLoopEdges[std::size_t(column) - g];
     for (int m = value < 0 ? -value : value; m > 0; --m) walk.insert(walk.end(), part.begin(), part.end());
   }
   return walk;
 }
 
 template <class Loops>
-float SumOfWeights(const std::vector<float>& sqEdgeLen, const Loops& basis) {
+float SumOfWeights(const std::vector<float>& edgeWeights, const Loops& basis) {
   float total = 0;
   for (const auto& loop : basis)
-    for (int e : loop) total += sqEdgeLen[std::size_t(e)];
+    for (int e : loop) total += edgeWeights[std::size_t(e)];
   return total;
 }
 
@@ -63,24 +63,24 @@ CycleData LoadCycleData(const ShorteningInput& input, const Surface& mesh) {
   CheckInput(input, mesh);
   CycleData data;
   for (const auto& [first, second] : input.criticalPairing) {
-    data.base_pt_vec.push_back(first);
-    data.base_pt_vec.push_back(second);
+    data.baseVertices.push_back(first);
+    data.baseVertices.push_back(second);
   }
-  const std::size_t g = input.vecVerticalLoopEdgePathOnMesh_Edge.size();
+  const std::size_t g = input.verticalLoopEdges.size();
   for (std::size_t i = 0; i < g; ++i) {
     const bool type = input.pathType[i] != 0;
-    data.basis_v_loops.push_back(CombineRow(input, input.invLinkNumbersMatrix[type ? i : i + g]));
-    data.basis_h_loops.push_back(CombineRow(input, input.invLinkNumbersMatrix[type ? i + g : i]));
+    data.tunnelWalks.push_back(CombineRow(input, input.invLinkNumbersMatrix[type ? i : i + g]));
+    data.handleWalks.push_back(CombineRow(input, input.invLinkNumbersMatrix[type ? i + g : i]));
   }
   return data;
 }
 
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& basis) {
-  return SumOfWeights(sqEdgeLen, basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgePath>& basis) {
+  return SumOfWeights(edgeWeights, basis);
 }
 
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoop>& basis) {
-  return SumOfWeights(sqEdgeLen, basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgeLoop>& basis) {
+  return SumOfWeights(edgeWeights, basis);
 }
 
 }  // namespace loomik

@@ -20,106 +20,136 @@ struct GroupCheckMessages {
 
 constexpr const char* kCrossDependent = "ERROR: These two vectors are NOT independent";
 
-/// The annotations of the loops; throws on the first zero one.
-std::vector<Annotation_Type> LoopAnnotations(const edge_annotation_computing& proxy,
-                                             const std::vector<EdgePath>& loops, const char* zeroMessage,
-                                             int zeroStatus) {
-  std::vector<Annotation_Type> result;
-  result.reserve(loops.size());
-  for (const EdgePath& loop : loops) {
-    Annotation_Type ann;
-    if (proxy.CheckZeroAnnotationsAndReturnAnnotation(loop, ann)) throw FatalError({zeroMessage}, zeroStatus);
-    result.push_back(std::move(ann));
+/// The classes of the walks; throws on the first zero one.
+std::vector<Annotation> WalkClasses(const EdgeAnnotations& annotations, const std::vector<EdgePath>& walks,
+                                    const char* zeroMessage, int zeroStatus) {
+  std::vector<Annotation> result;
+  result.reserve(walks.size());
+  for (const EdgePath& walk : walks) {
+    Annotation c = annotations.ClassOf(walk);
+    if (IsZero(c)) throw FatalError({zeroMessage}, zeroStatus);
+    result.push_back(std::move(c));
   }
   return result;
 }
 
-/// Throws when some annotation of `group` lies in the span of `other` (an
+/// Throws when some class of `group` lies in the span of `other` (an
 /// independent group).
-void CheckNoneInSpan(const std::vector<Annotation_Type>& group, const std::vector<Annotation_Type>& other,
-                     std::size_t length) {
+void CheckNoneInSpan(const std::vector<Annotation>& group, const std::vector<Annotation>& other, std::size_t length) {
   Z2EchelonBasis span(length);
-  for (const Annotation_Type& ann : other) span.Insert(ann);
-  for (const Annotation_Type& ann : group)
-    if (span.Contains(ann)) throw FatalError({kCrossDependent}, kExitShortening);
+  for (const Annotation& c : other) span.Insert(c);
+  for (const Annotation& c : group)
+    if (span.Contains(c)) throw FatalError({kCrossDependent}, kExitShortening);
 }
 
-/// Annotations of both groups, each checked for zero loops and independence
-/// (`reduce` turns a group's annotations into whatever the form keeps and
-/// tells whether they are dependent), then each group against the other.
-template <class Reduce>
-void CheckTwoGroups(const edge_annotation_computing& proxy, const std::vector<EdgePath>& a_loops,
-                    std::vector<Annotation_Type>& a_ann, const std::vector<EdgePath>& b_loops,
-                    std::vector<Annotation_Type>& b_ann, const GroupCheckMessages& messages, Reduce reduce) {
-  a_ann = LoopAnnotations(proxy, a_loops, messages.zeroInFirst, messages.zeroInFirstStatus);
-  if (reduce(a_ann, true)) throw FatalError({messages.dependent}, kExitShortening);
-  b_ann = LoopAnnotations(proxy, b_loops, messages.zeroInSecond, messages.zeroInSecondStatus);
-  if (reduce(b_ann, false)) throw FatalError({messages.dependent}, kExitShortening);
-  const std::size_t length = std::size_t(std::max(proxy.vec_size, 0));
-  CheckNoneInSpan(a_ann, b_ann, length);
-  CheckNoneInSpan(b_ann, a_ann, length);
+/// Checks the group's classes for independence, keeping the reduced form
+/// when asked; throws with `dependent` otherwise.
+void CheckIndependent(InitialGroup& group, HoleClosing holes, const char* dependent) {
+  bool isDependent = false;
+  if (holes == HoleClosing::kNone) {
+    ReducedGroup reduced{group.classes, {}};
+    isDependent = ReduceToEchelon(reduced.rows, reduced.pivots);
+    group.reduced = std::move(reduced);
+  } else {
+    isDependent = AreDependent(group.classes);
+  }
+  if (isDependent) throw FatalError({dependent}, kExitShortening);
+}
+
+/// The edges a walk passes an odd number of times: the loop it stands for
+/// over Z2, with the walk's own class (an edge passed twice cancels).
+EdgeLoop OddEdges(const EdgePath& walk) {
+  EdgeLoop odd;
+  for (int e : walk)
+    if (!odd.insert(e).second) odd.erase(e);
+  return odd;
+}
+
+/// Greedy choice shared by both forms; `inGroupSpan(class)` is the span
+/// test of the group. Every test of a candidate against those picked before
+/// is one reduction against the picked loops kept reduced.
+template <class InGroupSpan>
+GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSpan, const CandidatePool& pool,
+                                std::size_t length) {
+  GroupChoice choice;
+  const std::size_t wanted = group.walks.size();
+  Z2EchelonBasis picked(length);
+  for (const auto& [loopLength, idx] : pool.byLength) {
+    if (const int tie = pool.tieAt[std::size_t(idx)]; tie >= 0) {
+      // Whatever order the run takes, none of its loops can be picked when
+      // each class of it is outside the group's span or in the picked one.
+      for (const Annotation& c : pool.ties[std::size_t(tie)].classes)
+        if (inGroupSpan(c) && !picked.Contains(c)) {
+          GroupChoice unsettled;
+          unsettled.unsettledTie = tie;
+          return unsettled;
+        }
+    }
+    const Annotation& c = pool.classes[std::size_t(idx)];
+    if (!inGroupSpan(c) || !picked.Insert(c)) continue;
+    choice.loops.push_back(pool.Loop(std::size_t(idx)));
+    choice.nonTreeEdges.push_back(pool.nonTreeEdges[std::size_t(idx)]);
+    if (choice.loops.size() == wanted) {
+      choice.fromPool = true;
+      choice.longestLength = loopLength;
+      return choice;
+    }
+  }
+  // Too few candidates: loops of the group itself complete the set.
+  for (std::size_t n = 0; n < wanted; ++n) {
+    if (!picked.Insert(group.classes[n])) continue;
+    choice.loops.push_back(OddEdges(group.walks[n]));
+    choice.nonTreeEdges.push_back(-1);
+  }
+  if (choice.loops.size() != wanted) throw FatalError({"larger or small size "}, kExitShortening);
+  return choice;
 }
 
 }  // namespace
 
-bool edge_annotation_computing::CheckZeroAnnotationsAndReturnAnnotation(const EdgePath& cycle,
-                                                                         Annotation_Type& res) const {
-  res.assign(std::size_t(std::max(vec_size, 0)), 0);
-  for (int e : cycle) {
-    const Annotation_Type& ann = edge_annotations[std::size_t(e)];
-    const std::size_t n = std::min(res.size(), ann.size());
-    for (std::size_t i = 0; i < n; ++i) res[i] ^= ann[i];
+Annotation EdgeAnnotations::ClassOf(const EdgePath& walk) const {
+  Annotation sum(std::size_t(std::max(bitCount, 0)), 0);
+  for (int e : walk) {
+    const Annotation& a = perEdge[std::size_t(e)];
+    const std::size_t n = std::min(sum.size(), a.size());
+    for (std::size_t i = 0; i < n; ++i) sum[i] ^= a[i];
   }
-  return IsZero(res);
+  return sum;
 }
 
-bool edge_annotation_computing::GaussianElimination(const std::vector<Annotation_Type>& in_vec) const {
-  return AreDependent(in_vec);
+InitialGroups CheckedInitialGroups(const EdgeAnnotations& annotations, std::vector<EdgePath> first,
+                                   std::vector<EdgePath> second, HoleClosing holes) {
+  const GroupCheckMessages messages =
+      holes == HoleClosing::kNone
+          ? GroupCheckMessages{"ERROR: containing zero annotations !", kExitInternal,
+                               "ERROR: containing zero annotations !", kExitInternal,
+                               "ERROR: the loops are NOT independent !"}
+          : GroupCheckMessages{"Containing zero annotations", kExitInternal, "ERROR: containing zero annotations !",
+                               kExitShortening, "ERROR : the loops are NOT independent !"};
+  InitialGroups groups;
+  groups.first.classes = WalkClasses(annotations, first, messages.zeroInFirst, messages.zeroInFirstStatus);
+  groups.first.walks = std::move(first);
+  CheckIndependent(groups.first, holes, messages.dependent);
+  groups.second.classes = WalkClasses(annotations, second, messages.zeroInSecond, messages.zeroInSecondStatus);
+  groups.second.walks = std::move(second);
+  CheckIndependent(groups.second, holes, messages.dependent);
+  const std::size_t length = std::size_t(std::max(annotations.bitCount, 0));
+  CheckNoneInSpan(groups.first.classes, groups.second.classes, length);
+  CheckNoneInSpan(groups.second.classes, groups.first.classes, length);
+  return groups;
 }
 
-bool edge_annotation_computing::ReduceMatrix(std::vector<Annotation_Type>& annMatrix,
-                                             std::vector<int>& lowestOnePos) const {
-  return ReduceToEchelon(annMatrix, lowestOnePos);
-}
-
-bool edge_annotation_computing::IndependenceCheck(const std::vector<Annotation_Type>& bReducedVec,
-                                                  const std::vector<int>& lowestOnePtr,
-                                                  const Annotation_Type& objVector) const {
-  return InEchelonSpan(bReducedVec, lowestOnePtr, objVector);
-}
-
-void edge_annotation_computing::Add(const Annotation_Type& a, const Annotation_Type& b, Annotation_Type& res) const {
-  AddAnnotations(a, b, res);
-}
-
-bool edge_annotation_computing::IsZeroAnnotation(const Annotation_Type& a) const { return IsZero(a); }
-
-bool edge_annotation_computing::CheckTwoGroupVectorOrthogonality(
-    const std::vector<EdgePath>& a_loops, std::vector<Annotation_Type>& a_ann,
-    std::vector<Annotation_Type>& reduced_a_ann, std::vector<int>& a_lowestOne, const std::vector<EdgePath>& b_loops,
-    std::vector<Annotation_Type>& b_ann, std::vector<Annotation_Type>& reduced_b_ann, std::vector<int>& b_lowestOne) {
-  const GroupCheckMessages messages{"ERROR: containing zero annotations !", kExitInternal,
-                                    "ERROR: containing zero annotations !", kExitInternal,
-                                    "ERROR: the loops are NOT independent !"};
-  CheckTwoGroups(*this, a_loops, a_ann, b_loops, b_ann, messages,
-                 [&](const std::vector<Annotation_Type>& ann, bool first) {
-                   std::vector<Annotation_Type>& reduced = first ? reduced_a_ann : reduced_b_ann;
-                   reduced = ann;
-                   return ReduceMatrix(reduced, first ? a_lowestOne : b_lowestOne);
-                 });
-  return false;
-}
-
-bool edge_annotation_computing::CheckTwoGroupVectorOrthogonality(const std::vector<EdgePath>& a_loops,
-                                                                 std::vector<Annotation_Type>& a_anno,
-                                                                 const std::vector<EdgePath>& b_loops,
-                                                                 std::vector<Annotation_Type>& b_anno) {
-  const GroupCheckMessages messages{"Containing zero annotations", kExitInternal,
-                                    "ERROR: containing zero annotations !", kExitShortening,
-                                    "ERROR : the loops are NOT independent !"};
-  CheckTwoGroups(*this, a_loops, a_anno, b_loops, b_anno, messages,
-                 [&](const std::vector<Annotation_Type>& ann, bool) { return GaussianElimination(ann); });
-  return false;
+GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount) {
+  const std::size_t length = std::size_t(std::max(bitCount, 0));
+  if (group.reduced) {
+    const ReducedGroup& reduced = *group.reduced;
+    auto inGroupSpan = [&](const Annotation& c) { return InEchelonSpan(reduced.rows, reduced.pivots, c); };
+    return SelectShortestLoops(group, inGroupSpan, pool, length);
+  }
+  Z2EchelonBasis span(length);
+  for (const Annotation& c : group.classes) span.Insert(c);
+  auto inGroupSpan = [&](const Annotation& c) { return span.Contains(c); };
+  return SelectShortestLoops(group, inGroupSpan, pool, length);
 }
 
 }  // namespace loomik

@@ -1,101 +1,79 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
-#include "mesh/Surface.h"
 #include "shortening/Annotation.h"
 #include "shortening/CandidatePool.h"
 
 namespace loomik {
 
-/// What the choice of a group's loops tells the passes.
+/// The Z2 homology annotation of every mesh edge.
+struct EdgeAnnotations {
+  std::vector<Annotation> perEdge;  ///< per mesh edge id
+  int bitCount = 0;                 ///< length of every annotation
+
+  /// The class of a walk: the sum of the annotations of its edges (an edge
+  /// passed twice cancels), bitCount entries.
+  Annotation ClassOf(const EdgePath& walk) const;
+};
+
+/// The echelon form of a group's classes (ReduceToEchelon) and its pivots.
+struct ReducedGroup {
+  std::vector<Annotation> rows;
+  std::vector<int> pivots;
+};
+
+/// A group of initial loops (the handle or the tunnel loops) and the
+/// homology subspace they span.
+struct InitialGroup {
+  std::vector<EdgePath> walks;       ///< the group's loops as walks
+  std::vector<Annotation> classes;   ///< one class per walk
+  /// On a mesh without closed holes the span tests use the reduced form;
+  /// without it they reduce the classes themselves. Both give the same span.
+  std::optional<ReducedGroup> reduced;
+};
+
+/// Whether hole closing added vertices to the mesh; the checks of the initial
+/// groups then keep no reduced form and report with other messages.
+enum class HoleClosing { kNone, kClosed };
+
+/// Both groups of initial loops with their classes.
+struct InitialGroups {
+  InitialGroup first;   ///< the tunnel loops in a run
+  InitialGroup second;  ///< the handle loops in a run
+};
+
+/// The classes of both groups of walks, checked: each group is independent
+/// and no loop of one group lies in the span of the other. Throws FatalError
+/// when a check fails: a zero class (status 6; on a mesh whose holes were
+/// closed, status 9 in the second group), a dependent group or a loop in the
+/// other group's span (status 9).
+InitialGroups CheckedInitialGroups(const EdgeAnnotations& annotations, std::vector<EdgePath> first,
+                                   std::vector<EdgePath> second, HoleClosing holes);
+
+/// What the choice of a group's loops returns.
 struct GroupChoice {
-  bool fromPool = false;     ///< every loop came from the candidates
-  float longestLength = 0;   ///< the largest candidate length taken (when fromPool)
+  std::vector<EdgeLoop> loops;    ///< as many as the group has
+  std::vector<int> nonTreeEdges;  ///< the closing edge of each loop, -1 for a loop of the group itself
+  bool fromPool = false;          ///< every loop came from the candidates
+  float longestLength = 0;        ///< the largest candidate length taken (when fromPool)
   /// The unsettled tie of the pool (index in its `ties`) the choice stopped
   /// at because it could depend on it, else -1; the other fields then say
   /// nothing.
   int unsettledTie = -1;
 };
 
-/// The edge annotations of a mesh and the Z2 algebra on them: annotations of
-/// loops, independence and span tests, the check of the initial handle and
-/// tunnel groups, and the choice of the shortest candidate loops spanning
-/// the same homology subspace as a group.
-class edge_annotation_computing {
- public:
-  /// Stores the (non-owning) mesh handle.
-  void SetMeshPtr(const Surface* inPtr) { meshPtr = inPtr; }
-
-  /// res = the sum of the annotations of the edges of `cycle` (an edge
-  /// listed twice cancels); true when it is zero.
-  bool CheckZeroAnnotationsAndReturnAnnotation(const EdgePath& cycle, Annotation_Type& res) const;
-
-  /// True when the annotations are linearly dependent (an empty list is not).
-  bool GaussianElimination(const std::vector<Annotation_Type>& in_vec) const;
-
-  /// Reduces annMatrix in place to echelon form by highest set position and
-  /// fills lowestOnePos (per position: the row whose highest set position it
-  /// is, or -1). True when a row reduces to zero; later rows then stay as
-  /// they were.
-  bool ReduceMatrix(std::vector<Annotation_Type>& annMatrix, std::vector<int>& lowestOnePos) const;
-
-  /// True when objVector lies in the span of a group reduced by ReduceMatrix.
-  bool IndependenceCheck(const std::vector<Annotation_Type>& bReducedVec, const std::vector<int>& lowestOnePtr,
-                         const Annotation_Type& objVector) const;
-
-  /// res[i] = a[i] xor b[i] over the common length.
-  void Add(const Annotation_Type& a, const Annotation_Type& b, Annotation_Type& res) const;
-
-  /// True when the annotation is zero.
-  bool IsZeroAnnotation(const Annotation_Type& a) const;
-
-  /// Computes the annotations of both groups of loops into a_ann and b_ann
-  /// (and their reduced forms with pivot tables) and checks that each group
-  /// is independent and that no loop of one group lies in the span of the
-  /// other. Returns false; throws FatalError when a check fails: a zero
-  /// annotation (status 6), a dependent group or a loop in the other
-  /// group's span (status 9).
-  bool CheckTwoGroupVectorOrthogonality(const std::vector<EdgePath>& a_loops, std::vector<Annotation_Type>& a_ann,
-                                        std::vector<Annotation_Type>& reduced_a_ann, std::vector<int>& a_lowestOne,
-                                        const std::vector<EdgePath>& b_loops, std::vector<Annotation_Type>& b_ann,
-                                        std::vector<Annotation_Type>& reduced_b_ann, std::vector<int>& b_lowestOne);
-
-  /// The same checks without reduced outputs, with the messages of the
-  /// run on a mesh whose holes were closed: a zero annotation ends with
-  /// status 6 in the first group and 9 in the second.
-  bool CheckTwoGroupVectorOrthogonality(const std::vector<EdgePath>& a_loops, std::vector<Annotation_Type>& a_anno,
-                                        const std::vector<EdgePath>& b_loops, std::vector<Annotation_Type>& b_anno);
-
-  /// Picks, in ascending (length, index) order of the pool, the
-  /// candidates whose annotation lies in the span of the group (given
-  /// reduced) and is independent of those picked before, until there are as
-  /// many as basis_loops. Appends the picked loops to short_basis_loops and
-  /// their non-tree edges to basis_non_tree_edges (emptied first). When the
-  /// candidates run out, loops of the group itself complete the set (each
-  /// as the edges its walk passes an odd number of times, so that it keeps
-  /// the walk's class; non-tree edge -1). Says whether every loop came from
-  /// the candidates, and then the largest length taken. Stops at an
-  /// unsettled tie when one of its classes lies in the span of the group
-  /// and outside that of the loops picked so far (the order of the run could
-  /// then change the choice), and names it. Throws FatalError
-  /// (status 9) when the result does not have as many loops as the group.
-  GroupChoice ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
-                                            const std::vector<Annotation_Type>& basis_annotations,
-                                            const std::vector<Annotation_Type>& reduced_basis_annotations,
-                                            const std::vector<int>& basis_LowestOnePos, const CandidatePool& pool,
-                                            std::vector<EdgeLoop>& short_basis_loops,
-                                            std::vector<int>& basis_non_tree_edges) const;
-
-  /// The same with the span of the group taken from its annotations.
-  GroupChoice ComputeShortestCanonicalLoops(const std::vector<EdgePath>& basis_loops,
-                                            const std::vector<Annotation_Type>& basis_annotations,
-                                            const CandidatePool& pool, std::vector<EdgeLoop>& short_basis_loops,
-                                            std::vector<int>& basis_non_tree_edges) const;
-
-  const Surface* meshPtr = nullptr;               ///< not read by the operations
-  std::vector<Annotation_Type> edge_annotations;  ///< per mesh edge id
-  int vec_size = 0;                               ///< annotation length
-};
+/// Picks, in ascending (length, index) order of the pool, the candidates
+/// whose class lies in the span of the group and is independent of those
+/// picked before, until there are as many as the group has loops. When the
+/// candidates run out, loops of the group itself complete the set (each as
+/// the edges its walk passes an odd number of times, so that it keeps the
+/// walk's class; non-tree edge -1). Stops at an unsettled tie when one of
+/// its classes lies in the span of the group and outside that of the loops
+/// picked so far (the order of the run could then change the choice), and
+/// names it. Throws FatalError (status 9) when the result does not have as
+/// many loops as the group.
+GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount);
 
 }  // namespace loomik

@@ -14,10 +14,10 @@ namespace loomik {
 
 /// The Z2 class of every loop: the exclusive or of its edges' annotations
 /// (one annotation per mesh edge id).
-std::vector<Annotation_Type> LoopClasses(const std::vector<EdgeLoop>& loops,
-                                         const std::vector<Annotation_Type>& edgeAnnotations);
+std::vector<Annotation> LoopClasses(const std::vector<EdgeLoop>& loops,
+                                         const std::vector<Annotation>& edgeAnnotations);
 
 /// True when the two lists of classes span the same subspace.
-bool SameSpan(const std::vector<Annotation_Type>& a, const std::vector<Annotation_Type>& b);
+bool SameSpan(const std::vector<Annotation>& a, const std::vector<Annotation>& b);
 
 }  // namespace loomik

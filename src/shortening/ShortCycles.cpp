@@ -17,7 +17,7 @@
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
 #include "shortening/EdgeAnnotationComputing.h"
-#include "shortening/MeshGraph.h"
+#include "shortening/EdgeWeights.h"
 #include "shortening/SubspaceCandidates.h"
 
 namespace loomik {
@@ -29,37 +29,34 @@ namespace {
 /// from the first pass in which the pool cannot fill the group.
 struct LoopGroup {
   const char* kind;
-  std::vector<EdgePath> loops;
-  std::vector<Annotation_Type> annotations;
-  std::vector<Annotation_Type> reduced;
-  std::vector<int> lowestOnePos;
+  InitialGroup initial;
   std::unique_ptr<SubspaceCandidates> subspace;
 };
 
 /// The length of the annotations: 2g, or 0 when the surface has no handle.
-int AnnotationLength(const std::vector<Annotation_Type>& annotations) {
-  for (const Annotation_Type& a : annotations)
+int AnnotationLength(const std::vector<Annotation>& annotations) {
+  for (const Annotation& a : annotations)
     if (!a.empty()) return int(a.size());
   return 0;
 }
 
 /// Appends to `base` the v0 end of every non-tree edge (skipping the -1 of
 /// an initial loop kept as it was) that has not been a base vertex yet.
-void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const Surface& mesh, std::set<int>& base_pt_set,
+void AddNewBaseVertices(const std::vector<int>& nonTreeEdges, const Surface& mesh, std::set<int>& usedBaseVertices,
                         std::vector<int>& base) {
   for (int e : nonTreeEdges) {
     if (e < 0) continue;
     const int v = mesh.edges[std::size_t(e)].v0;
-    if (base_pt_set.insert(v).second) base.push_back(v);
+    if (usedBaseVertices.insert(v).second) base.push_back(v);
   }
 }
 
 /// The length of the longest walk of both groups, every pass of an edge
 /// counted.
-float LongestWalk(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& a, const std::vector<EdgePath>& b) {
+float LongestWalk(const std::vector<float>& edgeWeights, const std::vector<EdgePath>& a, const std::vector<EdgePath>& b) {
   float longest = 0;
   for (const std::vector<EdgePath>* group : {&a, &b})
-    for (const EdgePath& walk : *group) longest = std::max(longest, BasisWeight(sqEdgeLen, {walk}));
+    for (const EdgePath& walk : *group) longest = std::max(longest, BasisWeight(edgeWeights, {walk}));
   return longest;
 }
 
@@ -70,18 +67,6 @@ float MeanWeight(const std::vector<float>& weights) {
   return weights.empty() ? 0.0f : float(sum / double(weights.size()));
 }
 
-/// Picks the shortest candidates spanning the group's subspace into
-/// shortLoops and their non-tree edges. With `reduced`, the span tests use
-/// the group's reduced form.
-GroupChoice ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGroup& group, bool reduced,
-                            const CandidatePool& pool, std::vector<EdgeLoop>& shortLoops,
-                            std::vector<int>& nonTreeEdges) {
-  if (reduced)
-    return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, group.reduced, group.lowestOnePos, pool,
-                                               shortLoops, nonTreeEdges);
-  return proxy.ComputeShortestCanonicalLoops(group.loops, group.annotations, pool, shortLoops, nonTreeEdges);
-}
-
 /// The group's loops when the pool cannot fill it: the shortest independent
 /// loops of its subspace found at the base vertices searched so far, and if
 /// these do not span it, at the vertices of the initial loops the pool
@@ -89,10 +74,10 @@ GroupChoice ShortestOfGroup(const edge_annotation_computing& proxy, const LoopGr
 /// the non-tree edge -1). Throws FatalError (status 6) when even those do
 /// not span it.
 GroupLoops FillFromSubspace(LoopGroup& group, const Surface& mesh, const std::vector<float>& weights,
-                            const std::vector<Annotation_Type>& edgeAnnotations, const std::vector<int>& searched,
+                            const std::vector<Annotation>& edgeAnnotations, const std::vector<int>& searched,
                             const GroupLoops& pooled) {
   if (!group.subspace)
-    group.subspace = std::make_unique<SubspaceCandidates>(mesh, weights, edgeAnnotations, group.annotations);
+    group.subspace = std::make_unique<SubspaceCandidates>(mesh, weights, edgeAnnotations, group.initial.classes);
   SubspaceCandidates& candidates = *group.subspace;
   candidates.Search(searched);
   if (!candidates.Spanning()) {
@@ -112,50 +97,39 @@ GroupLoops FillFromSubspace(LoopGroup& group, const Surface& mesh, const std::ve
   return candidates.Shortest();
 }
 
-/// Both entry points: the closing vertices, when given, make the edges at
-/// them expensive and select the checks of a mesh whose holes were closed.
-/// True when the pool filled every group in every pass.
-bool ShortenLoops(const Surface& locMesh, const ShorteningInput& input, std::vector<EdgeLoop>& out_v_basis_loops,
-                  std::vector<EdgeLoop>& out_h_basis_loops, const std::set<int>* extraVertices, float fScaleRatio,
-                  std::ostream& console, int threads) {
-  edge_annotation_computing edge_anno_proxy;
-  edge_anno_proxy.SetMeshPtr(&locMesh);
-  ComputeAnnotation(locMesh, edge_anno_proxy.edge_annotations, console);
-  edge_anno_proxy.vec_size = AnnotationLength(edge_anno_proxy.edge_annotations);
-  if (edge_anno_proxy.vec_size == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
+}  // namespace
+
+ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const ShorteningInput& input,
+                                           const ShorteningOptions& options, std::ostream& console) {
+  const HoleClosing holes = options.extraVertices.empty() ? HoleClosing::kNone : HoleClosing::kClosed;
+  EdgeAnnotations annotations;
+  annotations.perEdge = ComputeAnnotation(mesh, console);
+  annotations.bitCount = AnnotationLength(annotations.perEdge);
+  if (annotations.bitCount == 0) throw FatalError({"TRIVIAL LOOPS"}, kExitInternal);
 
   // The searches keep their own arcs, so only the weights are needed here.
-  const std::vector<float> sqEdgeLen =
-      extraVertices ? MeshEdgeWeights(locMesh, *extraVertices, fScaleRatio) : MeshEdgeWeights(locMesh, fScaleRatio);
+  const std::vector<float> edgeWeights = holes == HoleClosing::kClosed
+                                           ? MeshEdgeWeights(mesh, options.extraVertices, options.scaleRatio)
+                                           : MeshEdgeWeights(mesh, options.scaleRatio);
 
-  CycleData cycles = LoadCycleData(input, locMesh);
-  LoopGroup handles{"handle", std::move(cycles.basis_h_loops), {}, {}, {}, nullptr};
-  LoopGroup tunnels{"tunnel", std::move(cycles.basis_v_loops), {}, {}, {}, nullptr};
-  if (extraVertices)
-    edge_anno_proxy.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, handles.loops,
-                                                     handles.annotations);
-  else
-    edge_anno_proxy.CheckTwoGroupVectorOrthogonality(tunnels.loops, tunnels.annotations, tunnels.reduced,
-                                                     tunnels.lowestOnePos, handles.loops, handles.annotations,
-                                                     handles.reduced, handles.lowestOnePos);
+  CycleData cycles = LoadCycleData(input, mesh);
+  InitialGroups initial =
+      CheckedInitialGroups(annotations, std::move(cycles.tunnelWalks), std::move(cycles.handleWalks), holes);
+  LoopGroup tunnels{"tunnel", std::move(initial.first), nullptr};
+  LoopGroup handles{"handle", std::move(initial.second), nullptr};
 
-  std::set<int> base_pt_set(cycles.base_pt_vec.begin(), cycles.base_pt_vec.end());
-  canonical_loops_computing cano_loop_proxy;
-  cano_loop_proxy.SetEdgeWeights(sqEdgeLen);
-  cano_loop_proxy.SetBasePointArray(cycles.base_pt_vec);
-  cano_loop_proxy.SetMeshPtr(&locMesh);
-  cano_loop_proxy.SetMeshGenus(edge_anno_proxy.vec_size / 2);
-  cano_loop_proxy.SetThreadCount(threads);
+  std::set<int> usedBaseVertices(cycles.baseVertices.begin(), cycles.baseVertices.end());
+  CandidateLoopSearch candidateSearch(mesh, edgeWeights, annotations.bitCount / 2, options.threads);
+  candidateSearch.SetBaseVertices(cycles.baseVertices);
 
   console << "Time for shortening handle and tunnel loops : " << std::endl;
-  float pre_basis_h_len = BasisWeight(sqEdgeLen, handles.loops);
-  float pre_basis_v_len = BasisWeight(sqEdgeLen, tunnels.loops);
+  float previousHandleLength = BasisWeight(edgeWeights, handles.initial.walks);
+  float previousTunnelLength = BasisWeight(edgeWeights, tunnels.initial.walks);
 
   ProcessTimer timer(console);
-  CandidatePool cano_loops;
-  std::vector<EdgeLoop> tmp_short_h_basis_loop, tmp_short_v_basis_loop;
-  std::vector<int> h_non_tree_edges, v_non_tree_edges;
-  const bool reduced = extraVertices == nullptr;
+  CandidatePool pool;
+  std::vector<EdgeLoop> shortHandleLoops, shortTunnelLoops;
+  std::vector<int> handleNonTreeEdges, tunnelNonTreeEdges;
   std::vector<int> searched;  // every base vertex searched so far
   // One "." per group: its loops come from the pool or, when the pool runs
   // short, from the candidates of its own subspace; never an initial loop,
@@ -165,7 +139,7 @@ bool ShortenLoops(const Surface& locMesh, const ShorteningInput& input, std::vec
                          std::vector<int>& nonTreeEdges) {
     if (choice.fromPool) return;
     allFromPool = false;
-    GroupLoops filled = FillFromSubspace(group, locMesh, sqEdgeLen, edge_anno_proxy.edge_annotations, searched,
+    GroupLoops filled = FillFromSubspace(group, mesh, edgeWeights, annotations.perEdge, searched,
                                          {shortLoops, nonTreeEdges});
     shortLoops = std::move(filled.loops);
     nonTreeEdges = std::move(filled.nonTreeEdges);
@@ -175,81 +149,68 @@ bool ShortenLoops(const Surface& locMesh, const ShorteningInput& input, std::vec
   // loops as from all of them. So the first pass searches only up to a
   // guess, from 16 mean edge lengths, doubled each time a group is not
   // filled, up to the longest initial walk; then without bound.
-  const float longestWalk = LongestWalk(sqEdgeLen, handles.loops, tunnels.loops);
-  cano_loop_proxy.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(sqEdgeLen)));
+  const float longestWalk = LongestWalk(edgeWeights, handles.initial.walks, tunnels.initial.walks);
+  candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(edgeWeights)));
   // A choice that stops at an unsettled tie settles it and is made again; a
   // tie that cannot change a group's choice stays as it is.
   auto choose = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
     for (;;) {
-      shortLoops.clear();
-      const GroupChoice choice =
-          ShortestOfGroup(edge_anno_proxy, group, reduced, cano_loops, shortLoops, nonTreeEdges);
-      if (choice.unsettledTie < 0) return choice;
-      cano_loop_proxy.SettleTie(cano_loops, choice.unsettledTie, edge_anno_proxy);
+      GroupChoice choice = ShortestLoopsOfGroup(group.initial, pool, annotations.bitCount);
+      if (choice.unsettledTie < 0) {
+        shortLoops = std::move(choice.loops);
+        nonTreeEdges = std::move(choice.nonTreeEdges);
+        return choice;
+      }
+      candidateSearch.SettleTie(pool, choice.unsettledTie, annotations);
     }
   };
   for (int iterNumber = 2001;;) {
-    cano_loop_proxy.compute_canonical_loops_fibo(cano_loops, edge_anno_proxy);
-    const GroupChoice h = choose(handles, tmp_short_h_basis_loop, h_non_tree_edges);
-    const GroupChoice t = choose(tunnels, tmp_short_v_basis_loop, v_non_tree_edges);
-    const float bound = cano_loop_proxy.LengthBound();
+    candidateSearch.AddCandidateLoops(pool, annotations);
+    const GroupChoice h = choose(handles, shortHandleLoops, handleNonTreeEdges);
+    const GroupChoice t = choose(tunnels, shortTunnelLoops, tunnelNonTreeEdges);
+    const float bound = candidateSearch.LengthBound();
     if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
-      cano_loops = CandidatePool();
-      cano_loop_proxy.SetLengthBound(bound < longestWalk ? std::min(2 * bound, longestWalk)
+      pool = CandidatePool();
+      candidateSearch.SetLengthBound(bound < longestWalk ? std::min(2 * bound, longestWalk)
                                                          : std::numeric_limits<float>::infinity());
       continue;
     }
     // The pass stands: its base vertices count as searched once, whatever
     // the retries with a larger bound.
-    searched.insert(searched.end(), cano_loop_proxy.base_pt_index.begin(), cano_loop_proxy.base_pt_index.end());
-    fillIfShort(h, handles, tmp_short_h_basis_loop, h_non_tree_edges);
-    fillIfShort(t, tunnels, tmp_short_v_basis_loop, v_non_tree_edges);
+    searched.insert(searched.end(), candidateSearch.BaseVertices().begin(), candidateSearch.BaseVertices().end());
+    fillIfShort(h, handles, shortHandleLoops, handleNonTreeEdges);
+    fillIfShort(t, tunnels, shortTunnelLoops, tunnelNonTreeEdges);
     console << ".." << std::flush;
 
     std::vector<int> newBase;
-    AddNewBaseVertices(h_non_tree_edges, locMesh, base_pt_set, newBase);
-    AddNewBaseVertices(v_non_tree_edges, locMesh, base_pt_set, newBase);
-    const float cur_basis_h_len = BasisWeight(sqEdgeLen, tmp_short_h_basis_loop);
-    const float cur_basis_v_len = BasisWeight(sqEdgeLen, tmp_short_v_basis_loop);
-    cano_loop_proxy.SetBasePointArray(newBase);
+    AddNewBaseVertices(handleNonTreeEdges, mesh, usedBaseVertices, newBase);
+    AddNewBaseVertices(tunnelNonTreeEdges, mesh, usedBaseVertices, newBase);
+    const float handleLength = BasisWeight(edgeWeights, shortHandleLoops);
+    const float tunnelLength = BasisWeight(edgeWeights, shortTunnelLoops);
+    candidateSearch.SetBaseVertices(newBase);
     // The pool only grows, so a group filled from it never takes a
     // candidate longer than its longest one now: later searches can leave
     // out what is longer than both groups' longest. A group still holding
     // one of its own loops could take any candidate.
-    cano_loop_proxy.SetLengthBound(h.fromPool && t.fromPool ? std::max(h.longestLength, t.longestLength)
+    candidateSearch.SetLengthBound(h.fromPool && t.fromPool ? std::max(h.longestLength, t.longestLength)
                                                             : std::numeric_limits<float>::infinity());
 
     if (newBase.empty() || --iterNumber == 0) break;
-    if (std::fabs(cur_basis_h_len - pre_basis_h_len) <= 1e-6 && std::fabs(cur_basis_v_len - pre_basis_v_len) <= 1e-6)
+    if (std::fabs(handleLength - previousHandleLength) <= 1e-6 && std::fabs(tunnelLength - previousTunnelLength) <= 1e-6)
       break;
-    pre_basis_h_len = cur_basis_h_len;
-    pre_basis_v_len = cur_basis_v_len;
+    previousHandleLength = handleLength;
+    previousTunnelLength = tunnelLength;
   }
   console << '\n';
   timer.stop();
 
   // The stems go only now: the choice of the loops and the lengths that
   // stopped the passes are those of the loops as found.
-  out_h_basis_loops.clear();
-  for (const EdgeLoop& loop : tmp_short_h_basis_loop) out_h_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
-  out_v_basis_loops.clear();
-  for (const EdgeLoop& loop : tmp_short_v_basis_loop) out_v_basis_loops.push_back(RemoveLoopStem(loop, locMesh));
-  return allFromPool;
-}
-
-}  // namespace
-
-bool CycleLocalOptimization(const Surface& locMesh, const ShorteningInput& input,
-                            std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                            float fScaleRatio, std::ostream& console, int threads) {
-  return ShortenLoops(locMesh, input, out_v_basis_loops, out_h_basis_loops, nullptr, fScaleRatio, console, threads);
-}
-
-bool CycleLocalOptimization_bdry(const Surface& locMesh, const ShorteningInput& input,
-                                 std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                                 std::set<int> extraVertices, float fScaleRatio, std::ostream& console, int threads) {
-  return ShortenLoops(locMesh, input, out_v_basis_loops, out_h_basis_loops, &extraVertices, fScaleRatio, console,
-                      threads);
+  ShortenedLoops result;
+  for (const EdgeLoop& loop : shortHandleLoops) result.handleLoops.push_back(RemoveLoopStem(loop, mesh));
+  for (const EdgeLoop& loop : shortTunnelLoops) result.tunnelLoops.push_back(RemoveLoopStem(loop, mesh));
+  result.allFromPool = allFromPool;
+  return result;
 }
 
 }  // namespace loomik

@@ -19,40 +19,46 @@
 
 namespace loomik {
 
-/// Shortens the loops of a closed mesh to which hole closing added nothing.
-/// Edge weights are Euclidean lengths times fScaleRatio. Prints
-/// the annotation timing, "Time for shortening handle and tunnel loops : ",
-/// one "." per group and pass, and the processor time of the passes. A
-/// group the candidate pool cannot fill takes the shortest loops of its own
-/// homology subspace (see SubspaceCandidates.h) instead of initial loops, so
-/// every loop is one cycle. Replaces out_v_basis_loops
-/// (tunnel loops) and out_h_basis_loops (handle loops) by g loops each,
-/// written without their stems; they are left untouched when it throws. Throws FatalError: "TRIVIAL LOOPS"
-/// (status 6) when the surface has no homology, status 6 when no single
-/// cycles complete a group, and the errors of the annotation and of the
-/// checks of the initial groups. `threads` searches
-/// run at once; the loops do not depend on it. Returns true when the pool
-/// filled every group in every pass; false when some group had to be
-/// completed from its own subspace, which happens mostly when the initial
-/// group spans a subspace few short loops lie in, as when the linking
-/// numbers were wrong: such loops are worth confirming.
-bool CycleLocalOptimization(const Surface& locMesh, const ShorteningInput& input,
-                            std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                            float fScaleRatio, std::ostream& console = NullConsole(), int threads = 1);
+/// How the shortening weighs the edges and how many searches run at once.
+struct ShorteningOptions {
+  /// Edge weights are Euclidean lengths times scaleRatio.
+  float scaleRatio = 1;
+  /// The vertices hole closing added: edges at them weigh as much as all
+  /// edges together, so the loops keep off the closing cones where they can
+  /// (the initial groups are then checked with the messages of such a run).
+  std::set<int> extraVertices;
+  /// Searches run at once; the loops do not depend on it.
+  int threads = 1;
+};
 
-/// The same on a mesh whose holes were closed by the vertices in
-/// extraVertices: edges at those vertices weigh as much as all edges
-/// together, so the loops keep off the closing cones where they can.
-bool CycleLocalOptimization_bdry(const Surface& locMesh, const ShorteningInput& input,
-                                 std::vector<EdgeLoop>& out_v_basis_loops, std::vector<EdgeLoop>& out_h_basis_loops,
-                                 std::set<int> extraVertices, float fScaleRatio, std::ostream& console = NullConsole(),
-                                 int threads = 1);
+/// The shortened loops, written without their stems.
+struct ShortenedLoops {
+  std::vector<EdgeLoop> tunnelLoops;  ///< g loops
+  std::vector<EdgeLoop> handleLoops;  ///< g loops
+  /// True when the candidate pool filled every group in every pass; false
+  /// when some group had to be completed from its own subspace, which
+  /// happens mostly when the initial group spans a subspace few short loops
+  /// lie in, as when the linking numbers were wrong: such loops are worth
+  /// confirming.
+  bool allFromPool = true;
+};
+
+/// Shortens the handle and tunnel loops. Prints the annotation timing,
+/// "Time for shortening handle and tunnel loops : ", one "." per group and
+/// pass, and the processor time of the passes. A group the candidate pool
+/// cannot fill takes the shortest loops of its own homology subspace (see
+/// SubspaceCandidates.h) instead of initial loops, so every loop is one
+/// cycle. Throws FatalError: "TRIVIAL LOOPS" (status 6) when the surface has
+/// no homology, status 6 when no single cycles complete a group, and the
+/// errors of the annotation and of the checks of the initial groups.
+ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const ShorteningInput& input,
+                                           const ShorteningOptions& options, std::ostream& console = NullConsole());
 
 /// The initial loops and the first base vertices.
 struct CycleData {
-  std::vector<EdgePath> basis_h_loops;  ///< g handle-side walks
-  std::vector<EdgePath> basis_v_loops;  ///< g tunnel-side walks
-  std::vector<int> base_pt_vec;         ///< both members of every critical pair, in order
+  std::vector<EdgePath> handleWalks;  ///< g handle-side walks
+  std::vector<EdgePath> tunnelWalks;  ///< g tunnel-side walks
+  std::vector<int> baseVertices;         ///< both members of every critical pair, in order
 };
 
 /// Builds tunnel-side walk i from row i of invLinkNumbersMatrix when vertical
@@ -62,10 +68,10 @@ struct CycleData {
 /// when the input does not describe g loops of the mesh consistently.
 CycleData LoadCycleData(const ShorteningInput& input, const Surface& mesh);
 
-/// Sum of sqEdgeLen over the edges of every loop of a group, in float, loop
+/// Sum of edgeWeights over the edges of every loop of a group, in float, loop
 /// by loop: every occurrence counts in a walk, every edge once in a set.
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgePath>& basis);
-float BasisWeight(const std::vector<float>& sqEdgeLen, const std::vector<EdgeLoop>& basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgePath>& basis);
+float BasisWeight(const std::vector<float>& edgeWeights, const std::vector<EdgeLoop>& basis);
 
 /// The loop without its stems: repeatedly drops the edges at vertices that
 /// only one edge of the loop reaches. A loop closed by a non-tree edge keeps

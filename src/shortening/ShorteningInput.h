@@ -23,9 +23,9 @@ struct ShorteningInput {
   /// vertical loops, g .. 2g-1 the horizontal loops.
   SparseRowMatrix invLinkNumbersMatrix;
   /// The g vertical loops, each its mesh edge ids in travel order.
-  std::vector<EdgePath> vecVerticalLoopEdgePathOnMesh_Edge;
+  std::vector<EdgePath> verticalLoopEdges;
   /// The g horizontal loops, likewise.
-  std::vector<EdgePath> vecHorizontalLoopEdgePathOnMesh_Edge;
+  std::vector<EdgePath> horizontalLoopEdges;
 };
 
 }  // namespace loomik

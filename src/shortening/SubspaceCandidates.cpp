@@ -11,13 +11,13 @@ namespace {
 std::size_t WordCount(std::size_t bits) { return (bits + 63) / 64; }
 
 /// Sets the bits of `a` (at most `length` of them) in words, 64 a word.
-void PackInto(const Annotation_Type& a, std::size_t length, std::uint64_t* words) {
+void PackInto(const Annotation& a, std::size_t length, std::uint64_t* words) {
   for (std::size_t i = 0; i < a.size() && i < length; ++i)
     if (a[i]) words[i / 64] |= std::uint64_t(1) << (i % 64);
 }
 
-Annotation_Type UnpackClass(const std::uint64_t* words, std::size_t length) {
-  Annotation_Type a(length, 0);
+Annotation UnpackClass(const std::uint64_t* words, std::size_t length) {
+  Annotation a(length, 0);
   for (std::size_t i = 0; i < length; ++i) a[i] = char((words[i / 64] >> (i % 64)) & 1);
   return a;
 }
@@ -26,12 +26,12 @@ Annotation_Type UnpackClass(const std::uint64_t* words, std::size_t length) {
 /// the rows span is exactly the set of vectors orthogonal to all of them),
 /// from the rows brought to reduced row echelon form: one vector per column
 /// without a pivot.
-std::vector<Annotation_Type> Annihilator(std::vector<Annotation_Type> rows, std::size_t length) {
+std::vector<Annotation> Annihilator(std::vector<Annotation> rows, std::size_t length) {
   std::vector<std::size_t> pivotColumns;
   std::size_t rank = 0;
   for (std::size_t c = 0; c < length && rank < rows.size(); ++c) {
     const auto withOne = std::find_if(rows.begin() + std::ptrdiff_t(rank), rows.end(),
-                                      [c](const Annotation_Type& row) { return row[c] != 0; });
+                                      [c](const Annotation& row) { return row[c] != 0; });
     if (withOne == rows.end()) continue;
     std::swap(rows[rank], *withOne);
     for (std::size_t k = 0; k < rows.size(); ++k)
@@ -42,10 +42,10 @@ std::vector<Annotation_Type> Annihilator(std::vector<Annotation_Type> rows, std:
   }
   std::vector<bool> pivot(length, false);
   for (std::size_t c : pivotColumns) pivot[c] = true;
-  std::vector<Annotation_Type> basis;
+  std::vector<Annotation> basis;
   for (std::size_t free = 0; free < length; ++free) {
     if (pivot[free]) continue;
-    Annotation_Type u(length, 0);
+    Annotation u(length, 0);
     u[free] = 1;
     for (std::size_t i = 0; i < rank; ++i) u[pivotColumns[i]] = rows[i][free];
     basis.push_back(std::move(u));
@@ -56,8 +56,8 @@ std::vector<Annotation_Type> Annihilator(std::vector<Annotation_Type> rows, std:
 }  // namespace
 
 SubspaceCandidates::SubspaceCandidates(const Surface& mesh, const std::vector<float>& weights,
-                                       const std::vector<Annotation_Type>& edgeAnnotations,
-                                       const std::vector<Annotation_Type>& groupClasses)
+                                       const std::vector<Annotation>& edgeAnnotations,
+                                       const std::vector<Annotation>& groupClasses)
     : mesh_(mesh),
       weights_(weights),
       length_(groupClasses.empty() ? 0 : groupClasses.front().size()),
@@ -66,13 +66,13 @@ SubspaceCandidates::SubspaceCandidates(const Surface& mesh, const std::vector<fl
       search_(ShortestPathSearch::FromMesh(mesh, weights)),
       kept_(length_) {
   Z2EchelonBasis group(length_);
-  for (const Annotation_Type& c : groupClasses) group.Insert(c);
+  for (const Annotation& c : groupClasses) group.Insert(c);
   dimension_ = group.size();
 
   edgeBits_.assign(edgeAnnotations.size() * words_, 0);
   for (std::size_t e = 0; e < edgeAnnotations.size(); ++e)
     PackInto(edgeAnnotations[e], length_, edgeBits_.data() + e * words_);
-  const std::vector<Annotation_Type> annihilator = Annihilator(groupClasses, length_);
+  const std::vector<Annotation> annihilator = Annihilator(groupClasses, length_);
   annihilator_.assign(annihilator.size() * words_, 0);
   for (std::size_t i = 0; i < annihilator.size(); ++i)
     PackInto(annihilator[i], length_, annihilator_.data() + i * words_);
@@ -146,7 +146,7 @@ void SubspaceCandidates::SearchFrom(int source) {
     if (picked.size() == dimension_) break;
     const ClassLoop& c = best[std::size_t(i)];
     if (!InSubspace(c.packedClass->data())) continue;
-    Annotation_Type annotation = UnpackClass(c.packedClass->data(), length_);
+    Annotation annotation = UnpackClass(c.packedClass->data(), length_);
     if (!picked.Insert(annotation)) continue;
     // Both tree paths go up to the source; as a set, the part they share
     // appears once and is the loop's stem.

@@ -32,8 +32,8 @@ class SubspaceCandidates {
   /// annotations of one length), on the mesh with the given edge weights and
   /// edge annotations (one per edge id).
   SubspaceCandidates(const Surface& mesh, const std::vector<float>& weights,
-                     const std::vector<Annotation_Type>& edgeAnnotations,
-                     const std::vector<Annotation_Type>& groupClasses);
+                     const std::vector<Annotation>& edgeAnnotations,
+                     const std::vector<Annotation>& groupClasses);
 
   /// Grows a shortest-path tree from every vertex of `vertices` not searched
   /// before, in order, and keeps the loops its non-tree edges close whose
@@ -75,7 +75,7 @@ class SubspaceCandidates {
 
   std::vector<std::vector<int>> loops_;  ///< sorted edge ids
   std::vector<int> nonTreeEdges_;
-  std::vector<Annotation_Type> classes_;
+  std::vector<Annotation> classes_;
   SortedLoops sorted_;
   Z2EchelonBasis kept_;  ///< span of the candidates kept so far
 };

@@ -10,7 +10,7 @@
 
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
-#include "shortening/MeshGraph.h"
+#include "shortening/EdgeWeights.h"
 #include "shortening/ShortCycles.h"
 #include "shortening/Z2Algebra.h"
 
@@ -21,7 +21,7 @@ using Word = std::uint64_t;
 
 std::size_t WordCount(std::size_t bits) { return (bits + 63) / 64; }
 
-std::vector<Word> Pack(const Annotation_Type& a, std::size_t words) {
+std::vector<Word> Pack(const Annotation& a, std::size_t words) {
   std::vector<Word> packed(words, 0);
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i]) packed[i / 64] |= Word(1) << (i % 64);
@@ -69,10 +69,10 @@ std::vector<std::vector<Word>> CoordinateRows(const std::vector<std::vector<Word
 /// long ones, so an unchanged group keeps its loops.
 std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, std::vector<EdgeLoop> candidates,
                                     const std::vector<float>& weights,
-                                    const std::vector<Annotation_Type>& edgeAnnotations) {
+                                    const std::vector<Annotation>& edgeAnnotations) {
   const std::size_t dimension = current.size();
   for (EdgeLoop& loop : candidates) current.push_back(std::move(loop));
-  const std::vector<Annotation_Type> classes = LoopClasses(current, edgeAnnotations);
+  const std::vector<Annotation> classes = LoopClasses(current, edgeAnnotations);
   std::vector<std::pair<float, std::size_t>> order;
   for (std::size_t i = 0; i < current.size(); ++i) order.emplace_back(BasisWeight(weights, {current[i]}), i);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -117,8 +117,8 @@ constexpr float kFarther = 0.1f;
 class GroupSweep {
  public:
   GroupSweep(const Surface& mesh, const std::vector<float>& weights,
-             const std::vector<Annotation_Type>& edgeAnnotations, std::vector<EdgeLoop> loops,
-             const std::vector<Annotation_Type>& otherClasses)
+             const std::vector<Annotation>& edgeAnnotations, std::vector<EdgeLoop> loops,
+             const std::vector<Annotation>& otherClasses)
       : mesh_(mesh),
         weights_(weights),
         edgeAnnotations_(edgeAnnotations),
@@ -142,20 +142,20 @@ class GroupSweep {
       arcs_[next[std::size_t(b)]++] = {a, int(e), weights[e]};
     }
     edgeBits_.reserve(edgeAnnotations.size() * words_);
-    for (const Annotation_Type& a : edgeAnnotations) {
+    for (const Annotation& a : edgeAnnotations) {
       const std::vector<Word> packed = Pack(a, words_);
       edgeBits_.insert(edgeBits_.end(), packed.begin(), packed.end());
     }
     // A complement of the group's span: the other group's classes, then unit
     // vectors, as far as they are independent of what is there.
     Z2EchelonBasis span(length_);
-    for (const Annotation_Type& c : LoopClasses(loops, edgeAnnotations)) span.Insert(c);
-    std::vector<Annotation_Type> complement = otherClasses;
+    for (const Annotation& c : LoopClasses(loops, edgeAnnotations)) span.Insert(c);
+    std::vector<Annotation> complement = otherClasses;
     for (std::size_t i = 0; i < length_; ++i) {
-      complement.push_back(Annotation_Type(length_, 0));
+      complement.push_back(Annotation(length_, 0));
       complement.back()[i] = 1;
     }
-    for (const Annotation_Type& c : complement)
+    for (const Annotation& c : complement)
       if (span.Insert(c)) complement_.push_back(Pack(c, words_));
     SetLoops(loops);
     given_ = std::move(loops);
@@ -191,7 +191,7 @@ class GroupSweep {
       lengths_.push_back(length);
     }
     std::vector<std::vector<Word>> basis = complement_;
-    for (const Annotation_Type& c : LoopClasses(loops_, edgeAnnotations_)) basis.push_back(Pack(c, words_));
+    for (const Annotation& c : LoopClasses(loops_, edgeAnnotations_)) basis.push_back(Pack(c, words_));
     if (loops_.empty() || basis.size() != length_) return;  // nothing to sweep
     rows_ = CoordinateRows(basis, words_);
   }
@@ -301,7 +301,7 @@ class GroupSweep {
       const MeshEdge& edge = mesh_.edges[std::size_t(e)];
       const Word* a = pathClass_.data() + std::size_t(edge.v0) * words_;
       const Word* b = pathClass_.data() + std::size_t(edge.v1) * words_;
-      Annotation_Type c(length_, 0);
+      Annotation c(length_, 0);
       for (std::size_t i = 0; i < length_; ++i)
         c[i] = char(((a[i / 64] ^ b[i / 64] ^ edgeBits_[std::size_t(e) * words_ + i / 64]) >> (i % 64)) & 1);
       if (!picked.Insert(std::move(c))) continue;
@@ -324,7 +324,7 @@ class GroupSweep {
 
   const Surface& mesh_;
   const std::vector<float>& weights_;
-  const std::vector<Annotation_Type>& edgeAnnotations_;
+  const std::vector<Annotation>& edgeAnnotations_;
   std::size_t length_, words_;
   /// Arcs out of each vertex, arcStart_[v] .. arcStart_[v + 1].
   struct Arc {
@@ -358,14 +358,13 @@ class GroupSweep {
 
 }  // namespace
 
-TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio,
+TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float scaleRatio,
                         const std::vector<EdgeLoop>& handles, const std::vector<EdgeLoop>& tunnels) {
-  std::vector<Annotation_Type> edgeAnnotations;
-  ComputeAnnotation(mesh, edgeAnnotations);
-  const std::vector<float> weights = extraVertices.empty() ? MeshEdgeWeights(mesh, fScaleRatio)
-                                                           : MeshEdgeWeights(mesh, extraVertices, fScaleRatio);
-  const std::vector<Annotation_Type> handleClasses = LoopClasses(handles, edgeAnnotations);
-  const std::vector<Annotation_Type> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
+  const std::vector<Annotation> edgeAnnotations = ComputeAnnotation(mesh);
+  const std::vector<float> weights = extraVertices.empty() ? MeshEdgeWeights(mesh, scaleRatio)
+                                                           : MeshEdgeWeights(mesh, extraVertices, scaleRatio);
+  const std::vector<Annotation> handleClasses = LoopClasses(handles, edgeAnnotations);
+  const std::vector<Annotation> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
   return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses).Run(),
           GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses).Run()};
 }

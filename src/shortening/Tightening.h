@@ -24,11 +24,11 @@ struct TightLoops {
 
 /// Tightens both groups of loops (single cycles without stems) on a closed
 /// surface. Edges weigh
-/// their Euclidean length times fScaleRatio, and edges at the vertices in
+/// their Euclidean length times scaleRatio, and edges at the vertices in
 /// extraVertices (added by hole closing) as much as all edges together, as
 /// in the shortening. The current loops compete as candidates, so no group
 /// gets longer; the new loops are single cycles.
-TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float fScaleRatio,
+TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float scaleRatio,
                         const std::vector<EdgeLoop>& handles, const std::vector<EdgeLoop>& tunnels);
 
 }  // namespace loomik

@@ -9,12 +9,12 @@ namespace {
 /// down, and returns the highest set position left without a pivot (-1 when
 /// the row became zero). Pivot rows have nothing set above their pivot, so
 /// adding one changes only positions c and below.
-int ReduceRow(Annotation_Type& row, const std::vector<Annotation_Type>& rows, const std::vector<int>& pivots) {
+int ReduceRow(Annotation& row, const std::vector<Annotation>& rows, const std::vector<int>& pivots) {
   for (int c = int(row.size()) - 1; c >= 0; --c) {
     if (row[std::size_t(c)] == 0) continue;
     const int p = std::size_t(c) < pivots.size() ? pivots[std::size_t(c)] : -1;
     if (p < 0) return c;
-    const Annotation_Type& pivot = rows[std::size_t(p)];
+    const Annotation& pivot = rows[std::size_t(p)];
     for (int j = c; j >= 0; --j) row[std::size_t(j)] ^= pivot[std::size_t(j)];
   }
   return -1;
@@ -22,21 +22,15 @@ int ReduceRow(Annotation_Type& row, const std::vector<Annotation_Type>& rows, co
 
 }  // namespace
 
-void AddAnnotations(const Annotation_Type& a, const Annotation_Type& b, Annotation_Type& res) {
-  const std::size_t n = std::min(a.size(), b.size());
-  res.resize(n);
-  for (std::size_t i = 0; i < n; ++i) res[i] = char(a[i] ^ b[i]);
-}
-
-bool IsZero(const Annotation_Type& a) {
+bool IsZero(const Annotation& a) {
   return std::all_of(a.begin(), a.end(), [](char bit) { return bit == 0; });
 }
 
-bool AreDependent(const std::vector<Annotation_Type>& rows) {
+bool AreDependent(const std::vector<Annotation>& rows) {
   if (rows.empty()) return false;
   const std::size_t n = rows.front().size();
   if (n < 1) return true;
-  std::vector<Annotation_Type> m = rows;
+  std::vector<Annotation> m = rows;
   for (std::size_t i = 0; i < m.size(); ++i) {
     const auto first = std::find(m[i].begin(), m[i].end(), char(1));
     if (first == m[i].end()) return true;
@@ -49,7 +43,7 @@ bool AreDependent(const std::vector<Annotation_Type>& rows) {
   return false;
 }
 
-bool ReduceToEchelon(std::vector<Annotation_Type>& rows, std::vector<int>& pivots) {
+bool ReduceToEchelon(std::vector<Annotation>& rows, std::vector<int>& pivots) {
   if (rows.empty()) {
     pivots.clear();
     return false;
@@ -65,11 +59,11 @@ bool ReduceToEchelon(std::vector<Annotation_Type>& rows, std::vector<int>& pivot
   return false;
 }
 
-bool InEchelonSpan(const std::vector<Annotation_Type>& rows, const std::vector<int>& pivots, Annotation_Type v) {
+bool InEchelonSpan(const std::vector<Annotation>& rows, const std::vector<int>& pivots, Annotation v) {
   return ReduceRow(v, rows, pivots) < 0;
 }
 
-bool Z2EchelonBasis::Insert(Annotation_Type v) {
+bool Z2EchelonBasis::Insert(Annotation v) {
   const int c = ReduceRow(v, rows_, pivots_);
   if (c < 0) return false;
   if (std::size_t(c) >= pivots_.size()) pivots_.resize(std::size_t(c) + 1, -1);

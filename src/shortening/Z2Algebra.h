@@ -10,26 +10,23 @@
 
 namespace loomik {
 
-/// res[i] = a[i] xor b[i] over the common length; res is resized to it.
-void AddAnnotations(const Annotation_Type& a, const Annotation_Type& b, Annotation_Type& res);
-
 /// True when every entry is 0 (also for an empty annotation).
-bool IsZero(const Annotation_Type& a);
+bool IsZero(const Annotation& a);
 
 /// True when the annotations are linearly dependent (Gauss-Jordan on a copy).
 /// An empty list is independent; annotations of length 0 are dependent.
-bool AreDependent(const std::vector<Annotation_Type>& rows);
+bool AreDependent(const std::vector<Annotation>& rows);
 
 /// Reduces the rows in place, in order, to echelon form by highest set
 /// position and fills the pivot table (one entry per position of the first
 /// row). Stops at the first row that reduces to zero and returns true
 /// (later rows stay as they were); returns false when the rows are
 /// independent. Rows of length 0 are dependent; no rows is independent.
-bool ReduceToEchelon(std::vector<Annotation_Type>& rows, std::vector<int>& pivots);
+bool ReduceToEchelon(std::vector<Annotation>& rows, std::vector<int>& pivots);
 
 /// True when v lies in the span of reduced rows with their pivot table.
 /// Positions the table does not cover have no pivot.
-bool InEchelonSpan(const std::vector<Annotation_Type>& rows, const std::vector<int>& pivots, Annotation_Type v);
+bool InEchelonSpan(const std::vector<Annotation>& rows, const std::vector<int>& pivots, Annotation v);
 
 /// A growing set of independent annotations of one length, kept reduced, for
 /// span and independence tests without reducing the whole set again.
@@ -38,14 +35,14 @@ class Z2EchelonBasis {
   explicit Z2EchelonBasis(std::size_t length) : pivots_(length, -1) {}
 
   /// True when v lies in the span of the rows added so far.
-  bool Contains(const Annotation_Type& v) const { return InEchelonSpan(rows_, pivots_, v); }
+  bool Contains(const Annotation& v) const { return InEchelonSpan(rows_, pivots_, v); }
   /// Adds v when it is independent of the rows so far; returns whether it was.
-  bool Insert(Annotation_Type v);
+  bool Insert(Annotation v);
   /// Number of rows added.
   std::size_t size() const { return rows_.size(); }
 
  private:
-  std::vector<Annotation_Type> rows_;
+  std::vector<Annotation> rows_;
   std::vector<int> pivots_;
 };
 

@@ -34,9 +34,9 @@ class OctahedronPaths : public ::testing::Test {
   int Edge(int a, int b) const { return mesh().EdgeIndex(a, b).first; }
   /// The point at fraction t from a to b inside edge (a, b), with its type.
   std::pair<Vector3, PointType> OnEdge(int a, int b, double t) const {
-    return {(1 - t) * P(a) + t * P(b), {Edge(a, b), 1}};
+    return {(1 - t) * P(a) + t * P(b), {Edge(a, b), PointKind::kEdge}};
   }
-  std::pair<Vector3, PointType> AtVertex(int v) const { return {P(v), {v, 0}}; }
+  std::pair<Vector3, PointType> AtVertex(int v) const { return {P(v), {v, PointKind::kVertex}}; }
 
   /// Appends simplified arc {lower, upper} with the path through `points`
   /// (from the upper vertex down to the lower one) and returns its index.

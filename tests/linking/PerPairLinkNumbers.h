@@ -14,7 +14,7 @@ inline SparseRowMatrix PerPairLinkNumbers(const ReebGraph& graph, const ArcPaths
   LinkNumberPairPolygon link;
   ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
     link.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
-    if (link._link_number != 0) linkNumbers[pair.row].emplace_back(pair.column, link._link_number);
+    if (link.linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, link.linkNumber);
   });
   return linkNumbers;
 }

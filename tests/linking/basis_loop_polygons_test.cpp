@@ -52,11 +52,11 @@ class BasisLoopPolygons : public OctahedronPaths {
                std::vector<bool> basisFlags = {}) {
     onMeshFlags.resize(onMesh.arcs.size(), false);
     basisFlags.resize(basis.arcs.size(), false);
-    cycles.SetBoolVectorPtr(&onMeshFlags, &basisFlags);
+    cycles.SetStraightFlags(&onMeshFlags, &basisFlags);
     cycles.ResetLoopOnMesh(&onMesh);
     cycles.ComputeLoopOnMeshPolygon();
     cycles.ResetBasisLoop(&basis);
-    cycles.ComputeBasisLoopPolygon_1();
+    cycles.ComputeBasisLoopPolygon();
   }
   const Vector3& Self(int arc) const { return record.separatedArcPaths[arc].points[1]; }
   const Vector3& Obj(int arc) const { return record.separatedOffsetArcPaths[arc].points[1]; }
@@ -102,7 +102,7 @@ TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType)
     // Both loops bound on the sphere: not linked.
     LinkNumberPairPolygon link;
     link.ComputeLinkNumberForTwoPolygons(cycles.outLoopOnMesh, cycles.outBasisLoop);
-    EXPECT_EQ(link._link_number, 0);
+    EXPECT_EQ(link.linkNumber, 0);
   }
 }
 

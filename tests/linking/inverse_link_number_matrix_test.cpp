@@ -45,14 +45,14 @@ TEST(InverseLinkNumberMatrix, TwoByTwoExample) {
   inv.SetMatrixHalfDim(1);
   inv.SetOrgMatrix({{{0, 1}, {1, 1}}, {{0, 1}}});
   inv.ComputeInverseMatrix();
-  EXPECT_EQ(inv.inv_mat, (SparseRowMatrix{{{0, 1}, {1, -1}}, {{1, 1}}}));
-  EXPECT_EQ(inv.org_mat, (SparseRowMatrix{{{1, 1}}, {{0, 1}}}));
+  EXPECT_EQ(inv.inverse, (SparseRowMatrix{{{0, 1}, {1, -1}}, {{1, 1}}}));
+  EXPECT_EQ(inv.reduced, (SparseRowMatrix{{{1, 1}}, {{0, 1}}}));
 }
 
 TEST(InverseLinkNumberMatrix, HalfDimensionZeroGivesNoRows) {
   InverseLinkNumberMatrix inv;
   inv.ComputeInverseMatrix();
-  EXPECT_TRUE(inv.inv_mat.empty());
+  EXPECT_TRUE(inv.inverse.empty());
 }
 
 /// The shape the linking stage produces: horizontal row n+t has entries in
@@ -87,16 +87,16 @@ TEST(InverseLinkNumberMatrix, TriangularBlocksReduceToSignedPermutation) {
       inv.SetMatrixHalfDim(n);
       inv.SetOrgMatrix(input);
       inv.ComputeInverseMatrix();
-      ExpectWellFormed(inv.inv_mat);
-      ExpectWellFormed(inv.org_mat);
+      ExpectWellFormed(inv.inverse);
+      ExpectWellFormed(inv.reduced);
       // Row n+t keeps only (t, +-1); row j only (n+j, +-1).
       for (int r = 0; r < 2 * n; ++r) {
-        ASSERT_EQ(inv.org_mat[r].size(), 1u) << "row " << r;
-        EXPECT_EQ(inv.org_mat[r][0].first, r < n ? n + r : r - n);
-        EXPECT_EQ(std::abs(inv.org_mat[r][0].second), 1);
+        ASSERT_EQ(inv.reduced[r].size(), 1u) << "row " << r;
+        EXPECT_EQ(inv.reduced[r][0].first, r < n ? n + r : r - n);
+        EXPECT_EQ(std::abs(inv.reduced[r][0].second), 1);
       }
-      EXPECT_EQ(Multiply(ToDense(inv.inv_mat, 2 * n), ToDense(input, 2 * n)),
-                ToDense(inv.org_mat, 2 * n));
+      EXPECT_EQ(Multiply(ToDense(inv.inverse, 2 * n), ToDense(input, 2 * n)),
+                ToDense(inv.reduced, 2 * n));
     }
   }
 }
@@ -107,7 +107,7 @@ TEST(InverseLinkNumberMatrix, ReusedObjectStartsFromIdentityAgain) {
   inv.ComputeInverseMatrix(1, m);
   SparseRowMatrix again = {{{0, 1}, {1, 1}}, {{0, 1}}};
   inv.ComputeInverseMatrix(1, again);
-  EXPECT_EQ(inv.inv_mat, (SparseRowMatrix{{{0, 1}, {1, -1}}, {{1, 1}}}));
+  EXPECT_EQ(inv.inverse, (SparseRowMatrix{{{0, 1}, {1, -1}}, {{1, 1}}}));
 }
 
 TEST(InverseLinkNumberMatrix, InconsistentInputIsFatal) {

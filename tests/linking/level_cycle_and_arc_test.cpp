@@ -53,7 +53,7 @@ class LevelCycleAndArc : public OctahedronPaths {
   void Output(const ReebLoop& loop, bool moveLevelCycle) {
     flags.assign(loop.arcs.size(), true);
     computer.InitVerticalPath(&loop);
-    computer.SetArcHeightRangeIntersectingLevelsetPtr(&flags);
+    computer.SetArcsReachingLevel(&flags);
     computer.ResetBool(moveLevelCycle);
     computer.ComputeOutputCycles();
   }
@@ -164,7 +164,7 @@ TEST_F(LevelCycleAndArc, PathsThatMeetTheLevelCycleWronglyAreFatal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     console.str("");
-    const int levelArc = AddArc(kBottom, c.path.back().second.first, c.path);
+    const int levelArc = AddArc(kBottom, c.path.back().second.id, c.path);
     const ReebLoop loop = Loop(kBottom, {upArc, levelArc});
     ExpectFatal(
         [&] {
@@ -213,8 +213,8 @@ TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
   // Points placed against their types: the height is nowhere on the path.
   const int twisted = AddArc(kBottom, kTop,
                              {AtVertex(kTop),
-                              {Vector3(0.05, 0.05, 0.9), {Edge(kE1, kE2), 1}},
-                              {Vector3(0.05, 0.05, -0.9), {Edge(kE1, kE2), 1}},
+                              {Vector3(0.05, 0.05, 0.9), {Edge(kE1, kE2), PointKind::kEdge}},
+                              {Vector3(0.05, 0.05, -0.9), {Edge(kE1, kE2), PointKind::kEdge}},
                               AtVertex(kBottom)});
   ExpectFatal([&] { FindPointOnLevelSetIntersectingArc(graph, types[twisted], paths[twisted], 0.5); },
               {"can not find the point in this arc path"}, kExitInternal);

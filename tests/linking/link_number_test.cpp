@@ -100,9 +100,9 @@ Polygon RectangleAboveSide() {
 }
 
 void ExpectRightHandedOrthonormalFrame(const LinkNumberPairPolygon& link) {
-  const Vector3& x = link._xAxis;
-  const Vector3& y = link._yAxis;
-  const Vector3& n = link._planeNormal;
+  const Vector3& x = link.xAxis;
+  const Vector3& y = link.yAxis;
+  const Vector3& n = link.planeNormal;
   EXPECT_NEAR(norm2(x), 1, 1e-9);
   EXPECT_NEAR(norm2(y), 1, 1e-9);
   EXPECT_NEAR(norm2(n), 1, 1e-9);
@@ -142,11 +142,11 @@ TEST(LinkNumberPairPolygon, LinkingNumbersOfClosedPolygons) {
   for (const LinkCase& c : LinkCases()) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(link.ComputeLinkNumberForTwoPolygons(c.first, c.second));
-    EXPECT_EQ(link._link_number, c.expected);
+    EXPECT_EQ(link.linkNumber, c.expected);
     ExpectRightHandedOrthonormalFrame(link);
     // The linking number is symmetric.
     link.ComputeLinkNumberForTwoPolygons(c.second, c.first);
-    EXPECT_EQ(link._link_number, c.expected);
+    EXPECT_EQ(link.linkNumber, c.expected);
   }
 }
 
@@ -227,40 +227,40 @@ TEST(LinkNumberInGenericProjection, SameCountAsEverySegmentPair) {
     std::mt19937 random(seed);
     const std::vector<Vector3> a = WalkWithJumps(random, 400, {0, 0, 0}),
                               b = WalkWithJumps(random, 300, {0.3, 0.2, 0.1});
-    const IntersectonComputing::CrossingCount all = IntersectonComputing::CountSignedCrossings(a, b);
-    ASSERT_EQ(all.outcome, IntersectonComputing::CrossingOutcome::kCounted);
-    const std::optional<int> gridCount = IntersectonComputing::LinkNumberInGenericProjection(a, b);
+    const SegmentCrossings::CrossingCount all = SegmentCrossings::CountSignedCrossings(a, b);
+    ASSERT_EQ(all.outcome, SegmentCrossings::CrossingOutcome::kCounted);
+    const std::optional<int> gridCount = SegmentCrossings::LinkNumberInGenericProjection(a, b);
     ASSERT_TRUE(gridCount.has_value());
-    EXPECT_EQ(*gridCount, IntersectonComputing::LinkNumberFromCount(all));
+    EXPECT_EQ(*gridCount, SegmentCrossings::LinkNumberFromCount(all));
   }
 }
 
 TEST(LinkNumberPairPolygon, PolygonWithoutSegmentsGivesZero) {
   LinkNumberPairPolygon link;
-  EXPECT_EQ(link._link_number, -100000);
+  EXPECT_EQ(link.linkNumber, -100000);
   const Polygon point{{Vector3(0, 0, 0)}};
   for (const Polygon& degenerate : {Polygon{}, point}) {
     link.ComputeLinkNumberForTwoPolygons(degenerate, CircleXY());
-    EXPECT_EQ(link._link_number, 0);
+    EXPECT_EQ(link.linkNumber, 0);
     link.ComputeLinkNumberForTwoPolygons(CircleXY(), degenerate);
-    EXPECT_EQ(link._link_number, 0);
+    EXPECT_EQ(link.linkNumber, 0);
   }
 }
 
 TEST(LinkNumberPairPolygon, DegenerateProjectionIsTurnedAndCountedAgain) {
   // Projected along z, two corners of the rectangle fall on the square's side.
   const Polygon square = SquareXY(), rectangle = RectangleAboveSide();
-  EXPECT_EQ(IntersectonComputing::CountSignedCrossings(square.points, rectangle.points).outcome,
-            IntersectonComputing::CrossingOutcome::kPointInSegment);
+  EXPECT_EQ(SegmentCrossings::CountSignedCrossings(square.points, rectangle.points).outcome,
+            SegmentCrossings::CrossingOutcome::kPointInSegment);
 
   LinkNumberPairPolygon link;
-  link._xAxis = Vector3(1, 0, 0);
-  link._yAxis = Vector3(0, 1, 0);
-  link._planeNormal = Vector3(0, 0, 1);
+  link.xAxis = Vector3(1, 0, 0);
+  link.yAxis = Vector3(0, 1, 0);
+  link.planeNormal = Vector3(0, 0, 1);
   link.ComputeLinkNumberInCurrentFrame(square, rectangle);
-  EXPECT_EQ(link._link_number, -1);
+  EXPECT_EQ(link.linkNumber, -1);
   ExpectRightHandedOrthonormalFrame(link);
-  EXPECT_NE(link._planeNormal[2], 1.0);  // the frame that was used is not the first one
+  EXPECT_NE(link.planeNormal[2], 1.0);  // the frame that was used is not the first one
 }
 
 struct TouchCase {
@@ -299,14 +299,16 @@ TEST(CrossingCount, SignConventionInFrameCoordinates) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
     const std::vector<Vector3> uv = {{0, -1, c.height}, {0, 1, c.height}};
-    const auto count = IntersectonComputing::CountSignedCrossings(ab, uv);
-    EXPECT_EQ(count.outcome, IntersectonComputing::CrossingOutcome::kCounted);
+    const auto count = SegmentCrossings::CountSignedCrossings(ab, uv);
+    EXPECT_EQ(count.outcome, SegmentCrossings::CrossingOutcome::kCounted);
     EXPECT_EQ(count.signedSum, c.sum);
   }
 }
 
 TEST(CrossingCount, DegenerateAndOddCountsAreFatal) {
-  using IntersectonComputing::LinkNumberOfTow3DLines;
+  auto linkNumber = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    return SegmentCrossings::LinkNumberFromCount(SegmentCrossings::CountSignedCrossings(a, b));
+  };
   const std::vector<Vector3> ab = {{-1, 0, 0}, {1, 0, 0}};
   const struct {
     const char* name;
@@ -321,10 +323,10 @@ TEST(CrossingCount, DegenerateAndOddCountsAreFatal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::ExpectFatal([&] { LinkNumberOfTow3DLines(ab, c.uv); }, {c.message}, c.status);
+    testing::ExpectFatal([&] { linkNumber(ab, c.uv); }, {c.message}, c.status);
   }
   // Overlapping bounding boxes but no crossing: nothing counted.
-  EXPECT_EQ(LinkNumberOfTow3DLines(ab, {{0.5, 0.5, 1}, {1.5, -0.1, 1}}), 0);
+  EXPECT_EQ(linkNumber(ab, {{0.5, 0.5, 1}, {1.5, -0.1, 1}}), 0);
 }
 
 TEST(ANNSearch, LargestEmptyGridPoint) {
@@ -440,14 +442,14 @@ TEST(LinkNumberGeometry, AzimuthOfEveryQuadrantAndAxis) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-    EXPECT_NEAR(angle_between_projected_segment_and_X_axis_LinkNumber(Vector3(c.x, c.y, 5)),
+    EXPECT_NEAR(AngleToXAxisInPlane(Vector3(c.x, c.y, 5)),
                 c.azimuth, 1e-8);
   }
 }
 
 TEST(LinkNumberGeometry, RotationAndProjection) {
   Vector3 out;
-  RotateAlongAxis_LinkNumber(0, 0, 1, 2, 0, 3, kTwoPi / 4, out);
+  RotateAboutAxis(0, 0, 1, 2, 0, 3, kTwoPi / 4, out);
   EXPECT_NEAR(out[0], 0, 1e-12);
   EXPECT_NEAR(out[1], 2, 1e-12);
   EXPECT_NEAR(out[2], 3, 1e-12);

@@ -24,7 +24,7 @@ TEST(SparseRowMatrix, AddRowsMergesInColumnOrderAndDropsZeros) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SparseRowMatrix mat = {c.src, c.dst};
-    add_rows(1, 0, c.multiplier, mat);
+    AddRows(1, 0, c.multiplier, mat);
     EXPECT_EQ(mat[1], c.expected);
     EXPECT_EQ(mat[0], c.src);
   }

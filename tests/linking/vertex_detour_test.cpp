@@ -45,14 +45,14 @@ class FanDetour : public ::testing::Test {
   Vector3 P(int v) const { return mesh().Position(v); }
   int Edge(int a, int b) const { return mesh().EdgeIndex(a, b).first; }
   /// The point at fraction t from a to b inside edge (a, b).
-  PathNeighbour OnEdge(int a, int b, double t) const { return {{Edge(a, b), 1}, (1 - t) * P(a) + t * P(b)}; }
-  PathNeighbour AtVertex(int v) const { return {{v, 0}, P(v)}; }
+  PathNeighbour OnEdge(int a, int b, double t) const { return {{Edge(a, b), PointKind::kEdge}, (1 - t) * P(a) + t * P(b)}; }
+  PathNeighbour AtVertex(int v) const { return {{v, PointKind::kVertex}, P(v)}; }
 
   std::vector<Vector3> Walk(double dir, const DetourNeighbours& nb, bool edgeCase) const {
     const VertexDetour detour(mesh(), selfPaths, objPaths, edgeArcPoints);
     std::vector<Vector3> out;
     if (edgeCase)
-      detour.WalkAroundVertexToMakeIntersectionAtFace_edgeCase(dir, 0, nb, out);
+      detour.WalkAroundVertexToFaceAtEdge(dir, 0, nb, out);
     else
       detour.WalkAroundVertexToMakeIntersectionAtFace(dir, 0, nb, out);
     return out;

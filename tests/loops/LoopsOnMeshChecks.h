@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LoopsRun.h"
+#include "support/LoopChecks.h"
 #include "loops/MapLoopsBackToMeshLevelSetAndArc.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/Z2Algebra.h"
@@ -55,15 +56,15 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
     ASSERT_EQ(P.size(), n);
     ASSERT_EQ(O.size(), n);
     EXPECT_EQ(paths.offsetArcPathPointTypes[X], T);
-    EXPECT_EQ(T.front(), PointType(high, 0));
-    EXPECT_EQ(T.back(), PointType(low, 0));
+    EXPECT_EQ(T.front(), PointType(high, PointKind::kVertex));
+    EXPECT_EQ(T.back(), PointType(low, PointKind::kVertex));
     EXPECT_TRUE(P.front() == mesh.Position(high) && O.front() == mesh.Position(high));
     EXPECT_TRUE(P.back() == mesh.Position(low) && O.back() == mesh.Position(low));
     for (std::size_t t = 0; t + 1 < n; ++t)
       EXPECT_FALSE(CommonTriangles(mesh, T[t], T[t + 1]).empty()) << "segment " << t;
     for (std::size_t t = 1; t + 1 < n; ++t) {
-      ASSERT_EQ(T[t].second, 1) << "point " << t;
-      const int e = T[t].first;
+      ASSERT_EQ(T[t].kind, PointKind::kEdge) << "point " << t;
+      const int e = T[t].id;
       EXPECT_TRUE(InsideEdge(mesh, e, P[t]) && InsideEdge(mesh, e, O[t])) << "point " << t;
       for (const Vector3& p : {P[t], O[t]}) {
         EXPECT_GT(p * g.heightDirection, g.Height(low));
@@ -110,10 +111,10 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
 
     std::set<int> crossed;  // the triangles the loop runs through
     for (std::size_t k = 0; k + 1 < p.size(); ++k) {
-      ASSERT_EQ(types[k].second, 1);
-      const MeshEdge& e = mesh.edges[types[k].first];
+      ASSERT_EQ(types[k].kind, PointKind::kEdge);
+      const MeshEdge& e = mesh.edges[types[k].id];
       EXPECT_TRUE((g.Height(e.v0) < L) != (g.Height(e.v1) < L));
-      EXPECT_TRUE(InsideEdge(mesh, types[k].first, p[k]));
+      EXPECT_TRUE(InsideEdge(mesh, types[k].id, p[k]));
       EXPECT_NEAR(p[k] * g.heightDirection, L, 1e-9 * (1 + std::abs(L)));
       const std::set<int> common = CommonTriangles(mesh, types[k], types[k + 1]);
       EXPECT_FALSE(common.empty()) << "point " << k;
@@ -180,10 +181,9 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
   ASSERT_EQ(int(loops.horizontalLoopVertices.size()), g);
   ASSERT_EQ(int(loops.horizontalLoopEdges.size()), g);
 
-  std::vector<Annotation_Type> edgeClasses;
-  ComputeAnnotation(mesh, edgeClasses);
+  const std::vector<Annotation> edgeClasses = ComputeAnnotation(mesh);
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
-  std::vector<Annotation_Type> classes;
+  std::vector<Annotation> classes;
   for (int k = 0; k < 2 * g; ++k) {
     const bool vertical = k < g;
     const int i = vertical ? k : k - g;
@@ -197,7 +197,7 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
     if (vertical) {
       EXPECT_EQ(V.front(), run.graph.verticalLoops[i].nodes.front());
     }
-    Annotation_Type sum(edgeClasses.front().size(), 0);
+    Annotation sum(edgeClasses.front().size(), 0);
     for (int e : E) AddAnnotations(sum, edgeClasses[e], sum);
     EXPECT_FALSE(IsZero(sum)) << "the walk bounds";
     classes.push_back(sum);

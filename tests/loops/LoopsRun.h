@@ -52,11 +52,11 @@ inline std::string SurfaceName(const ::testing::TestParamInfo<ClosedSurface>& in
 /// edge, every one round a vertex.
 inline std::set<int> Carriers(const Surface& mesh, const PointType& point) {
   std::set<int> triangles;
-  if (point.second == 1) {
-    for (int t : mesh.edges[point.first].adjTriangles)
+  if (point.kind == PointKind::kEdge) {
+    for (int t : mesh.edges[point.id].adjTriangles)
       if (t >= 0) triangles.insert(t);
   } else {
-    for (int e : mesh.vertices[point.first].adjEdges)
+    for (int e : mesh.vertices[point.id].adjEdges)
       for (int t : mesh.edges[e].adjTriangles)
         if (t >= 0) triangles.insert(t);
   }

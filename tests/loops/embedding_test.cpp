@@ -60,7 +60,7 @@ TEST(ComputeLevelCycle, VertexOnTheLevelSetEndsTheRun) {
   const Surface& mesh = data.mesh;
   const int e12 = mesh.EdgeIndex(1, 2).first, e23 = mesh.EdgeIndex(2, 3).first;
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
-  testing::ExpectFatal([&] { walker.ComputeLevelCycle({{e12, 1}, {3, 0}, {e23, 1}, {e12, 1}}); },
+  testing::ExpectFatal([&] { walker.ComputeLevelCycle({{e12, PointKind::kEdge}, {3, PointKind::kVertex}, {e23, PointKind::kEdge}, {e12, PointKind::kEdge}}); },
                        {"error in levelset mapping, exist an vertex?"}, kExitLoopBasis);
 }
 

@@ -120,7 +120,7 @@ TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
   for (const SimplifiedArc& arc : g.simplifiedArcs) {
     const double L = g.LevelClearOfVertices(0.5 * g.Height(arc.lowerNode) + 0.5 * g.Height(arc.upperNode));
     Polygon polygon;
-    std::vector<std::pair<int, int>> types;
+    std::vector<PointType> types;
     g.CutLevelSetWithPointTypes(polygon, types, arc, L);
     const std::vector<Vector3>& p = polygon.points;
     ASSERT_GE(p.size(), 4u) << "arc " << arc.label;
@@ -129,17 +129,17 @@ TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
     EXPECT_EQ(types.front(), types.back());
     std::set<int> edges;
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-      ASSERT_EQ(types[i].second, 1);
-      const MeshEdge& e = mesh.edges[types[i].first];
+      ASSERT_EQ(types[i].kind, PointKind::kEdge);
+      const MeshEdge& e = mesh.edges[types[i].id];
       const double h0 = g.Height(e.v0), h1 = g.Height(e.v1);
       EXPECT_TRUE((h0 < L && L < h1) || (h1 < L && L < h0));
       // The point is on the edge, at height L.
       EXPECT_NEAR(norm(p[i] - mesh.Position(e.v0)) + norm(p[i] - mesh.Position(e.v1)),
                   norm(mesh.Position(e.v1) - mesh.Position(e.v0)), 1e-6);
       EXPECT_NEAR(p[i] * g.heightDirection, L, 1e-6 * (1 + std::fabs(L)));
-      EXPECT_TRUE(edges.insert(types[i].first).second) << "edge crossed twice";
+      EXPECT_TRUE(edges.insert(types[i].id).second) << "edge crossed twice";
       // Consecutive crossings share a triangle.
-      const MeshEdge& next = mesh.edges[types[i + 1].first];
+      const MeshEdge& next = mesh.edges[types[i + 1].id];
       bool shareTriangle = false;
       for (int t : e.adjTriangles)
         for (int u : next.adjTriangles) shareTriangle = shareTriangle || (t == u && t >= 0);
@@ -192,7 +192,7 @@ TEST(CutLevelSet, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
       Polygon polygon;
       std::vector<PointType> types;
       g.CutLevelSetWithPointTypes(polygon, types, k == 0 ? first : second, L);
-      for (const PointType& t : types) edges[k].insert(t.first);
+      for (const PointType& t : types) edges[k].insert(t.id);
     }
     for (int e : edges[0]) EXPECT_EQ(edges[1].count(e), 0u) << "edge " << e << " on both curves";
   }

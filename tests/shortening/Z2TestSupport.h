@@ -15,14 +15,14 @@
 namespace loomik::testing {
 
 /// "0110" -> {0, 1, 1, 0}: position 0 written first.
-inline Annotation_Type A(const std::string& bits) {
-  Annotation_Type a;
+inline Annotation A(const std::string& bits) {
+  Annotation a;
   for (char c : bits) a.push_back(char(c - '0'));
   return a;
 }
 
-inline std::vector<Annotation_Type> Rows(std::initializer_list<const char*> rows) {
-  std::vector<Annotation_Type> result;
+inline std::vector<Annotation> Rows(std::initializer_list<const char*> rows) {
+  std::vector<Annotation> result;
   for (const char* r : rows) result.push_back(A(r));
   return result;
 }

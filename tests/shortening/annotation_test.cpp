@@ -12,6 +12,7 @@
 #include "common/FatalError.h"
 #include "shortening/Z2Algebra.h"
 #include "support/ExpectFatal.h"
+#include "support/LoopChecks.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -19,15 +20,14 @@ namespace loomik {
 namespace {
 
 /// Runs ComputeAnnotation on the reader's mesh and triangles.
-std::vector<Annotation_Type> Annotate(const testing::MeshData& data) {
-  std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(data.mesh, annotations);
+std::vector<Annotation> Annotate(const testing::MeshData& data) {
+  const std::vector<Annotation> annotations = ComputeAnnotation(data.mesh);
   return annotations;
 }
 
-Annotation_Type SumOfEdges(const std::vector<Annotation_Type>& annotations, const std::vector<int>& edges) {
-  Annotation_Type sum(annotations[std::size_t(edges.front())].size(), 0);
-  for (int e : edges) AddAnnotations(sum, annotations[std::size_t(e)], sum);
+Annotation SumOfEdges(const std::vector<Annotation>& annotations, const std::vector<int>& edges) {
+  Annotation sum(annotations[std::size_t(edges.front())].size(), 0);
+  for (int e : edges) testing::AddAnnotations(sum, annotations[std::size_t(e)], sum);
   return sum;
 }
 
@@ -45,9 +45,9 @@ std::vector<int> WalkEdges(const Surface& mesh, const std::vector<int>& vertices
 /// Rank of the annotations of the fundamental cycles of a breadth-first
 /// spanning forest. These cycles span all cycles, so this is the rank of the
 /// map from homology classes to annotations.
-std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation_Type>& annotations, std::size_t r) {
+std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation>& annotations, std::size_t r) {
   const std::size_t nv = mesh.vertices.size();
-  std::vector<Annotation_Type> fromRoot(nv, Annotation_Type(r, 0));
+  std::vector<Annotation> fromRoot(nv, Annotation(r, 0));
   std::vector<bool> reached(nv, false), treeEdge(mesh.edges.size(), false);
   for (std::size_t root = 0; root < nv; ++root) {
     if (reached[root]) continue;
@@ -63,7 +63,7 @@ std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation_Type>
         if (reached[std::size_t(w)]) continue;
         reached[std::size_t(w)] = true;
         treeEdge[std::size_t(e)] = true;
-        AddAnnotations(fromRoot[std::size_t(u)], annotations[std::size_t(e)], fromRoot[std::size_t(w)]);
+        testing::AddAnnotations(fromRoot[std::size_t(u)], annotations[std::size_t(e)], fromRoot[std::size_t(w)]);
         queue.push(w);
       }
     }
@@ -72,9 +72,9 @@ std::size_t RankOnCycles(const Surface& mesh, const std::vector<Annotation_Type>
   for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
     if (treeEdge[e]) continue;
     const MeshEdge& edge = mesh.edges[e];
-    Annotation_Type cycle;
-    AddAnnotations(fromRoot[std::size_t(edge.v0)], fromRoot[std::size_t(edge.v1)], cycle);
-    AddAnnotations(cycle, annotations[e], cycle);
+    Annotation cycle;
+    testing::AddAnnotations(fromRoot[std::size_t(edge.v0)], fromRoot[std::size_t(edge.v1)], cycle);
+    testing::AddAnnotations(cycle, annotations[e], cycle);
     basis.Insert(cycle);
   }
   return basis.size();
@@ -122,11 +122,11 @@ class AnnotationOfSurfaces : public ::testing::TestWithParam<SurfaceCase> {};
 TEST_P(AnnotationOfSurfaces, TrianglesSumToZeroAndClassesAreSeparated) {
   testing::MeshData data;
   GetParam().load(data);
-  const std::vector<Annotation_Type> annotations = Annotate(data);
+  const std::vector<Annotation> annotations = Annotate(data);
   const std::size_t r = GetParam().bits;
 
   ASSERT_EQ(annotations.size(), data.mesh.edges.size());
-  for (const Annotation_Type& a : annotations) ASSERT_EQ(a.size(), r);
+  for (const Annotation& a : annotations) ASSERT_EQ(a.size(), r);
   for (const MeshTriangle& t : data.mesh.triangles)
     ASSERT_TRUE(IsZero(SumOfEdges(annotations, {t.e01, t.e12, t.e02})));
   EXPECT_EQ(RankOnCycles(data.mesh, annotations, r), r);
@@ -164,9 +164,9 @@ TEST(Annotation, TorusMeridianAndLongitudeHaveDifferentNonzeroSums) {
   constexpr int nu = 16, nv = 8;
   testing::MeshData data;
   testing::ReadOffText(testing::TorusOff(nu, nv), data);
-  std::vector<Annotation_Type> annotations;
+  std::vector<Annotation> annotations;
   std::ostringstream console;
-  ComputeAnnotation(data.mesh, annotations, console);
+  annotations = ComputeAnnotation(data.mesh, console);
   const std::string out = console.str();
   EXPECT_EQ(out.rfind("Time for computing edge annotation : \n", 0), 0u) << out;
   EXPECT_EQ(out.substr(out.size() - 4), " s\n\n") << out;
@@ -174,8 +174,8 @@ TEST(Annotation, TorusMeridianAndLongitudeHaveDifferentNonzeroSums) {
   std::vector<int> meridian, longitude;  // around the tube, around the axis
   for (int j = 0; j < nv; ++j) meridian.push_back(j);
   for (int i = 0; i < nu; ++i) longitude.push_back(nv * i);
-  const Annotation_Type m = SumOfEdges(annotations, WalkEdges(data.mesh, meridian));
-  const Annotation_Type l = SumOfEdges(annotations, WalkEdges(data.mesh, longitude));
+  const Annotation m = SumOfEdges(annotations, WalkEdges(data.mesh, meridian));
+  const Annotation l = SumOfEdges(annotations, WalkEdges(data.mesh, longitude));
   EXPECT_FALSE(IsZero(m));
   EXPECT_FALSE(IsZero(l));
   EXPECT_NE(m, l);

@@ -7,6 +7,7 @@
 #include "Z2TestSupport.h"
 #include "shortening/AnnotationComputation.h"
 #include "shortening/CanonicalLoops.h"
+#include "shortening/EdgeWeights.h"
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
@@ -40,51 +41,44 @@ const GraphEdge kEdges[] = {
 TEST(CanonicalLoops, ShortestIndependentLoopsPerBaseVertex) {
   Surface mesh;
   mesh.vertices.resize(8);
-  _simpGraph_vec graph;
-  graph.InitNodes(8);
   std::vector<float> weights;
-  edge_annotation_computing annotations;
-  annotations.vec_size = 2;
+  EdgeAnnotations annotations;
+  annotations.bitCount = 2;
   for (const GraphEdge& e : kEdges) {
     MeshEdge edge;
     edge.v0 = e.v0;
     edge.v1 = e.v1;
-    graph.AddEdge(e.v0, e.v1, int(mesh.edges.size()));
     mesh.edges.push_back(edge);
     weights.push_back(e.weight);
-    annotations.edge_annotations.push_back(A(e.annotation));
+    annotations.perEdge.push_back(A(e.annotation));
   }
 
-  canonical_loops_computing loops;
-  loops.SetGraphPtr(&graph);
-  loops.SetEdgeWeights(weights);
-  loops.SetMeshPtr(&mesh);
-  loops.SetMeshGenus(1);
+  CandidateLoopSearch loops(mesh, weights, 1);
   // The search from 4 leaves distances and annotations in the second
   // component that the search from 3 must not use; 7 reaches nothing.
-  loops.SetBasePointArray({4, 3, 7});
+  loops.SetBaseVertices({4, 3, 7});
   CandidatePool pool;
-  loops.compute_canonical_loops_fibo(pool, annotations);
+  loops.AddCandidateLoops(pool, annotations);
 
   EXPECT_EQ(pool.edges, (std::vector<int>{8, 9, 10, 0, 1, 6, 7, 0, 1, 3, 7}));
   EXPECT_EQ(pool.start, (std::vector<std::size_t>{0, 3, 7}));
   EXPECT_EQ(pool.finish, (std::vector<std::size_t>{3, 7, 11}));
   EXPECT_EQ(pool.Loop(1), (EdgeLoop{0, 1, 6, 7}));
-  EXPECT_EQ(pool.non_tree_edges, (std::vector<int>{9, 6, 3}));
-  EXPECT_EQ(pool.canonical_loops_annotation, (std::vector<Annotation_Type>{A("01"), A("11"), A("10")}));
-  EXPECT_EQ(pool.sorted_loops, (SortedLoops{{3.0f, 0}, {4.5f, 1}, {5.0f, 2}}));
+  EXPECT_EQ(pool.nonTreeEdges, (std::vector<int>{9, 6, 3}));
+  EXPECT_EQ(pool.classes, (std::vector<Annotation>{A("01"), A("11"), A("10")}));
+  EXPECT_EQ(pool.byLength, (SortedLoops{{3.0f, 0}, {4.5f, 1}, {5.0f, 2}}));
 
   // The pool only grows: the next call appends.
-  loops.SetBasePointArray({3});
-  loops.compute_canonical_loops_fibo(pool, annotations);
-  EXPECT_EQ(pool.non_tree_edges, (std::vector<int>{9, 6, 3, 6, 3}));
+  loops.SetBaseVertices({3});
+  loops.AddCandidateLoops(pool, annotations);
+  EXPECT_EQ(pool.nonTreeEdges, (std::vector<int>{9, 6, 3, 6, 3}));
 }
 
 /// One candidate as the pool holds it.
 struct PooledLoop {
   EdgeLoop edges;
   int nonTreeEdge;
-  Annotation_Type annotation;
+  Annotation annotation;
   float length;
   bool operator==(const PooledLoop& o) const {
     return edges == o.edges && nonTreeEdge == o.nonTreeEdge && annotation == o.annotation && length == o.length;
@@ -93,10 +87,10 @@ struct PooledLoop {
 
 std::vector<PooledLoop> PooledLoops(const CandidatePool& pool) {
   std::vector<float> lengths(pool.size());
-  for (const auto& [length, idx] : pool.sorted_loops) lengths[std::size_t(idx)] = length;
+  for (const auto& [length, idx] : pool.byLength) lengths[std::size_t(idx)] = length;
   std::vector<PooledLoop> loops;
   for (std::size_t i = 0; i < pool.size(); ++i)
-    loops.push_back({pool.Loop(i), pool.non_tree_edges[i], pool.canonical_loops_annotation[i], lengths[i]});
+    loops.push_back({pool.Loop(i), pool.nonTreeEdges[i], pool.classes[i], lengths[i]});
   return loops;
 }
 
@@ -123,22 +117,19 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   testing::WriteTextFile(path, c.off);
   testing::MeshData data;
   testing::ReadOffFile(path, data);
-  edge_annotation_computing annotations;
-  ComputeAnnotation(data.mesh, annotations.edge_annotations);
-  annotations.vec_size = 2 * c.genus;
+  EdgeAnnotations annotations;
+  annotations.perEdge = ComputeAnnotation(data.mesh);
+  annotations.bitCount = 2 * c.genus;
   std::vector<int> base(data.mesh.vertices.size());
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);
 
   std::size_t ties = 0;
   auto candidates = [&](float bound) {
-    canonical_loops_computing loops;
-    loops.SetEdgeWeights(MeshEdgeWeights(data.mesh, 1.0f / 10000.0f));
-    loops.SetMeshPtr(&data.mesh);
-    loops.SetMeshGenus(c.genus);
-    loops.SetBasePointArray(base);
+    CandidateLoopSearch loops(data.mesh, MeshEdgeWeights(data.mesh, 1.0f / 10000.0f), c.genus);
+    loops.SetBaseVertices(base);
     loops.SetLengthBound(bound);
     CandidatePool pool;
-    loops.compute_canonical_loops_fibo(pool, annotations);
+    loops.AddCandidateLoops(pool, annotations);
     const std::vector<PooledLoop> found = PooledLoops(pool);
     for (std::size_t i = 0; i < pool.size(); ++i)
       if (pool.tieAt[i] >= 0) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shortening/EdgeAnnotationComputing.h"
+#include "shortening/Z2Algebra.h"
 #include "Z2TestSupport.h"
 
 namespace loomik {
@@ -38,42 +39,33 @@ struct SelectionCase {
 };
 void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
-class ShortestCanonicalLoops : public ::testing::TestWithParam<std::tuple<SelectionCase, Form>> {};
+class GroupChoiceFromPool : public ::testing::TestWithParam<std::tuple<SelectionCase, Form>> {};
 
-TEST_P(ShortestCanonicalLoops, PicksShortestIndependentLoopsInTheSpan) {
+TEST_P(GroupChoiceFromPool, PicksShortestIndependentLoopsInTheSpan) {
   const auto& [c, form] = GetParam();
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  proxy.edge_annotations = {A("1000"), A("0100"), A("0000"), A("0000")};
-  const std::vector<EdgePath> basis = {{0, 2, 2, 3}, {1}};
-  const std::vector<Annotation_Type> basisAnn = {A("1000"), A("0100")};
+  InitialGroup group{{{0, 2, 2, 3}, {1}}, {A("1000"), A("0100")}, std::nullopt};
 
   CandidatePool pool;
   for (int k : c.pool) pool.Add({10 + k}, 10 + k, A(kCandidates[k].annotation), kCandidates[k].length);
 
-  std::vector<EdgeLoop> picked;
-  std::vector<int> pickedNonTree = {99};  // emptied first
-  GroupChoice result;
   if (form == Form::kReduced) {
-    std::vector<Annotation_Type> reduced = basisAnn;
-    std::vector<int> pivots;
-    ASSERT_FALSE(proxy.ReduceMatrix(reduced, pivots));
-    result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, reduced, pivots, pool, picked, pickedNonTree);
-  } else {
-    result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, pool, picked, pickedNonTree);
+    ReducedGroup reduced{group.classes, {}};
+    ASSERT_FALSE(ReduceToEchelon(reduced.rows, reduced.pivots));
+    group.reduced = reduced;
   }
+  const GroupChoice result = ShortestLoopsOfGroup(group, pool, 4);
   EXPECT_EQ(result.fromPool, c.allFromPool);
   // The bound the passes take from a group filled from the pool: the
   // longest candidate it took.
   if (c.allFromPool) {
     EXPECT_EQ(result.longestLength, c.longestLength);
   }
-  EXPECT_EQ(picked, c.loops);
-  EXPECT_EQ(pickedNonTree, c.nonTreeEdges);
+  EXPECT_EQ(result.loops, c.loops);
+  EXPECT_EQ(result.nonTreeEdges, c.nonTreeEdges);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Z2Algebra, ShortestCanonicalLoops,
+    Z2Algebra, GroupChoiceFromPool,
     ::testing::Combine(
         ::testing::Values(
             SelectionCase{"enough_candidates", {0, 1, 2, 3, 4, 5}, {{13}, {15}}, {13, 15}, true, 4},
@@ -99,10 +91,7 @@ class ChoiceAtTie : public ::testing::TestWithParam<TieCase> {};
 // before; otherwise it makes the choice it makes without the mark.
 TEST_P(ChoiceAtTie, StopsOnlyWhereTheOrderOfTheRunCanMatter) {
   const TieCase& c = GetParam();
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  const std::vector<EdgePath> basis = {{0, 2, 2, 3}, {1}};
-  const std::vector<Annotation_Type> basisAnn = {A("1000"), A("0100")};
+  const InitialGroup group{{{0, 2, 2, 3}, {1}}, {A("1000"), A("0100")}, std::nullopt};
   CandidatePool pool;
   for (int k : {3, 5, 0}) pool.Add({10 + k}, 10 + k, A(kCandidates[k].annotation), kCandidates[k].length);
   loomik::UnsettledTie tie{7, 0, pool.size(), 5, {}};
@@ -110,16 +99,14 @@ TEST_P(ChoiceAtTie, StopsOnlyWhereTheOrderOfTheRunCanMatter) {
   pool.ties.push_back(tie);
   pool.tieAt[std::size_t(c.tieAt)] = 0;
 
-  std::vector<EdgeLoop> picked;
-  std::vector<int> pickedNonTree;
-  const GroupChoice result = proxy.ComputeShortestCanonicalLoops(basis, basisAnn, pool, picked, pickedNonTree);
+  const GroupChoice result = ShortestLoopsOfGroup(group, pool, 4);
   if (c.stops) {
     EXPECT_EQ(result.unsettledTie, 0);
     return;
   }
   EXPECT_EQ(result.unsettledTie, -1);
   EXPECT_TRUE(result.fromPool);
-  EXPECT_EQ(picked, (std::vector<EdgeLoop>{{13}, {15}}));
+  EXPECT_EQ(result.loops, (std::vector<EdgeLoop>{{13}, {15}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

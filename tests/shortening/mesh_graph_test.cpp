@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "shortening/EdgeWeights.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
 
@@ -22,52 +23,45 @@ const char* kSquare =
 TEST(MeshGraph, WeightsAreLengthsInFileUnits) {
   testing::MeshData data;
   testing::ReadOffText(kSquare, data);  // coordinates enlarged by 10000, as in a run
-  _simpGraph_vec graph;
-  std::vector<float> weights = {42.0f};  // replaced, not appended to
-  AssembleMeshGraph(graph, data.mesh, weights, kScaleRatio);
+  const std::vector<float> weights = MeshEdgeWeights(data.mesh, kScaleRatio);
+  const MeshGraph graph = AssembleMeshGraph(data.mesh);
 
   ASSERT_EQ(weights.size(), 7u);
   const float expected[] = {1, 1, std::sqrt(2.0f), 1, 1, std::sqrt(1.25f), std::sqrt(1.25f)};
   for (std::size_t e = 0; e < 7; ++e) EXPECT_NEAR(weights[e], expected[e], 1e-6f) << "edge " << e;
 
-  ASSERT_EQ(graph.vecNode.size(), 5u);
-  EXPECT_EQ(graph.edge_size, 7);
+  ASSERT_EQ(graph.nodes.size(), 5u);
+  EXPECT_EQ(graph.edgeCount, 7);
   // Every list in edge id order, with the neighbour across each edge.
-  EXPECT_EQ(graph.vecNode[0].adjEdgeIdVec, (std::vector<int>{0, 2, 4}));
-  EXPECT_EQ(graph.vecNode[0].adjVertexIdVec, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(graph.vecNode[2].adjEdgeIdVec, (std::vector<int>{1, 2, 3, 6}));
-  EXPECT_EQ(graph.vecNode[2].adjVertexIdVec, (std::vector<int>{1, 0, 3, 4}));
-  EXPECT_EQ(graph.vecNode[4].selfIndex, 4);
-  EXPECT_EQ(graph.vecNode[4].color, 4);
+  EXPECT_EQ(graph.nodes[0].edges, (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(graph.nodes[0].neighbours, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(graph.nodes[2].edges, (std::vector<int>{1, 2, 3, 6}));
+  EXPECT_EQ(graph.nodes[2].neighbours, (std::vector<int>{1, 0, 3, 4}));
+  EXPECT_EQ(graph.nodes[4].index, 4);
 }
 
 TEST(MeshGraph, EdgesOfHoleClosingVerticesWeighAllEdgesTogether) {
   testing::MeshData data;
   testing::ReadOffText(kSquare, data);
-  _simpGraph_vec plainGraph, graph;
-  std::vector<float> plain, weights;
-  AssembleMeshGraph(plainGraph, data.mesh, plain, kScaleRatio);
-  AssembleMeshGraph(graph, data.mesh, weights, {4}, kScaleRatio);
+  const std::vector<float> plain = MeshEdgeWeights(data.mesh, kScaleRatio);
+  const std::vector<float> weights = MeshEdgeWeights(data.mesh, {4}, kScaleRatio);
 
   float total = 0;
   for (float w : plain) total += w;
   for (std::size_t e = 0; e < weights.size(); ++e) EXPECT_EQ(weights[e], e >= 5 ? total : plain[e]) << "edge " << e;
-  EXPECT_EQ(graph.vecNode[4].adjEdgeIdVec, plainGraph.vecNode[4].adjEdgeIdVec);
 }
 
 TEST(MeshGraph, TorusGraphIsTheEdgeSet) {
   testing::MeshData data;
   testing::ReadOffText(testing::TorusOff(12, 6), data);
-  _simpGraph_vec graph;
-  std::vector<float> weights;
-  AssembleMeshGraph(graph, data.mesh, weights, kScaleRatio);
-  EXPECT_EQ(graph.edge_size, int(data.mesh.edges.size()));
-  for (std::size_t v = 0; v < graph.vecNode.size(); ++v) {
-    const _simpGraphNode_vec& node = graph.vecNode[v];
-    EXPECT_EQ(node.adjEdgeIdVec, data.mesh.vertices[v].adjEdges);
-    for (std::size_t k = 0; k < node.adjEdgeIdVec.size(); ++k) {
-      const MeshEdge& e = data.mesh.edges[std::size_t(node.adjEdgeIdVec[k])];
-      EXPECT_EQ(node.adjVertexIdVec[k], e.v0 == int(v) ? e.v1 : e.v0);
+  const MeshGraph graph = AssembleMeshGraph(data.mesh);
+  EXPECT_EQ(graph.edgeCount, int(data.mesh.edges.size()));
+  for (std::size_t v = 0; v < graph.nodes.size(); ++v) {
+    const MeshGraphNode& node = graph.nodes[v];
+    EXPECT_EQ(node.edges, data.mesh.vertices[v].adjEdges);
+    for (std::size_t k = 0; k < node.edges.size(); ++k) {
+      const MeshEdge& e = data.mesh.edges[std::size_t(node.edges[k])];
+      EXPECT_EQ(node.neighbours[k], e.v0 == int(v) ? e.v1 : e.v0);
     }
   }
 }

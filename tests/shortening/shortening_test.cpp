@@ -38,8 +38,8 @@ ShorteningInput TorusInput(EdgePath handleWalk, EdgePath tunnelWalk, std::vector
   input.pathType = {0};
   input.criticalPairing = std::move(pairs);
   input.invLinkNumbersMatrix = {{{0, 1}}, {{1, 1}}};
-  input.vecVerticalLoopEdgePathOnMesh_Edge = {std::move(handleWalk)};
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = {std::move(tunnelWalk)};
+  input.verticalLoopEdges = {std::move(handleWalk)};
+  input.horizontalLoopEdges = {std::move(tunnelWalk)};
   return input;
 }
 
@@ -58,8 +58,7 @@ ShorteningInput GridTorusInput(const Surface& mesh, int nu, int nv, const std::f
 /// horizontal ones, combined by the identity.
 ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   const Surface& mesh = data.mesh;
-  std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(mesh);
   const std::size_t nv = mesh.vertices.size();
   std::vector<int> parentEdge(nv, -2);
   parentEdge[0] = -1;
@@ -93,9 +92,9 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
                    [](const EdgePath& a, const EdgePath& b) { return a.size() < b.size(); });
   const std::size_t r = annotations.front().size();
   std::vector<EdgePath> basis;
-  std::vector<Annotation_Type> classes;
+  std::vector<Annotation> classes;
   for (const EdgePath& walk : walks) {
-    Annotation_Type c(r, 0);
+    Annotation c(r, 0);
     for (int e : walk)
       for (std::size_t i = 0; i < r; ++i) c[i] ^= annotations[std::size_t(e)][i];
     classes.push_back(c);
@@ -111,8 +110,8 @@ ShorteningInput FundamentalCycleInput(const testing::MeshData& data) {
   input.pathType.assign(g, 0);
   input.criticalPairing = {{0, int(nv / 2)}};
   for (std::size_t k = 0; k < 2 * g; ++k) input.invLinkNumbersMatrix.push_back({{int(k), 1}});
-  input.vecVerticalLoopEdgePathOnMesh_Edge.assign(basis.begin(), basis.begin() + std::ptrdiff_t(g));
-  input.vecHorizontalLoopEdgePathOnMesh_Edge.assign(basis.begin() + std::ptrdiff_t(g), basis.end());
+  input.verticalLoopEdges.assign(basis.begin(), basis.begin() + std::ptrdiff_t(g));
+  input.horizontalLoopEdges.assign(basis.begin() + std::ptrdiff_t(g), basis.end());
   return input;
 }
 
@@ -148,7 +147,6 @@ struct ShorteningCase {
   const char* name;
   /// Loads the closed mesh and makes the input of the shortening.
   std::function<ShorteningInput(ClosedMesh&)> make;
-  bool bdry;            ///< run the entry point for meshes whose holes were closed
   double handleLength;  ///< the shortest handle loop, 0 when not known
   double tunnelLength;  ///< the shortest tunnel loop, 0 when not known
   bool fromPool = true;  ///< the candidate pool fills both groups in every pass
@@ -184,24 +182,22 @@ ShorteningInput Components(ClosedMesh& m) {
 }
 
 const ShorteningCase kCases[] = {
-    {"torus_2k", Torus2k, false, 2.49716, 3.76840},
-    {"torus_2k_bdry", Torus2k, true, 2.49716, 3.76840},
+    {"torus_2k", Torus2k, 2.49716, 3.76840},
     {"torus_2holes",
      [](ClosedMesh& m) {
        testing::LoadClosedMesh(testing::ExampleMesh("torus_2holes.off"), m);
        // Vertex 517 was cut out; the later ids moved down by one.
        return GridTorusInput(m.mesh, 64, 16, [](int i, int j) { return 16 * i + j - (16 * i + j > 517 ? 1 : 0); });
      },
-     true, 2.49716, 3.76840},
+     2.49716, 3.76840},
     {"genus2_plate",
      [](ClosedMesh& m) {
        testing::ReadOffText(testing::GenusPlateOff(2, 3), m);
        return FundamentalCycleInput(m);
      },
-     false, 0, 0},
-    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, false, 0, 0, false},
-    {"mixed_groups_without_base_vertices_bdry", MixedGroupsWithoutBaseVertices, true, 0, 0, false},
-    {"components", Components, false, kNv * 0.8 * std::sin(kPi / kNv), kNu * 1.2 * std::sin(kPi / kNu)},
+     0, 0},
+    {"mixed_groups_without_base_vertices", MixedGroupsWithoutBaseVertices, 0, 0, false},
+    {"components", Components, kNv * 0.8 * std::sin(kPi / kNv), kNu * 1.2 * std::sin(kPi / kNu)},
 };
 
 class Shortening : public ::testing::TestWithParam<ShorteningCase> {};
@@ -212,12 +208,13 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   const ShorteningCase& c = GetParam();
   ClosedMesh m;
   const ShorteningInput input = c.make(m);
-  ASSERT_EQ(c.bdry, !m.extraVertices.empty() || std::string(c.name).find("bdry") != std::string::npos);
-
-  std::vector<EdgeLoop> tunnels, handles;
-  const bool fromPool = c.bdry ? CycleLocalOptimization_bdry(m.mesh, input, tunnels, handles, m.extraVertices, kScale)
-                               : CycleLocalOptimization(m.mesh, input, tunnels, handles, kScale);
-  EXPECT_EQ(fromPool, c.fromPool);
+  ShorteningOptions options;
+  options.scaleRatio = kScale;
+  options.extraVertices = m.extraVertices;
+  const ShortenedLoops shortened = ShortenHandleAndTunnelLoops(m.mesh, input, options);
+  EXPECT_EQ(shortened.allFromPool, c.fromPool);
+  const std::vector<EdgeLoop>& tunnels = shortened.tunnelLoops;
+  const std::vector<EdgeLoop>& handles = shortened.handleLoops;
 
   const std::size_t g = input.pathType.size();
   ASSERT_EQ(handles.size(), g);
@@ -225,17 +222,16 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
   for (const auto* group : {&handles, &tunnels})
     for (const EdgeLoop& loop : *group) EXPECT_EQ(testing::CycleProblem(loop, m.mesh), "");
 
-  std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(m.mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(m.mesh);
   auto classes = [&](const auto& loops) {
-    std::vector<Annotation_Type> result;
+    std::vector<Annotation> result;
     for (const auto& loop : loops)
       result.push_back(testing::LoopClass(EdgeLoop(loop.begin(), loop.end()), annotations));
     return result;
   };
   // Each initial walk passes its stem twice; its class is that of its odd edges.
   auto walkClasses = [&](const std::vector<EdgePath>& walks) {
-    std::vector<Annotation_Type> result;
+    std::vector<Annotation> result;
     for (const EdgePath& walk : walks) {
       EdgeLoop odd;
       for (int e : walk)
@@ -245,8 +241,8 @@ TEST_P(Shortening, ShortCyclesSpanTheInitialGroups) {
     return result;
   };
   const CycleData initial = LoadCycleData(input, m.mesh);
-  EXPECT_TRUE(testing::SameSpan(classes(handles), walkClasses(initial.basis_h_loops)));
-  EXPECT_TRUE(testing::SameSpan(classes(tunnels), walkClasses(initial.basis_v_loops)));
+  EXPECT_TRUE(testing::SameSpan(classes(handles), walkClasses(initial.handleWalks)));
+  EXPECT_TRUE(testing::SameSpan(classes(tunnels), walkClasses(initial.tunnelWalks)));
 
   if (c.handleLength > 0) {
     EXPECT_NEAR(Length(m.mesh, handles[0]), c.handleLength, 1e-3);
@@ -267,10 +263,11 @@ TEST(Shortening, ConsoleShowsOneMarkPerGroupAndPass) {
     for (int j = 0; j < 6; ++j) meridian.push_back(j);
     for (int i = 0; i < 16; ++i) equator.push_back(6 * i);
     std::ostringstream console;
-    std::vector<EdgeLoop> tunnels, handles;
-    CycleLocalOptimization(data.mesh,
-                           TorusInput(ClosedWalkEdges(data.mesh, meridian), ClosedWalkEdges(data.mesh, equator), pairs),
-                           tunnels, handles, kScale, console);
+    ShorteningOptions options;
+    options.scaleRatio = kScale;
+    ShortenHandleAndTunnelLoops(
+        data.mesh, TorusInput(ClosedWalkEdges(data.mesh, meridian), ClosedWalkEdges(data.mesh, equator), pairs),
+        options, console);
     const std::string out = console.str();
     const std::string header = "Time for shortening handle and tunnel loops : \n";
     const std::size_t at = out.find(header);
@@ -306,12 +303,11 @@ TEST(Shortening, SurfaceWithoutHandleHasTrivialLoops) {
   testing::MeshData data;
   testing::ReadOffText(testing::TetrahedronOff(), data);
   std::ostringstream console;
-  std::vector<EdgeLoop> tunnels{{1}}, handles{{2}};
-  testing::ExpectFatal([&] { CycleLocalOptimization(data.mesh, ShorteningInput{}, tunnels, handles, kScale, console); },
+  ShorteningOptions options;
+  options.scaleRatio = kScale;
+  testing::ExpectFatal([&] { ShortenHandleAndTunnelLoops(data.mesh, ShorteningInput{}, options, console); },
                        {"TRIVIAL LOOPS"}, kExitInternal);
   EXPECT_NE(console.str().find("Time for computing edge annotation : "), std::string::npos);
-  EXPECT_EQ(tunnels, std::vector<EdgeLoop>{{1}});  // untouched
-  EXPECT_EQ(handles, std::vector<EdgeLoop>{{2}});
 }
 
 TEST(Shortening, LoadCycleDataSplitsTheRowsByLoopType) {
@@ -321,15 +317,15 @@ TEST(Shortening, LoadCycleDataSplitsTheRowsByLoopType) {
   input.pathType = {1, 0};
   input.criticalPairing = {{5, 2}, {2, 7}};
   input.invLinkNumbersMatrix = {{{0, 1}, {2, -2}}, {{1, 1}}, {{2, 1}}, {{3, 3}}};
-  input.vecVerticalLoopEdgePathOnMesh_Edge = {{1}, {2}};
-  input.vecHorizontalLoopEdgePathOnMesh_Edge = {{3, 4}, {5}};
+  input.verticalLoopEdges = {{1}, {2}};
+  input.horizontalLoopEdges = {{3, 4}, {5}};
   const CycleData cycles = LoadCycleData(input, data.mesh);
   // Loop 0 has type 1: row 0 makes the tunnel side, row 2 the handle side;
   // loop 1 the other way round. A value of -2 appends the walk twice.
-  EXPECT_EQ(cycles.basis_v_loops, (std::vector<EdgePath>{{1, 3, 4, 3, 4}, {5, 5, 5}}));
-  EXPECT_EQ(cycles.basis_h_loops, (std::vector<EdgePath>{{3, 4}, {2}}));
-  EXPECT_EQ(cycles.base_pt_vec, (std::vector<int>{5, 2, 2, 7}));
-  EXPECT_EQ(BasisWeight({1, 2, 4, 8, 16, 32}, cycles.basis_v_loops), 2 + 8 + 16 + 8 + 16 + 3 * 32);
+  EXPECT_EQ(cycles.tunnelWalks, (std::vector<EdgePath>{{1, 3, 4, 3, 4}, {5, 5, 5}}));
+  EXPECT_EQ(cycles.handleWalks, (std::vector<EdgePath>{{3, 4}, {2}}));
+  EXPECT_EQ(cycles.baseVertices, (std::vector<int>{5, 2, 2, 7}));
+  EXPECT_EQ(BasisWeight({1, 2, 4, 8, 16, 32}, cycles.tunnelWalks), 2 + 8 + 16 + 8 + 16 + 3 * 32);
   EXPECT_EQ(BasisWeight({1, 2, 4, 8, 16, 32}, std::vector<EdgeLoop>{{3, 4}, {3, 5}}), 8 + 16 + 8 + 32);
 
   ShorteningInput badColumn = input;

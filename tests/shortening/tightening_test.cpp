@@ -33,21 +33,21 @@ double TotalLength(const Surface& mesh, const std::vector<EdgeLoop>& loops) {
   return total;
 }
 
-Annotation_Type Xor(Annotation_Type a, const Annotation_Type& b) {
+Annotation Xor(Annotation a, const Annotation& b) {
   for (std::size_t i = 0; i < a.size(); ++i) a[i] ^= b[i];
   return a;
 }
 
 /// Length and class of every loop closed by a non-tree edge of the
 /// shortest-path tree of every vertex.
-std::vector<std::pair<double, Annotation_Type>> AllTreeLoops(const Surface& mesh,
-                                                             const std::vector<Annotation_Type>& annotations) {
+std::vector<std::pair<double, Annotation>> AllTreeLoops(const Surface& mesh,
+                                                             const std::vector<Annotation>& annotations) {
   const std::size_t n = mesh.vertices.size();
-  std::vector<std::pair<double, Annotation_Type>> loops;
+  std::vector<std::pair<double, Annotation>> loops;
   for (std::size_t source = 0; source < n; ++source) {
     std::vector<double> dist(n, INFINITY);
     std::vector<int> parentEdge(n, -1);
-    std::vector<Annotation_Type> pathClass(n, Annotation_Type(annotations.front().size(), 0));
+    std::vector<Annotation> pathClass(n, Annotation(annotations.front().size(), 0));
     std::vector<bool> done(n, false);
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
@@ -85,14 +85,14 @@ std::vector<std::pair<double, Annotation_Type>> AllTreeLoops(const Surface& mesh
 }
 
 /// Total length of the greedy shortest basis of the subspace the classes span.
-double ReferenceTotal(const std::vector<std::pair<double, Annotation_Type>>& sortedLoops,
-                      const std::vector<Annotation_Type>& group) {
+double ReferenceTotal(const std::vector<std::pair<double, Annotation>>& sortedLoops,
+                      const std::vector<Annotation>& group) {
   const std::size_t dimension = testing::Rank(group);
-  std::vector<Annotation_Type> chosen;
+  std::vector<Annotation> chosen;
   double total = 0;
   for (const auto& [length, c] : sortedLoops) {
     if (chosen.size() == dimension) break;
-    std::vector<Annotation_Type> withGroup = group;
+    std::vector<Annotation> withGroup = group;
     withGroup.push_back(c);
     if (testing::Rank(withGroup) > dimension) continue;
     chosen.push_back(c);
@@ -131,11 +131,10 @@ TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
 
   const TightLoops tight = TightenLoops(mesh, {}, kScale, handles, tunnels);
 
-  std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(mesh);
   const auto reference = AllTreeLoops(mesh, annotations);
   for (const auto& [before, after] : {std::pair{&handles, &tight.handles}, std::pair{&tunnels, &tight.tunnels}}) {
-    std::vector<Annotation_Type> wanted, got;
+    std::vector<Annotation> wanted, got;
     for (const EdgeLoop& loop : *before) wanted.push_back(testing::LoopClass(loop, annotations));
     for (const EdgeLoop& loop : *after) {
       EXPECT_EQ(testing::CycleProblem(loop, mesh), "");

@@ -16,58 +16,54 @@ using testing::Form;
 using testing::Rows;
 
 struct DependenceCase {
-  std::vector<Annotation_Type> rows;
+  std::vector<Annotation> rows;
   bool dependent;
 };
 
-TEST(Z2Algebra, GaussianElimination) {
-  const edge_annotation_computing proxy;
+TEST(Z2Algebra, AreDependent) {
   const DependenceCase cases[] = {
       {Rows({"10", "01", "11"}), true}, {Rows({"10", "01"}), false}, {{}, false},
       {Rows({"", ""}), true},           {Rows({"110", "000"}), true}, {Rows({"1100", "0110", "0011"}), false},
       {Rows({"1100", "0110", "1010"}), true},
   };
-  for (const DependenceCase& c : cases) EXPECT_EQ(proxy.GaussianElimination(c.rows), c.dependent) << ::testing::PrintToString(c.rows);
+  for (const DependenceCase& c : cases) EXPECT_EQ(AreDependent(c.rows), c.dependent) << ::testing::PrintToString(c.rows);
 }
 
-TEST(Z2Algebra, ReduceMatrixStopsAtTheFirstZeroRow) {
-  const edge_annotation_computing proxy;
-  std::vector<Annotation_Type> rows = Rows({"011", "110"});
+TEST(Z2Algebra, ReduceToEchelonStopsAtTheFirstZeroRow) {
+  std::vector<Annotation> rows = Rows({"011", "110"});
   std::vector<int> pivots = {7};
-  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_FALSE(ReduceToEchelon(rows, pivots));
   EXPECT_EQ(pivots, (std::vector<int>{-1, 1, 0}));
   EXPECT_EQ(rows, Rows({"011", "110"}));  // already in echelon form
 
   rows = Rows({"011", "110", "101", "111"});
-  EXPECT_TRUE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_TRUE(ReduceToEchelon(rows, pivots));
   EXPECT_EQ(rows[2], A("000"));
   EXPECT_EQ(rows[3], A("111"));  // after the zero row: untouched
 
   rows = Rows({"111", "011", "001"});
-  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_FALSE(ReduceToEchelon(rows, pivots));
   EXPECT_EQ(rows, Rows({"111", "100", "110"}));
   EXPECT_EQ(pivots, (std::vector<int>{1, 2, 0}));
 
   rows.clear();  // no rows: independent, no pivots
-  EXPECT_FALSE(proxy.ReduceMatrix(rows, pivots));
+  EXPECT_FALSE(ReduceToEchelon(rows, pivots));
   EXPECT_TRUE(pivots.empty());
 }
 
-TEST(Z2Algebra, IndependenceCheckIsTheSpanTest) {
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  std::vector<Annotation_Type> group = Rows({"1100", "0110"});
+TEST(Z2Algebra, InEchelonSpanIsTheSpanTest) {
+  std::vector<Annotation> group = Rows({"1100", "0110"});
   std::vector<int> pivots;
-  ASSERT_FALSE(proxy.ReduceMatrix(group, pivots));
+  ASSERT_FALSE(ReduceToEchelon(group, pivots));
   const std::pair<const char*, bool> cases[] = {
       {"0000", true}, {"1100", true}, {"1010", true}, {"0110", true}, {"1000", false}, {"0001", false}, {"1110", false}};
-  for (const auto& [v, inSpan] : cases) EXPECT_EQ(proxy.IndependenceCheck(group, pivots, A(v)), inSpan) << v;
+  for (const auto& [v, inSpan] : cases) EXPECT_EQ(InEchelonSpan(group, pivots, A(v)), inSpan) << v;
 
   // The span of no loop holds only zero.
-  std::vector<Annotation_Type> none;
-  ASSERT_FALSE(proxy.ReduceMatrix(none, pivots));
-  EXPECT_TRUE(proxy.IndependenceCheck(none, pivots, A("0000")));
-  EXPECT_FALSE(proxy.IndependenceCheck(none, pivots, A("0010")));
+  std::vector<Annotation> none;
+  ASSERT_FALSE(ReduceToEchelon(none, pivots));
+  EXPECT_TRUE(InEchelonSpan(none, pivots, A("0000")));
+  EXPECT_FALSE(InEchelonSpan(none, pivots, A("0010")));
 }
 
 // The echelon reduction, the span test and Gauss-Jordan must agree on
@@ -76,39 +72,30 @@ TEST(Z2Algebra, EchelonAndGaussJordanAgree) {
   std::mt19937 rng(7);
   for (int trial = 0; trial < 300; ++trial) {
     const std::size_t n = 1 + rng() % 6, count = rng() % 7;
-    std::vector<Annotation_Type> rows(count, Annotation_Type(n));
+    std::vector<Annotation> rows(count, Annotation(n));
     for (auto& row : rows)
       for (char& bit : row) bit = char(rng() % 2);
-    Annotation_Type v(n);
+    Annotation v(n);
     for (char& bit : v) bit = char(rng() % 2);
 
-    std::vector<Annotation_Type> reduced = rows;
+    std::vector<Annotation> reduced = rows;
     std::vector<int> pivots;
     const bool dependent = AreDependent(rows);
     ASSERT_EQ(ReduceToEchelon(reduced, pivots), dependent);
     if (dependent) continue;
-    std::vector<Annotation_Type> withV = rows;
+    std::vector<Annotation> withV = rows;
     withV.push_back(v);
     EXPECT_EQ(InEchelonSpan(reduced, pivots, v), AreDependent(withV));
   }
 }
 
 TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
-  edge_annotation_computing proxy;
-  proxy.vec_size = 3;
-  proxy.edge_annotations = Rows({"100", "110", "011"});
-  Annotation_Type res;
-  EXPECT_FALSE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2}, res));
-  EXPECT_EQ(res, A("001"));
-  EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({0, 1, 2, 2, 1, 0}, res));
-  EXPECT_EQ(res, A("000"));
-  EXPECT_TRUE(proxy.CheckZeroAnnotationsAndReturnAnnotation({}, res));
-
-  Annotation_Type sum;
-  proxy.Add(A("1100"), A("0110"), sum);
-  EXPECT_EQ(sum, A("1010"));
-  EXPECT_TRUE(proxy.IsZeroAnnotation(A("000")));
-  EXPECT_FALSE(proxy.IsZeroAnnotation(A("001")));
+  EdgeAnnotations annotations;
+  annotations.bitCount = 3;
+  annotations.perEdge = Rows({"100", "110", "011"});
+  EXPECT_EQ(annotations.ClassOf({0, 1, 2}), A("001"));
+  EXPECT_EQ(annotations.ClassOf({0, 1, 2, 2, 1, 0}), A("000"));
+  EXPECT_EQ(annotations.ClassOf({}), A("000"));
 }
 
 // Group checks. Edges 0..3 carry the unit annotations, edge 4 zero.
@@ -124,37 +111,34 @@ void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 class GroupCheck : public ::testing::TestWithParam<std::tuple<GroupCase, Form>> {};
 
-TEST_P(GroupCheck, FillsAnnotationsOrStops) {
+TEST_P(GroupCheck, GivesClassesOrStops) {
   const auto& [c, form] = GetParam();
-  edge_annotation_computing proxy;
-  proxy.vec_size = 4;
-  proxy.edge_annotations = Rows({"1000", "0100", "0010", "0001", "0000"});
-  std::vector<Annotation_Type> aAnn, bAnn, aReduced, bReduced;
-  std::vector<int> aPivots, bPivots;
+  EdgeAnnotations annotations;
+  annotations.bitCount = 4;
+  annotations.perEdge = Rows({"1000", "0100", "0010", "0001", "0000"});
   const std::string& message = form == Form::kReduced ? c.reducedMessage : c.shortMessage;
   const int status = form == Form::kReduced ? c.reducedStatus : c.shortStatus;
+  InitialGroups groups;
   try {
-    const bool result = form == Form::kReduced ? proxy.CheckTwoGroupVectorOrthogonality(
-                                                     c.a, aAnn, aReduced, aPivots, c.b, bAnn, bReduced, bPivots)
-                                               : proxy.CheckTwoGroupVectorOrthogonality(c.a, aAnn, c.b, bAnn);
+    groups = CheckedInitialGroups(annotations, c.a, c.b,
+                                  form == Form::kReduced ? HoleClosing::kNone : HoleClosing::kClosed);
     ASSERT_TRUE(message.empty()) << "no error raised";
-    EXPECT_FALSE(result);
   } catch (const FatalError& e) {
     ASSERT_FALSE(message.empty()) << e.what();
     EXPECT_EQ(e.lines(), std::vector<std::string>{message});
     EXPECT_EQ(e.status(), status);
     return;
   }
-  Annotation_Type expected;
-  ASSERT_EQ(aAnn.size(), c.a.size());
-  for (std::size_t i = 0; i < c.a.size(); ++i) {
-    proxy.CheckZeroAnnotationsAndReturnAnnotation(c.a[i], expected);
-    EXPECT_EQ(aAnn[i], expected);
-  }
-  ASSERT_EQ(bAnn.size(), c.b.size());
-  if (form == Form::kReduced) {
-    for (const Annotation_Type& ann : aAnn) EXPECT_TRUE(proxy.IndependenceCheck(aReduced, aPivots, ann));
-    for (const Annotation_Type& ann : bAnn) EXPECT_TRUE(proxy.IndependenceCheck(bReduced, bPivots, ann));
+  EXPECT_EQ(groups.first.walks, c.a);
+  EXPECT_EQ(groups.second.walks, c.b);
+  ASSERT_EQ(groups.first.classes.size(), c.a.size());
+  for (std::size_t i = 0; i < c.a.size(); ++i) EXPECT_EQ(groups.first.classes[i], annotations.ClassOf(c.a[i]));
+  ASSERT_EQ(groups.second.classes.size(), c.b.size());
+  for (const InitialGroup* group : {&groups.first, &groups.second}) {
+    ASSERT_EQ(group->reduced.has_value(), form == Form::kReduced);
+    if (!group->reduced) continue;
+    for (const Annotation& ann : group->classes)
+      EXPECT_TRUE(InEchelonSpan(group->reduced->rows, group->reduced->pivots, ann));
   }
 }
 
@@ -183,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The class of a loop is the exclusive or of its edges' annotations; two
 // lists of classes compare by the subspace they span, not by their entries.
 TEST(LoopClasses, ClassesAndTheirSpans) {
-  const std::vector<Annotation_Type> edges = Rows({"1000", "0100", "1100", "0010", "0001"});
+  const std::vector<Annotation> edges = Rows({"1000", "0100", "1100", "0010", "0001"});
   EXPECT_EQ(LoopClasses({{0, 1}, {2}, {0, 1, 2}, {}}, edges), Rows({"1100", "1100", "0000", "0000"}));
 
   struct SpanCase {
-    std::vector<Annotation_Type> a, b;
+    std::vector<Annotation> a, b;
     bool same;
   };
   const SpanCase cases[] = {

@@ -1,5 +1,6 @@
 #include "support/LoopChecks.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -47,24 +48,30 @@ std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh) {
   return {};
 }
 
-Annotation_Type LoopClass(const EdgeLoop& loop, const std::vector<Annotation_Type>& edgeAnnotations) {
-  Annotation_Type sum;
+void AddAnnotations(const Annotation& a, const Annotation& b, Annotation& res) {
+  const std::size_t n = std::min(a.size(), b.size());
+  res.resize(n);
+  for (std::size_t i = 0; i < n; ++i) res[i] = char(a[i] ^ b[i]);
+}
+
+Annotation LoopClass(const EdgeLoop& loop, const std::vector<Annotation>& edgeAnnotations) {
+  Annotation sum;
   for (int e : loop) {
-    const Annotation_Type& a = edgeAnnotations[std::size_t(e)];
+    const Annotation& a = edgeAnnotations[std::size_t(e)];
     if (sum.size() < a.size()) sum.resize(a.size(), 0);
     for (std::size_t i = 0; i < a.size(); ++i) sum[i] ^= a[i];
   }
   return sum;
 }
 
-std::size_t Rank(const std::vector<Annotation_Type>& classes) {
+std::size_t Rank(const std::vector<Annotation>& classes) {
   Z2EchelonBasis basis(classes.empty() ? 0 : classes.front().size());
-  for (const Annotation_Type& c : classes) basis.Insert(c);
+  for (const Annotation& c : classes) basis.Insert(c);
   return basis.size();
 }
 
-bool SameSpan(const std::vector<Annotation_Type>& a, const std::vector<Annotation_Type>& b) {
-  std::vector<Annotation_Type> both = a;
+bool SameSpan(const std::vector<Annotation>& a, const std::vector<Annotation>& b) {
+  std::vector<Annotation> both = a;
   both.insert(both.end(), b.begin(), b.end());
   const std::size_t r = Rank(both);
   return Rank(a) == r && Rank(b) == r;

@@ -22,13 +22,16 @@ EdgePath ClosedWalkEdges(const Surface& mesh, const std::vector<int>& vertices);
 /// otherwise what is wrong, e.g. "vertex 12 is on 1 edge of the loop".
 std::string CycleProblem(const EdgeLoop& loop, const Surface& mesh);
 
+/// res[i] = a[i] xor b[i] over the common length; res is resized to it.
+void AddAnnotations(const Annotation& a, const Annotation& b, Annotation& res);
+
 /// The homology class of a set of edges: the exclusive or of their annotations.
-Annotation_Type LoopClass(const EdgeLoop& loop, const std::vector<Annotation_Type>& edgeAnnotations);
+Annotation LoopClass(const EdgeLoop& loop, const std::vector<Annotation>& edgeAnnotations);
 
 /// Dimension of the span of the classes over Z2.
-std::size_t Rank(const std::vector<Annotation_Type>& classes);
+std::size_t Rank(const std::vector<Annotation>& classes);
 
 /// True when both lists of classes span the same subspace.
-bool SameSpan(const std::vector<Annotation_Type>& a, const std::vector<Annotation_Type>& b);
+bool SameSpan(const std::vector<Annotation>& a, const std::vector<Annotation>& b);
 
 }  // namespace loomik::testing

@@ -224,9 +224,8 @@ std::vector<std::string> LoopProblems(const WrittenLoops& loops, const MeshData&
         problems.push_back(std::string(kKinds[kind]) + " loop " + std::to_string(i) + ": " + problem);
     }
   }
-  std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(closedMesh.mesh, annotations);
-  std::vector<Annotation_Type> classes;
+  const std::vector<Annotation> annotations = ComputeAnnotation(closedMesh.mesh);
+  std::vector<Annotation> classes;
   for (const auto* group : groups)
     for (const EdgeLoop& loop : *group) classes.push_back(LoopClass(loop, annotations));
   if (Rank(classes) != classes.size())

@@ -1,25 +1,35 @@
 #pragma once
 
-// The mesh graph and its weights built in one call, for the tests and
-// benchmarks that drive the shortest-path searches directly.
+// The adjacency lists of the mesh edges, for the tests and benchmarks that
+// drive a textbook shortest-path search over them (the shortening's own
+// searches keep their arcs themselves).
 
-#include <set>
 #include <vector>
 
-#include "shortening/MeshGraph.h"
+#include "mesh/Surface.h"
 
 namespace loomik {
 
-/// Builds the graph of the mesh edges (every list ordered by edge id) and
-/// one weight per edge id: its Euclidean length times fScaleRatio. The graph
-/// and the weights are built from scratch.
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       float fScaleRatio);
+/// One node of the mesh graph: a mesh vertex and its neighbours, in the
+/// order the edges were added.
+struct MeshGraphNode {
+  int index = 0;                ///< the mesh vertex
+  std::vector<int> neighbours;  ///< neighbour vertex ids
+  std::vector<int> edges;       ///< mesh edge id of each neighbour
+};
 
-/// The same for a mesh whose holes were closed by the vertices in
-/// extraVertices: an edge touching one of them weighs as much as all edges
-/// together, so that shortest paths avoid the closing cones where they can.
-void AssembleMeshGraph(_simpGraph_vec& meshGraph, const Surface& mesh, std::vector<float>& sqEdgeLength,
-                       const std::set<int>& extraVertices, float fScaleRatio);
+/// Adjacency lists of the mesh edges, one node per mesh vertex.
+struct MeshGraph {
+  std::vector<MeshGraphNode> nodes;
+  int edgeCount = 0;  ///< number of edges added
+
+  /// Appends n nodes; node i gets index i.
+  void InitNodes(int n);
+  /// Adds the undirected edge eid between nodes i and j.
+  void AddEdge(int i, int j, int eid);
+};
+
+/// The graph of the mesh edges, every list ordered by edge id.
+MeshGraph AssembleMeshGraph(const Surface& mesh);
 
 }  // namespace loomik
