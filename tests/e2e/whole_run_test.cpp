@@ -236,14 +236,13 @@ TEST(WholeRunOnCad, CollinearCornerFansKeepLoopsApart) {
   const std::string mesh = testing::TestMesh("drilled_block_openscad.off");
   testing::ClosedMesh closed;
   testing::LoadClosedMesh(mesh, closed);
-  std::vector<Annotation_Type> annotations;
-  ComputeAnnotation(closed.mesh, annotations);
+  const std::vector<Annotation> annotations = ComputeAnnotation(closed.mesh);
   const auto classes = [&](const std::vector<EdgeLoop>& loops) {
-    std::vector<Annotation_Type> out;
+    std::vector<Annotation> out;
     for (const EdgeLoop& loop : loops) out.push_back(testing::LoopClass(loop, annotations));
     return out;
   };
-  std::vector<Annotation_Type> handleSpan, tunnelSpan;  // of the first seed
+  std::vector<Annotation> handleSpan, tunnelSpan;  // of the first seed
   for (unsigned seed : {2u, 6u, 11u}) {
     SCOPED_TRACE(seed);
     testing::TempDir dir;
