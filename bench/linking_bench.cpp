@@ -40,10 +40,7 @@ const Input& LoadPlate(int genus, int cells) {
     RandomUniqueDirection(input->data.mesh, d, 1);
     input->heights = VertexHeights(input->data.mesh, d);
     ReebGraph& graph = input->graph;
-    graph.ReserveSpaceForEdges(int(input->data.mesh.edges.size()));
-    graph.SetHeightDirection(d);
-    graph.AssignData(&input->data.mesh, input->heights);
-    graph.ComputeReebGraph();
+    graph = BuildReebGraph(input->data.mesh, input->heights, d, NullConsole());
     graph.ComputeLoopBasis();
     input->paths = TraceArcPaths(graph);
   }

@@ -44,10 +44,7 @@ const Input& LoadInput(const std::string& name, const std::string& offText) {
 void RunConstruction(benchmark::State& state, const Input& input) {
   std::size_t arcs = 0;
   for (auto _ : state) {
-    ReebGraph graph;
-    graph.ReserveSpaceForEdges(int(input.data.mesh.edges.size()));
-    graph.AssignData(&input.data.mesh, input.heights);
-    graph.ComputeReebGraph();
+    const ReebGraph graph = BuildReebGraph(input.data.mesh, input.heights, Vector3(), NullConsole());
     arcs = graph.arcs.size();
     benchmark::DoNotOptimize(graph.arcs.data());
   }
@@ -76,8 +73,9 @@ void BM_ReebGraphTorusKeepingAllNodes(benchmark::State& state) {
   const int triangles = int(input.data.mesh.triangles.size());
   for (auto _ : state) {
     ReebGraph graph;
-    graph.ReserveSpaceForEdges(int(input.data.mesh.edges.size()));
-    graph.AssignData(&input.data.mesh, input.heights);
+    graph.surface = &input.data.mesh;
+    graph.edgeCount = int(input.data.mesh.edges.size());
+    graph.vertexHeights = input.heights;
     ReebGraphBuilder builder(graph, ReebGraphBuilder::Mode::kKeepAllNodes);
     for (int t = 0; t < triangles; ++t) builder.AddTriangle(t);
     builder.Finish();

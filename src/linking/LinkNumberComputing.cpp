@@ -94,7 +94,7 @@ bool LinkNumberPairPolygon::ComputeLinkNumberForTwoPolygons(const Polygon& leftI
   FindingProjectionPlaneWithoutDegeneratePointProjecting_ANN();
   OptimizeXYAxisMakeNoParaOrtho();
   OptimizeNormalMakeNoOverlapping();
-  CountWithRetries(leftInput, rightInput);
+  ComputeLinkNumberInCurrentFrame(leftInput, rightInput);
   return true;
 }
 
@@ -223,8 +223,6 @@ void LinkNumberPairPolygon::OptimizeNormalMakeNoOverlapping() {
   const double rotAngle = (maxIntervalBegin + maxIntervalEnd) * 0.5 - kLinkHalfPi;
   planeNormal = RotatedAbout(yAxis, planeNormal, rotAngle);
   xAxis = RotatedAbout(yAxis, xAxis, rotAngle);
-  RewriteInFrame(leftPolygon);
-  RewriteInFrame(rightPolygon);
 }
 
 }  // namespace loomik

@@ -69,8 +69,7 @@ class LinkNumberPairPolygon {
   void OptimizeXYAxisMakeNoParaOrtho();
 
   /// Turns planeNormal and xAxis about yAxis into the middle of the widest
-  /// gap of the segment angles in the (x, normal) plane, then rewrites both
-  /// working polygons in the frame.
+  /// gap of the segment angles in the (x, normal) plane.
   void OptimizeNormalMakeNoOverlapping();
 
   /// Linking number of the two polygons projected along the current frame

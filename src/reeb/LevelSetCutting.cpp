@@ -171,13 +171,6 @@ void ReebGraph::TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector
   retPair.push_back(retPair[first]);
 }
 
-void ReebGraph::TraceLevelSetFromEdge(Polygon& retPlg, int edgeIndex, double levelSetValue,
-                                                  int levelSetIndex, int targetArcIdx, bool special_case) const {
-  std::vector<PointType> types;
-  TraceLevelSetFromEdgeWithPointTypes(retPlg, types, edgeIndex, levelSetValue, levelSetIndex, targetArcIdx,
-                                     special_case);
-}
-
 void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType>& retPtType,
                                                     const SimplifiedArc& inArc, double L) const {
   const Surface& mesh = *surface;

@@ -18,8 +18,7 @@ namespace loomik {
 /// keeps alive and in place; everything else, the heights included, it holds
 /// by value, so the graph can be moved.
 ///
-/// Use: ReserveSpaceForEdges, AssignData, SetHeightDirection, then
-/// ComputeReebGraph; later stages read and extend the graph.
+/// BuildReebGraph makes it; later stages read and extend the graph.
 class ReebGraph {
  public:
   const Surface* surface = nullptr;          ///< the closed input mesh (not owned)
@@ -53,25 +52,9 @@ class ReebGraph {
   /// Every vertex height in increasing order, made on first use.
   std::vector<double> sortedVertexHeights;
 
-  /// Records the number of mesh edges the construction will give paths to.
-  void ReserveSpaceForEdges(int n) { edgeCount = n; }
-
-  /// Points the graph to the mesh, which must outlive the graph's use, and
-  /// takes one height per mesh vertex.
-  void AssignData(const Surface* mesh, std::vector<double> heights) {
-    surface = mesh;
-    vertexHeights = std::move(heights);
-  }
-
-  /// Sends the console text of the graph's stages to out.
-  void SetConsole(std::ostream& out) { console = &out; }
-
-  /// Records the height direction.
-  void SetHeightDirection(const Vector3& dir) { heightDirection = dir; }
-
   /// Builds the nodes and arcs by streaming the mesh triangles in order;
   /// prints "Time for computing Reeb graph :" first. Throws FatalError when the
-  /// inputs are not set consistently or a triangle repeats a vertex.
+  /// inputs (surface, vertexHeights, edgeCount) do not fit together or a triangle repeats a vertex.
   void ComputeReebGraph();
 
   /// Contracts the graph to its critical nodes, takes a maximum spanning tree
@@ -109,10 +92,8 @@ class ReebGraph {
   void CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType>& retPtType,
                                        const SimplifiedArc& inArc, double levelSetValue) const;
   /// Traces the level-set polygon from edge edgeIndex across the triangles
-  /// until it returns to its start triangle, then closes it.
-  void TraceLevelSetFromEdge(Polygon& retPlg, int edgeIndex, double levelSetValue, int levelSetIndex,
-                                     int targetArcIdx, bool special_case) const;
-  /// The same, also recording point types.
+  /// until it returns to its start triangle, then closes it, recording one
+  /// point type per point.
   void TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector<PointType>& retPair,
                                           int edgeIndex, double levelSetValue, int levelSetIndex, int targetArcIdx,
                                           bool special_case) const;
@@ -137,10 +118,6 @@ class ReebGraph {
   /// Arcs whose lower end is node n, in list order.
   IndexListRange<ReebArc> UpArcs(int n) const {
     return {nodes[n].upArcs, arcs, &ReebArc::upLink};
-  }
-  /// Arcs whose upper end is node n, in list order.
-  IndexListRange<ReebArc> DownArcs(int n) const {
-    return {nodes[n].downArcs, arcs, &ReebArc::downLink};
   }
 };
 

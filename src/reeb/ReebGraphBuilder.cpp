@@ -56,10 +56,11 @@ void ReebGraph::ComputeReebGraph() {
 ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, const Vector3& direction,
                          std::ostream& console) {
   ReebGraph graph;
-  graph.ReserveSpaceForEdges(int(surface.edges.size()));
-  graph.SetHeightDirection(direction);
-  graph.AssignData(&surface, std::move(heights));
-  graph.SetConsole(console);
+  graph.surface = &surface;
+  graph.edgeCount = int(surface.edges.size());
+  graph.vertexHeights = std::move(heights);
+  graph.heightDirection = direction;
+  graph.console = &console;
   graph.ComputeReebGraph();
   return graph;
 }

@@ -55,7 +55,6 @@ void ShortestPathSearch::Run(int source, float radius) {
   Grow(radius);
 }
 
-void ShortestPathSearch::Complete() { Grow(std::numeric_limits<float>::infinity()); }
 
 void ShortestPathSearch::Grow(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();

@@ -36,9 +36,6 @@ class ShortestPathSearch {
   /// farther than it: the nodes finished are those the whole search
   /// finishes first, with the same distances and parents.
   void Run(int source, float radius = std::numeric_limits<float>::infinity());
-  /// Resumes a search stopped at a radius and completes it as the whole
-  /// search would have; nothing when it was complete.
-  void Complete();
 
   int source() const { return source_; }
   /// True when the last search reached node v (for a search stopped at a

@@ -12,6 +12,7 @@
 #include "linking/SurfaceNormals.h"
 #include "reeb/ReebGraph.h"
 #include "support/ExpectFatal.h"
+#include "support/UnbuiltReebGraph.h"
 
 namespace loomik {
 namespace {
@@ -182,8 +183,7 @@ class PointOnLevelSet : public OctahedronPaths {
   void SetUp() override {
     OctahedronPaths::SetUp();
     for (int v = 0; v < 6; ++v) heights.push_back(P(v)[2]);
-    graph.AssignData(&mesh(), heights);
-    graph.SetHeightDirection(Vector3(0, 0, 1));
+    graph = testing::UnbuiltReebGraph(&mesh(), heights, Vector3(0, 0, 1));
   }
   std::vector<double> heights;
   ReebGraph graph;

@@ -5,6 +5,7 @@
 
 #include "linking/LinkingPairFilters.h"
 #include "reeb/ReebGraph.h"
+#include "support/UnbuiltReebGraph.h"
 
 namespace loomik {
 namespace {
@@ -38,8 +39,7 @@ TEST(LinkingPairFilters, ArcsFartherThanTheMarginFromTheOtherLoopAreStraight) {
 
 TEST(LinkingPairFilters, PairingsWhoseSpansTouchOverlap) {
   const std::vector<double> heights = {0, 1, 2, 3, 4};
-  ReebGraph graph;
-  graph.AssignData(nullptr, heights);
+  const ReebGraph graph = testing::UnbuiltReebGraph(nullptr, heights);
   // (highest node, lowest node)
   EXPECT_TRUE(PairingsOverlap(graph, {2, 0}, {4, 1}));
   EXPECT_TRUE(PairingsOverlap(graph, {2, 0}, {4, 2}));  // touching at height 2

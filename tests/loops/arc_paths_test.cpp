@@ -6,6 +6,7 @@
 #include "common/FatalError.h"
 #include "loops/HorizontalLoops.h"
 #include "support/ExpectFatal.h"
+#include "support/UnbuiltReebGraph.h"
 
 namespace loomik {
 namespace {
@@ -22,7 +23,7 @@ TEST(ArcPathSearch, SearchThatCannotReachTheUpperVertexEndsTheRun) {
                        run.data);
   run.heights = {0, 1, 2, 3, 4, 5, 6, 7};
   ReebGraph& g = run.graph;
-  g.AssignData(&run.data.mesh, run.heights);
+  g = testing::UnbuiltReebGraph(&run.data.mesh, run.heights);
   g.nodes.resize(8);
   for (int n = 0; n < 8; ++n) g.nodes[n].vertex = n;
   g.vertexSimplifiedArc = {0, 1, 1, 1, 0, 0, 0, 0};

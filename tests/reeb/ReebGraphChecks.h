@@ -43,7 +43,8 @@ inline void ExpectConsistentLists(const ReebGraph& g) {
     for (bool up : {true, false}) {
       const IndexList& list = up ? node.upArcs : node.downArcs;
       int count = 0, prev = kNoIndex;
-      for (int a : up ? g.UpArcs(n) : g.DownArcs(n)) {
+      const IndexListRange<ReebArc> arcsOfList(list, g.arcs, up ? &ReebArc::upLink : &ReebArc::downLink);
+      for (int a : arcsOfList) {
         ASSERT_TRUE(a >= 0 && a < arcs) << "node " << n;
         const ReebArc& arc = g.arcs[a];
         const IndexLink& link = up ? arc.upLink : arc.downLink;

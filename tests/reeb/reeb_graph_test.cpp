@@ -19,6 +19,7 @@
 #include "support/GenusSurface.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
+#include "support/UnbuiltReebGraph.h"
 
 namespace loomik {
 namespace {
@@ -27,8 +28,7 @@ using testing::MeshData;
 
 /// A graph set up on a mesh and heights as the driver sets it up.
 void Prepare(ReebGraph& g, const MeshData& data, const std::vector<double>& heights) {
-  g.ReserveSpaceForEdges(int(data.mesh.edges.size()));
-  g.AssignData(&data.mesh, heights);
+  g = testing::UnbuiltReebGraph(&data.mesh, heights);
 }
 
 std::vector<std::pair<int, int>> ArcEnds(const ReebGraph& g) {
@@ -213,7 +213,7 @@ TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
   Prepare(first, data, heights);
   Prepare(second, data, heights);
   std::ostringstream console;
-  first.SetConsole(console);
+  first.console = &console;
   first.ComputeReebGraph();
   second.ComputeReebGraph();
   EXPECT_EQ(console.str(), "Time for computing Reeb graph :\n");
@@ -279,10 +279,10 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
   testing::ReadOffText(testing::TetrahedronOff(), data);
   const std::vector<double> heights = {0, 1, 2, 3}, tooFew = {0, 1, 2};
   const std::vector<std::pair<const char*, std::function<void(ReebGraph&)>>> cases = {
-      {"no mesh", [&](ReebGraph& g) { g.ReserveSpaceForEdges(6); }},
-      {"no heights", [&](ReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, {}); }},
-      {"too few heights", [&](ReebGraph& g) { g.ReserveSpaceForEdges(6), g.AssignData(&data.mesh, tooFew); }},
-      {"edge count", [&](ReebGraph& g) { g.ReserveSpaceForEdges(5), g.AssignData(&data.mesh, heights); }},
+      {"no mesh", [&](ReebGraph& g) { g.edgeCount = 6; }},
+      {"no heights", [&](ReebGraph& g) { g = testing::UnbuiltReebGraph(&data.mesh, {}); }},
+      {"too few heights", [&](ReebGraph& g) { g = testing::UnbuiltReebGraph(&data.mesh, tooFew); }},
+      {"edge count", [&](ReebGraph& g) { g = testing::UnbuiltReebGraph(&data.mesh, heights), g.edgeCount = 5; }},
   };
   for (const auto& [name, setUp] : cases) {
     SCOPED_TRACE(name);

@@ -15,6 +15,7 @@
 #include "support/LoopBasisRun.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshGenerators.h"
+#include "support/UnbuiltReebGraph.h"
 
 namespace loomik {
 namespace {
@@ -206,15 +207,14 @@ TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
   Surface mesh;
   mesh.vertices.resize(4);
   const std::vector<double> heights{3.0, 1.0, 2.0, 2.0};
-  ReebGraph g;
-  g.AssignData(&mesh, heights);
+  ReebGraph g = testing::UnbuiltReebGraph(&mesh, heights);
   EXPECT_EQ(g.LevelClearOfVertices(1.5), 1.5);
   EXPECT_EQ(g.LevelClearOfVertices(2.0), 2.5);
   EXPECT_EQ(g.LevelClearOfVertices(1.0), 1.5);
   EXPECT_EQ(g.LevelClearOfVertices(3.0), 3.0);  // nothing above: unchanged
 }
 
-TEST(TraceLevelSetFromEdge, LevelThroughAVertexStopsInsteadOfLooping) {
+TEST(LevelSetTrace, LevelThroughAVertexStopsInsteadOfLooping) {
   Basis b;
   testing::ReadOffText(testing::TorusOff(16, 8), b.data);
   b.Build(1u);
@@ -231,8 +231,9 @@ TEST(TraceLevelSetFromEdge, LevelThroughAVertexStopsInsteadOfLooping) {
       const double L = g.Height(v);
       if (!opposite || !((g.Height(edge.v0) < L) != (g.Height(edge.v1) < L))) continue;
       Polygon polygon;
+      std::vector<PointType> types;
       try {
-        g.TraceLevelSetFromEdge(polygon, e, L, v, label, false);
+        g.TraceLevelSetFromEdgeWithPointTypes(polygon, types, e, L, v, label, false);
         FAIL() << "no error raised";
       } catch (const FatalError& error) {
         EXPECT_EQ(error.status(), kExitInternal);
@@ -279,8 +280,7 @@ TEST(ComputeLoopBasis, LoopWithoutUpForkingBaseStopsWithStatus2) {
   Surface mesh;
   mesh.vertices.resize(2);
   const std::vector<double> heights{0.0, 1.0};
-  ReebGraph g;
-  g.AssignData(&mesh, heights);
+  ReebGraph g = testing::UnbuiltReebGraph(&mesh, heights);
   g.nodes.resize(2);
   for (int n = 0; n < 2; ++n) g.nodes[n].vertex = n;
   for (int a = 0; a < 2; ++a) {

@@ -226,9 +226,8 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
 
 // A search stopped at a radius finishes exactly the nodes within it, with
 // the parents and distances of the whole search, in the whole search's
-// order; completed, it is the whole search. Stopped and whole searches
-// alternate, so a search also starts clean after one that left nodes in
-// the heap.
+// order. Stopped and whole searches alternate, so a search also starts
+// clean after one that left nodes in the heap.
 TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst) {
   for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
     SCOPED_TRACE(c.name);
@@ -254,7 +253,7 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
         EXPECT_TRUE(search.finished(c.edges[std::size_t(e)].first) && search.finished(c.edges[std::size_t(e)].second));
 
       if (src % 2 == 0) continue;  // left stopped for the next search
-      search.Complete();
+      search.Run(src);
       EXPECT_FALSE(search.stopped());
       EXPECT_EQ(search.treeOrder(), whole.treeOrder());
       for (int v = 0; v < c.nodes; ++v) ASSERT_EQ(search.parentEdge(v), whole.parentEdge(v)) << v;

@@ -32,11 +32,7 @@ struct LoopBasisRun {
     Vector3 d = direction;
     unitize(d);
     heights = VertexHeights(data.mesh, d);
-    graph.ReserveSpaceForEdges(int(data.mesh.edges.size()));
-    graph.SetHeightDirection(d);
-    graph.AssignData(&data.mesh, heights);
-    graph.SetConsole(console);
-    graph.ComputeReebGraph();
+    graph = BuildReebGraph(data.mesh, heights, d, console);
     graph.ComputeLoopBasis();
   }
 
