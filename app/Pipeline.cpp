@@ -238,10 +238,7 @@ class LoopConfirmation {
 void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const RunOptions& options,
                 SeededRandom& random, std::ostream& console, const AttemptHook& hook) {
   std::vector<double> heights;  // of every vertex of the surface along the direction
-  // The stages below see triangles with collinear corners widened; the
-  // vertex, edge and triangle ids stay the input's.
-  attempt.widened = WidenedSurface(run.mesh);
-  const Surface& input = attempt.widened ? *attempt.widened : run.mesh;
+  const Surface& input = run.widened ? *run.widened : run.mesh;
   Timed(run, "height direction", [&] {
     attempt.direction = NextUniqueDirection(input, random);
     heights = VertexHeights(input, attempt.direction);
@@ -305,6 +302,10 @@ void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineR
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
     run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.InputFileName));
+    // The stages that depend on the height direction see triangles with
+    // collinear corners widened; the vertex, edge and triangle ids stay the
+    // input's. Built once: every attempt reads the same copy.
+    run.widened = WidenedSurface(run.mesh);
   });
 }
 

@@ -33,7 +33,6 @@ inline constexpr float kEnlargeFactor = 10000.0f;
 /// it in place.
 struct DirectionAttempt {
   Vector3 direction;                  ///< unit height direction
-  std::unique_ptr<const Surface> widened;     ///< present when a triangle's corners lay on one line
   std::unique_ptr<const SplitSurface> split;  ///< present when a vertex had to be split
   ReebGraph reebGraph;                    ///< the Reeb graph, its vertex heights and its loop basis
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
@@ -47,6 +46,10 @@ struct PipelineRun {
   /// The input surface, holes closed; its oriented triangles point away from
   /// the solid, each from its smallest id.
   Surface mesh;
+  /// A copy of mesh with its collinear-corner triangles widened, which the
+  /// direction's stages work on; empty when no triangle needed it. Held on
+  /// the heap so that the attempts' graphs may point to it across moves.
+  std::unique_ptr<const Surface> widened;
   std::set<int> extraVertices;       ///< vertices added by hole closing
   int fileTriangleCount = 0;          ///< triangles read, before hole closing
   int genus = 0;                     ///< genus of the surface, summed over its components
