@@ -281,7 +281,6 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   Timed(run, "shortening", [&] {
     attempt.completedFromSubspace = !ShortenLoops(run, ShorteningInputOf(run, attempt), options.threads, console);
   });
-  if (options.tight) Timed(run, "tightening", [&] { TightenRunLoops(run, console); });
   // A loop that falls apart into several cycles is no loop: such a result
   // is never written.
   CheckClosedWalks(run.handleLoops, run.tunnelLoops, run.mesh);
@@ -337,6 +336,12 @@ void FindLoopsOnSurface(const RunOptions& options, PipelineRun& run, std::ostrea
       console << "Retrying with another height direction (attempt " << run.attempts + 1 << " of " << attempts
               << "): " << (error.lines().empty() ? std::string() : error.lines().front()) << std::endl;
     }
+  }
+  // Tightening keeps each group's span, so it does not change what the
+  // attempts confirm: only the loops written are tightened, once.
+  if (options.tight) {
+    Timed(run, "tightening", [&] { TightenRunLoops(run, console); });
+    CheckClosedWalks(run.handleLoops, run.tunnelLoops, run.mesh);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <queue>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "shortening/LoopClasses.h"
 #include "shortening/EdgeWeights.h"
 #include "shortening/ShortCycles.h"
+#include "shortening/SubspaceCoverSearch.h"
 #include "shortening/Z2Algebra.h"
 
 namespace loomik {
@@ -95,6 +98,33 @@ constexpr float kRounding = 1e-5f;
 /// search: farther, a search costs more than the searches it saves.
 constexpr float kFarther = 0.1f;
 
+/// How many of the loops of one cover search that would shorten the group
+/// are tried as cycles, shortest first.
+constexpr std::size_t kTriedLoops = 64;
+
+/// True when the edges form one simple cycle: two at every vertex they
+/// touch, and connected.
+bool IsSingleCycle(const EdgeLoop& edges, const Surface& mesh) {
+  if (edges.empty()) return false;
+  std::map<int, std::vector<int>> incident;
+  for (int e : edges)
+    for (int v : {mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1}) incident[v].push_back(e);
+  for (const auto& [v, at] : incident)
+    if (at.size() != 2) return false;
+  // Walk round from one edge; a single cycle comes back having used all.
+  std::size_t walked = 0;
+  const int first = *edges.begin();
+  int e = first, v = mesh.edges[std::size_t(first)].v1;
+  do {
+    ++walked;
+    const std::vector<int>& at = incident[v];
+    e = at[0] == e ? at[1] : at[0];
+    const MeshEdge& edge = mesh.edges[std::size_t(e)];
+    v = edge.v0 == v ? edge.v1 : edge.v0;
+  } while (e != first);
+  return walked == edges.size();
+}
+
 /// One group's shortest basis among the loops that the shortest-path trees
 /// of all vertices close with one non-tree edge, found by a sweep over the
 /// vertices that skips most of them.
@@ -116,9 +146,11 @@ constexpr float kFarther = 0.1f;
 /// skipped stays skipped as the group gets shorter.
 class GroupSweep {
  public:
+  /// `crossing` lists the vertices of loops whose classes form a basis of
+  /// the whole homology (empty when there are none).
   GroupSweep(const Surface& mesh, const std::vector<float>& weights,
              const std::vector<Annotation>& edgeAnnotations, std::vector<EdgeLoop> loops,
-             const std::vector<Annotation>& otherClasses)
+             const std::vector<Annotation>& otherClasses, std::vector<int> crossing)
       : mesh_(mesh),
         weights_(weights),
         edgeAnnotations_(edgeAnnotations),
@@ -159,12 +191,21 @@ class GroupSweep {
       if (span.Insert(c)) complement_.push_back(Pack(c, words_));
     SetLoops(loops);
     given_ = std::move(loops);
+    crossing_ = std::move(crossing);
+    if (!rows_.empty() && complement_.size() <= 64) {
+      std::vector<Word> sheets(edgeAnnotations.size(), 0);
+      for (std::size_t e = 0; e < sheets.size(); ++e)
+        for (std::size_t i = 0; i < complement_.size(); ++i)
+          if (OddOverlap(rows_[i].data(), edgeBits_.data() + e * words_, words_)) sheets[e] |= Word(1) << i;
+      cover_ = std::make_unique<SubspaceCoverSearch>(mesh, weights, edgeBits_, words_, std::move(sheets));
+    }
   }
 
   /// The group's loops as given when no search shortens them, else the
   /// shortest basis found, by ascending length.
   std::vector<EdgeLoop> Run() {
     if (rows_.empty()) return given_;
+    if (cover_ && !crossing_.empty()) SkipAllBut(Unresolved());
     std::vector<int> order;
     for (const EdgeLoop& loop : loops_)
       for (int e : loop) order.push_back(mesh_.edges[std::size_t(e)].v0);
@@ -178,6 +219,12 @@ class GroupSweep {
   }
 
  private:
+  /// A loop of a cover search that would shorten the group.
+  struct Threat {
+    float length;
+    int a, b, edge;
+  };
+
   /// Takes the loops as the group's, by ascending length, and the rows that
   /// give each class's coordinates in the complement and the loops' classes.
   void SetLoops(std::vector<EdgeLoop> loops) {
@@ -226,6 +273,116 @@ class GroupSweep {
   }
   std::size_t NoLonger(float length) const {
     return std::size_t(std::upper_bound(lengths_.begin(), lengths_.end(), length) - lengths_.begin());
+  }
+
+  /// Every closed walk whose class is not 0 passes through a vertex of
+  /// every family of loops whose classes form a basis of the homology: it
+  /// has an odd intersection with one of them, as the intersection form is
+  /// nondegenerate, and walks without a common vertex do not intersect. So
+  /// a loop that would shorten the group passes through a crossing vertex
+  /// u, and lifts to a closed walk through u in the cover that unwraps the
+  /// classes outside the group's subspace; the search there from u sees a
+  /// loop no longer than it whose class needs as late a loop of the group.
+  /// Searches from the crossing vertices therefore show either that no
+  /// loop through them shortens the group, or give such loops; those that
+  /// are single cycles shorten the group, and the search is repeated. The
+  /// crossing vertices where no search settles the question (its shorter
+  /// loops are no single cycles, or the cover grows too large) are
+  /// returned: only vertices near them can carry a shorter loop.
+  std::vector<int> Unresolved() {
+    std::vector<int> unresolved;
+    const std::size_t nodeCap = 8 * mesh_.vertices.size() + 1024;
+    for (int u : crossing_) {
+      if (done_[std::size_t(u)]) continue;
+      for (;;) {
+        const std::size_t k = loops_.size();
+        const float radius = lengths_.back() / 2 * (1 + kRounding);
+        std::vector<float> shortestByTop(k + 1, kUnbounded);
+        std::vector<Threat> threats;
+        const bool complete =
+            cover_->Run(u, radius, nodeCap, [&](float length, const Word* q, int a, int b, int edge) {
+              const std::size_t top = Top(q);
+              if (top == 0) return;
+              shortestByTop[top] = std::min(shortestByTop[top], length);
+              if (length < lengths_[top - 1] * (1 - kRounding)) threats.push_back({length, a, b, edge});
+            });
+        if (!complete) {
+          unresolved.push_back(u);
+          break;
+        }
+        if (threats.empty()) {
+          // As in the sweep, the vertices near u need no search; here the
+          // walks seen are exactly those of the group's subspace.
+          done_[std::size_t(u)] = true;
+          const float reach = SkipRadius(shortestByTop, 2 * radius) * (1 - kRounding);
+          for (int n : cover_->finished())
+            if (cover_->distance(n) <= reach) done_[std::size_t(cover_->vertex(n))] = true;
+          break;
+        }
+        if (!ShortenBy(std::move(threats))) {
+          unresolved.push_back(u);
+          break;
+        }
+      }
+    }
+    return unresolved;
+  }
+
+  /// Tries the shortest of the loops of the last cover search that would
+  /// shorten the group; true when the group got shorter.
+  bool ShortenBy(std::vector<Threat> threats) {
+    std::sort(threats.begin(), threats.end(),
+              [](const Threat& x, const Threat& y) { return x.length < y.length; });
+    std::vector<EdgeLoop> candidates;
+    Z2EchelonBasis picked(length_);
+    std::size_t tried = 0;
+    for (const Threat& t : threats) {
+      if (picked.size() == loops_.size() || ++tried > kTriedLoops) break;
+      EdgeLoop loop = cover_->LoopEdges(t.a, t.b, t.edge);
+      if (!IsSingleCycle(loop, mesh_)) continue;
+      if (!picked.Insert(LoopClasses({loop}, edgeAnnotations_).front())) continue;
+      candidates.push_back(std::move(loop));
+    }
+    return TakeShorter(std::move(candidates));
+  }
+
+  /// Marks every vertex farther than half the group's longest loop from all
+  /// of `sources` as needing no search: a loop through it that passes
+  /// through one of them is longer than the group's loops.
+  void SkipAllBut(const std::vector<int>& sources) {
+    const float radius = lengths_.back() / 2 * (1 + kRounding);
+    std::vector<float> distance(mesh_.vertices.size(), kUnbounded);
+    heap_ = {};
+    for (int s : sources) {
+      distance[std::size_t(s)] = 0;
+      heap_.emplace(0.0f, s);
+    }
+    while (!heap_.empty()) {
+      const auto [d, v] = heap_.top();
+      heap_.pop();
+      if (d > distance[std::size_t(v)]) continue;
+      for (std::size_t a = arcStart_[std::size_t(v)]; a < arcStart_[std::size_t(v) + 1]; ++a) {
+        const float next = d + arcs_[a].length;
+        if (next <= radius && next < distance[std::size_t(arcs_[a].head)]) {
+          distance[std::size_t(arcs_[a].head)] = next;
+          heap_.emplace(next, arcs_[a].head);
+        }
+      }
+    }
+    for (std::size_t v = 0; v < distance.size(); ++v)
+      if (distance[v] == kUnbounded) done_[v] = true;
+  }
+
+  /// Takes the shortest basis of the group's loops and the candidates when
+  /// it is shorter beyond rounding; true when it is.
+  bool TakeShorter(std::vector<EdgeLoop> candidates) {
+    // Loops as long as the group's, up to rounding, leave it as it is.
+    const float before = BasisWeight(weights_, loops_);
+    std::vector<EdgeLoop> next = ShortestBasis(loops_, std::move(candidates), weights_, edgeAnnotations_);
+    if (BasisWeight(weights_, next) >= before * (1 - kRounding)) return false;
+    SetLoops(std::move(next));
+    changed_ = true;
+    return true;
   }
 
   /// One search from `source`: keeps the loops it closes that would shorten
@@ -313,13 +470,7 @@ class GroupSweep {
           loop.insert(nodes_[std::size_t(x)].parentEdge);
       candidates.push_back(RemoveLoopStem(loop, mesh_));
     }
-    // Loops as long as the group's, up to rounding, leave it as it is.
-    const float before = BasisWeight(weights_, loops_);
-    std::vector<EdgeLoop> next = ShortestBasis(loops_, std::move(candidates), weights_, edgeAnnotations_);
-    if (BasisWeight(weights_, next) < before * (1 - kRounding)) {
-      SetLoops(std::move(next));
-      changed_ = true;
-    }
+    TakeShorter(std::move(candidates));
   }
 
   const Surface& mesh_;
@@ -353,6 +504,8 @@ class GroupSweep {
   std::vector<EdgeLoop> given_;
   std::vector<EdgeLoop> loops_;  ///< by ascending length
   bool changed_ = false;
+  std::vector<int> crossing_;
+  std::unique_ptr<SubspaceCoverSearch> cover_;  ///< null when the complement is too large
   std::vector<float> lengths_;
 };
 
@@ -365,8 +518,24 @@ TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices,
                                                            : MeshEdgeWeights(mesh, extraVertices, scaleRatio);
   const std::vector<Annotation> handleClasses = LoopClasses(handles, edgeAnnotations);
   const std::vector<Annotation> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
-  return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses).Run(),
-          GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses).Run()};
+  // The vertices of both groups' loops, when their classes form a basis of
+  // the whole homology (as handle and tunnel loops do).
+  std::vector<int> crossing;
+  std::vector<Annotation> all = handleClasses;
+  all.insert(all.end(), tunnelClasses.begin(), tunnelClasses.end());
+  if (!edgeAnnotations.empty() && all.size() == edgeAnnotations.front().size() && !AreDependent(all)) {
+    std::vector<bool> seen(mesh.vertices.size(), false);
+    for (const std::vector<EdgeLoop>* group : {&handles, &tunnels})
+      for (const EdgeLoop& loop : *group)
+        for (int e : loop)
+          for (int v : {mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1})
+            if (!seen[std::size_t(v)]) {
+              seen[std::size_t(v)] = true;
+              crossing.push_back(v);
+            }
+  }
+  return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses, crossing).Run(),
+          GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses, crossing).Run()};
 }
 
 }  // namespace loomik
