@@ -37,9 +37,9 @@ class SubspaceCoverSearch {
 
   /// Grows the tree from the source vertex's node on sheet 0 up to
   /// `radius`, and calls closing(length, packed class, node a, node b, edge)
-  /// once for every non-tree edge between two finished nodes: the loop of
-  /// that edge and the tree paths from its ends, of the given length and
-  /// class (which lies in S, and may be 0). Returns false, with the search
+  /// once for every non-tree edge between two finished nodes whose loop
+  /// (that edge and the tree paths from its ends) has a class other than 0,
+  /// with the loop's length and class (which lies in S). Returns false, with the search
   /// cut short, when it would make more than `nodeCap` nodes.
   template <class Closing>
   bool Run(int source, float radius, std::size_t nodeCap, Closing&& closing);
@@ -129,9 +129,11 @@ bool SubspaceCoverSearch::Run(int source, float radius, std::size_t nodeCap, Clo
       const std::uint64_t* theirs = pathClasses_.data() + std::size_t(m) * words_;
       own = pathClasses_.data() + std::size_t(n) * words_;
       closingClass_.resize(words_);
+      std::uint64_t any = 0;
       for (std::size_t w = 0; w < words_; ++w)
-        closingClass_[w] = own[w] ^ theirs[w] ^ edgeClasses_[std::size_t(arc.edge) * words_ + w];
-      closing(d + arc.length + other.distance, closingClass_.data(), n, m, arc.edge);
+        any |= closingClass_[w] = own[w] ^ theirs[w] ^ edgeClasses_[std::size_t(arc.edge) * words_ + w];
+      if (any != 0)
+        closing(d + arc.length + other.distance, closingClass_.data(), n, m, arc.edge);
     }
   }
   return true;

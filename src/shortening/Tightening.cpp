@@ -7,11 +7,13 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <utility>
 
 #include "shortening/AnnotationComputation.h"
 #include "shortening/LoopClasses.h"
+#include "shortening/LoopIntersection.h"
 #include "shortening/EdgeWeights.h"
 #include "shortening/ShortCycles.h"
 #include "shortening/SubspaceCoverSearch.h"
@@ -301,6 +303,13 @@ class GroupSweep {
         std::vector<Threat> threats;
         const bool complete =
             cover_->Run(u, radius, nodeCap, [&](float length, const Word* q, int a, int b, int edge) {
+              // No loop as long as the longest of the group shortens it;
+              // counted as needing the last loop, it only makes the
+              // vertices skipped fewer.
+              if (length >= lengths_.back() * (1 - kRounding)) {
+                shortestByTop[k] = std::min(shortestByTop[k], length);
+                return;
+              }
               const std::size_t top = Top(q);
               if (top == 0) return;
               shortestByTop[top] = std::min(shortestByTop[top], length);
@@ -509,6 +518,50 @@ class GroupSweep {
   std::vector<float> lengths_;
 };
 
+/// The distinct vertices of the loops, in order.
+std::vector<int> VerticesOf(const Surface& mesh, const std::vector<const std::vector<EdgeLoop>*>& groups) {
+  std::vector<int> vertices;
+  std::vector<bool> seen(mesh.vertices.size(), false);
+  for (const std::vector<EdgeLoop>* group : groups)
+    for (const EdgeLoop& loop : *group)
+      for (int e : loop)
+        for (int v : {mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1})
+          if (!seen[std::size_t(v)]) {
+            seen[std::size_t(v)] = true;
+            vertices.push_back(v);
+          }
+  return vertices;
+}
+
+/// Vertices that every closed walk whose class is a nonzero sum of the
+/// group's classes passes through. When each such sum has an odd
+/// intersection with one of the other group's loops (as handle loops have
+/// with tunnel loops, the two groups spanning subspaces on which the
+/// intersection form vanishes), the vertices of the other group's loops;
+/// else, when both groups' classes form a basis of the homology (`basis`),
+/// the vertices of all loops; else none.
+std::vector<int> CrossingVertices(const Surface& mesh, const std::vector<EdgeLoop>& group,
+                                  const std::vector<EdgeLoop>& other, bool basis) {
+  if (!basis) return {};
+  std::vector<std::vector<char>> cochains;
+  for (const EdgeLoop& loop : other) {
+    std::optional<std::vector<char>> cochain = CrossingCochain(loop, mesh);
+    if (!cochain) break;
+    cochains.push_back(std::move(*cochain));
+  }
+  if (cochains.size() == other.size()) {
+    // Row i: the intersection numbers of loop i with the other loops; rows
+    // of full rank leave no nonzero sum without an odd one.
+    std::vector<Annotation> rows;
+    for (const EdgeLoop& loop : group) {
+      rows.emplace_back(other.size(), 0);
+      for (std::size_t j = 0; j < other.size(); ++j) rows.back()[j] = char(OddIntersection(loop, cochains[j]));
+    }
+    if (!AreDependent(rows)) return VerticesOf(mesh, {&other});
+  }
+  return VerticesOf(mesh, {&group, &other});
+}
+
 }  // namespace
 
 TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices, float scaleRatio,
@@ -518,24 +571,16 @@ TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices,
                                                            : MeshEdgeWeights(mesh, extraVertices, scaleRatio);
   const std::vector<Annotation> handleClasses = LoopClasses(handles, edgeAnnotations);
   const std::vector<Annotation> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
-  // The vertices of both groups' loops, when their classes form a basis of
-  // the whole homology (as handle and tunnel loops do).
-  std::vector<int> crossing;
   std::vector<Annotation> all = handleClasses;
   all.insert(all.end(), tunnelClasses.begin(), tunnelClasses.end());
-  if (!edgeAnnotations.empty() && all.size() == edgeAnnotations.front().size() && !AreDependent(all)) {
-    std::vector<bool> seen(mesh.vertices.size(), false);
-    for (const std::vector<EdgeLoop>* group : {&handles, &tunnels})
-      for (const EdgeLoop& loop : *group)
-        for (int e : loop)
-          for (int v : {mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1})
-            if (!seen[std::size_t(v)]) {
-              seen[std::size_t(v)] = true;
-              crossing.push_back(v);
-            }
-  }
-  return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses, crossing).Run(),
-          GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses, crossing).Run()};
+  const bool basis =
+      !edgeAnnotations.empty() && all.size() == edgeAnnotations.front().size() && !AreDependent(all);
+  return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses,
+                     CrossingVertices(mesh, handles, tunnels, basis))
+              .Run(),
+          GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses,
+                     CrossingVertices(mesh, tunnels, handles, basis))
+              .Run()};
 }
 
 }  // namespace loomik

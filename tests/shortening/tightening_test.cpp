@@ -105,29 +105,44 @@ double ReferenceTotal(const std::vector<std::pair<double, Annotation>>& sortedLo
   return total;
 }
 
+/// Vertex walks round the grid tube of nu x nv vertices whose ids start at
+/// `first`: ring j = 0 along the tube, ring i = 0 around it.
+std::vector<int> AlongWalk(int nu, int nv, int first = 0) {
+  std::vector<int> walk;
+  for (int i = 0; i < nu; ++i) walk.push_back(first + nv * i);
+  return walk;
+}
+std::vector<int> AroundWalk(int nv, int first = 0) {
+  std::vector<int> walk;
+  for (int j = 0; j < nv; ++j) walk.push_back(first + j);
+  return walk;
+}
+
 struct TubeCase {
   const char* name;
   std::string off;
-  int nu, nv;
+  std::vector<std::vector<int>> handles, tunnels;  ///< vertex walks
 };
 void PrintTo(const TubeCase& c, std::ostream* os) { *os << c.name; }
 
 class Tightening : public ::testing::TestWithParam<TubeCase> {};
 
-// Starting from the ring j = 0 along the tube and the ring i = 0 around it,
-// each group reaches the reference total, as single cycles of the same
-// subspace, never longer than it started.
+// Starting from rings of the grid, each group reaches the reference total,
+// as single cycles of the same subspace, never longer than it started.
 TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
   const TubeCase& c = GetParam();
   testing::MeshData data;
   testing::ReadOffText(c.off, data);
   const Surface& mesh = data.mesh;
-  std::vector<int> along, around;
-  for (int i = 0; i < c.nu; ++i) along.push_back(c.nv * i);
-  for (int j = 0; j < c.nv; ++j) around.push_back(j);
-  const EdgePath alongWalk = testing::ClosedWalkEdges(mesh, along), aroundWalk = testing::ClosedWalkEdges(mesh, around);
-  const std::vector<EdgeLoop> handles{EdgeLoop(alongWalk.begin(), alongWalk.end())};
-  const std::vector<EdgeLoop> tunnels{EdgeLoop(aroundWalk.begin(), aroundWalk.end())};
+  const auto loops = [&mesh](const std::vector<std::vector<int>>& walks) {
+    std::vector<EdgeLoop> result;
+    for (const std::vector<int>& walk : walks) {
+      const EdgePath edges = testing::ClosedWalkEdges(mesh, walk);
+      result.emplace_back(edges.begin(), edges.end());
+    }
+    return result;
+  };
+  const std::vector<EdgeLoop> handles = loops(c.handles), tunnels = loops(c.tunnels);
 
   const TightLoops tight = TightenLoops(mesh, {}, kScale, handles, tunnels);
 
@@ -147,13 +162,22 @@ TEST_P(Tightening, ReachesTheShortestBasisOfEachSubspace) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tubes, Tightening,
-                         ::testing::Values(TubeCase{"trefoil", testing::TrefoilTubeOff(60, 8), 60, 8},
-                                           TubeCase{"torus", testing::TorusOff(40, 16, 1.0, 0.6), 40, 16},
-                                           // The shortest loop around the tube lies halfway round
-                                           // from the one given, far beyond any search from it.
-                                           TubeCase{"pinched_torus", testing::TorusOff(40, 16, 2.0, 0.5, 0.3), 40, 16}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tubes, Tightening,
+    ::testing::Values(TubeCase{"trefoil", testing::TrefoilTubeOff(60, 8), {AlongWalk(60, 8)}, {AroundWalk(8)}},
+                      TubeCase{"torus", testing::TorusOff(40, 16, 1.0, 0.6), {AlongWalk(40, 16)}, {AroundWalk(16)}},
+                      // The shortest loop around the tube lies halfway round
+                      // from the one given, far beyond any search from it.
+                      TubeCase{"pinched_torus", testing::TorusOff(40, 16, 2.0, 0.5, 0.3), {AlongWalk(40, 16)},
+                               {AroundWalk(16)}},
+                      // Each group spans one torus's classes: no loop of one
+                      // group crosses a loop of the other.
+                      TubeCase{"two_tori",
+                               testing::SideBySideOff({testing::TorusOff(24, 10, 1.0, 0.3, 0.3),
+                                                       testing::TorusOff(20, 12, 1.0, 0.5)}),
+                               {AlongWalk(24, 10), AroundWalk(10)},
+                               {AlongWalk(20, 12, 240), AroundWalk(12, 240)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace loomik
