@@ -1,14 +1,17 @@
 #include "shortening/SubspaceCoverSearch.h"
 
+#include <algorithm>
+
 namespace loomik {
 
 SubspaceCoverSearch::SubspaceCoverSearch(const Surface& mesh, const std::vector<float>& weights,
                                          std::vector<std::uint64_t> edgeClasses, std::size_t words,
-                                         std::vector<std::uint64_t> edgeSheets)
+                                         std::vector<std::uint64_t> edgeSheets, std::size_t sheetWords)
     : arcStart_(mesh.vertices.size() + 1, 0),
       edgeClasses_(std::move(edgeClasses)),
       edgeSheets_(std::move(edgeSheets)),
       words_(words),
+      sheetWords_(sheetWords),
       firstLift_(mesh.vertices.size(), -1),
       firstStamp_(mesh.vertices.size(), 0) {
   for (const MeshEdge& edge : mesh.edges) {
@@ -25,19 +28,20 @@ SubspaceCoverSearch::SubspaceCoverSearch(const Surface& mesh, const std::vector<
   }
 }
 
-int SubspaceCoverSearch::NodeAt(int v, std::uint64_t sheet, std::size_t nodeCap) {
+int SubspaceCoverSearch::NodeAt(int v, const std::uint64_t* sheet, std::size_t nodeCap) {
   int& first = firstLift_[std::size_t(v)];
   if (firstStamp_[std::size_t(v)] != stamp_) {
     firstStamp_[std::size_t(v)] = stamp_;
     first = -1;
   }
   for (int n = first; n >= 0; n = nodes_[std::size_t(n)].nextLift)
-    if (nodes_[std::size_t(n)].sheet == sheet) return n;
+    if (std::equal(sheet, sheet + sheetWords_, sheets_.begin() + std::ptrdiff_t(std::size_t(n) * sheetWords_))) return n;
   if (nodes_.size() >= nodeCap) return -1;
   Node node;
   node.vertex = v;
-  node.sheet = sheet;
   node.nextLift = first;
+  sheets_.resize(nodes_.size() * sheetWords_);
+  sheets_.insert(sheets_.end(), sheet, sheet + sheetWords_);
   first = int(nodes_.size());
   nodes_.push_back(node);
   return first;

@@ -31,9 +31,9 @@ class SubspaceCoverSearch {
   /// The cover of the mesh's edge graph with edges weighing `weights` (per
   /// edge id); `edgeClasses` holds each edge's class packed in `words`
   /// 64-bit words, `edgeSheets` each edge's coordinates along the
-  /// complement of S (at most 64 of them, one bit each).
+  /// complement of S, one bit each, packed in `sheetWords` words.
   SubspaceCoverSearch(const Surface& mesh, const std::vector<float>& weights, std::vector<std::uint64_t> edgeClasses,
-                      std::size_t words, std::vector<std::uint64_t> edgeSheets);
+                      std::size_t words, std::vector<std::uint64_t> edgeSheets, std::size_t sheetWords);
 
   /// Grows the tree from the source vertex's node on sheet 0 up to
   /// `radius`, and calls closing(length, packed class, node a, node b, edge)
@@ -61,24 +61,25 @@ class SubspaceCoverSearch {
   };
   struct Node {
     int vertex = -1;
-    std::uint64_t sheet = 0;
     float distance = std::numeric_limits<float>::infinity();
     int parent = -1, parentEdge = -1;
     int nextLift = -1;  ///< next node of the same vertex, or -1
     bool finished = false;
   };
 
-  /// The node of vertex v on the given sheet, made when missing (-1 when
-  /// that would pass the cap).
-  int NodeAt(int v, std::uint64_t sheet, std::size_t nodeCap);
+  /// The node of vertex v on the given sheet (sheetWords_ words), made
+  /// when missing (-1 when that would pass the cap).
+  int NodeAt(int v, const std::uint64_t* sheet, std::size_t nodeCap);
 
   std::vector<std::size_t> arcStart_;
   std::vector<Arc> arcs_;
   std::vector<std::uint64_t> edgeClasses_, edgeSheets_;
-  std::size_t words_;
+  std::size_t words_, sheetWords_;
 
   std::vector<Node> nodes_;
   std::vector<std::uint64_t> pathClasses_;  ///< class of each node's tree path, words_ words per node
+  std::vector<std::uint64_t> sheets_;       ///< sheet of each node, sheetWords_ words per node
+  std::vector<std::uint64_t> nextSheet_;
   std::vector<int> firstLift_;              ///< first node of each vertex when firstStamp_ is current
   std::vector<unsigned> firstStamp_;
   unsigned stamp_ = 0;
@@ -94,7 +95,8 @@ bool SubspaceCoverSearch::Run(int source, float radius, std::size_t nodeCap, Clo
   nodes_.clear();
   finished_.clear();
   heap_ = {};
-  const int root = NodeAt(source, 0, nodeCap);
+  nextSheet_.assign(sheetWords_, 0);
+  const int root = NodeAt(source, nextSheet_.data(), nodeCap);
   nodes_[std::size_t(root)].distance = 0;
   heap_.emplace(0.0f, root);
   while (!heap_.empty()) {
@@ -113,7 +115,9 @@ bool SubspaceCoverSearch::Run(int source, float radius, std::size_t nodeCap, Clo
                                      edgeClasses_[std::size_t(node.parentEdge) * words_ + w];
     for (std::size_t a = arcStart_[std::size_t(node.vertex)]; a < arcStart_[std::size_t(node.vertex) + 1]; ++a) {
       const Arc arc = arcs_[a];
-      const int m = NodeAt(arc.head, node.sheet ^ edgeSheets_[std::size_t(arc.edge)], nodeCap);
+      for (std::size_t w = 0; w < sheetWords_; ++w)
+        nextSheet_[w] = sheets_[std::size_t(n) * sheetWords_ + w] ^ edgeSheets_[std::size_t(arc.edge) * sheetWords_ + w];
+      const int m = NodeAt(arc.head, nextSheet_.data(), nodeCap);
       if (m < 0) return false;
       Node& other = nodes_[std::size_t(m)];
       if (!other.finished) {

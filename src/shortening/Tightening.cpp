@@ -194,12 +194,16 @@ class GroupSweep {
     SetLoops(loops);
     given_ = std::move(loops);
     crossing_ = std::move(crossing);
-    if (!rows_.empty() && complement_.size() <= 64) {
-      std::vector<Word> sheets(edgeAnnotations.size(), 0);
-      for (std::size_t e = 0; e < sheets.size(); ++e)
+    if (!rows_.empty()) {
+      const std::size_t sheetWords = WordCount(complement_.size());
+      std::vector<Word> sheets(edgeAnnotations.size() * sheetWords, 0);
+      for (std::size_t e = 0; e < edgeAnnotations.size(); ++e) {
+        const Word* bits = edgeBits_.data() + e * words_;
+        if (std::all_of(bits, bits + words_, [](Word w) { return w == 0; })) continue;
         for (std::size_t i = 0; i < complement_.size(); ++i)
-          if (OddOverlap(rows_[i].data(), edgeBits_.data() + e * words_, words_)) sheets[e] |= Word(1) << i;
-      cover_ = std::make_unique<SubspaceCoverSearch>(mesh, weights, edgeBits_, words_, std::move(sheets));
+          if (OddOverlap(rows_[i].data(), bits, words_)) sheets[e * sheetWords + i / 64] |= Word(1) << (i % 64);
+      }
+      cover_ = std::make_unique<SubspaceCoverSearch>(mesh, weights, edgeBits_, words_, std::move(sheets), sheetWords);
     }
   }
 
@@ -514,7 +518,7 @@ class GroupSweep {
   std::vector<EdgeLoop> loops_;  ///< by ascending length
   bool changed_ = false;
   std::vector<int> crossing_;
-  std::unique_ptr<SubspaceCoverSearch> cover_;  ///< null when the complement is too large
+  std::unique_ptr<SubspaceCoverSearch> cover_;  ///< null when there is nothing to sweep
   std::vector<float> lengths_;
 };
 
@@ -543,23 +547,15 @@ std::vector<int> VerticesOf(const Surface& mesh, const std::vector<const std::ve
 std::vector<int> CrossingVertices(const Surface& mesh, const std::vector<EdgeLoop>& group,
                                   const std::vector<EdgeLoop>& other, bool basis) {
   if (!basis) return {};
-  std::vector<std::vector<char>> cochains;
-  for (const EdgeLoop& loop : other) {
-    std::optional<std::vector<char>> cochain = CrossingCochain(loop, mesh);
-    if (!cochain) break;
-    cochains.push_back(std::move(*cochain));
+  // Row i: the intersection numbers of loop i with the other loops; rows
+  // of full rank leave no nonzero sum without an odd one.
+  std::vector<Annotation> rows(group.size(), Annotation(other.size(), 0));
+  for (std::size_t j = 0; j < other.size(); ++j) {
+    const std::optional<std::vector<char>> cochain = CrossingCochain(other[j], mesh);
+    if (!cochain) return VerticesOf(mesh, {&group, &other});
+    for (std::size_t i = 0; i < group.size(); ++i) rows[i][j] = char(OddIntersection(group[i], *cochain));
   }
-  if (cochains.size() == other.size()) {
-    // Row i: the intersection numbers of loop i with the other loops; rows
-    // of full rank leave no nonzero sum without an odd one.
-    std::vector<Annotation> rows;
-    for (const EdgeLoop& loop : group) {
-      rows.emplace_back(other.size(), 0);
-      for (std::size_t j = 0; j < other.size(); ++j) rows.back()[j] = char(OddIntersection(loop, cochains[j]));
-    }
-    if (!AreDependent(rows)) return VerticesOf(mesh, {&other});
-  }
-  return VerticesOf(mesh, {&group, &other});
+  return AreDependent(rows) ? VerticesOf(mesh, {&group, &other}) : VerticesOf(mesh, {&other});
 }
 
 }  // namespace
