@@ -1,6 +1,10 @@
 #include "shortening/LoopIntersection.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <queue>
+#include <utility>
 
 namespace loomik {
 namespace {
@@ -29,9 +33,14 @@ int OtherEdgeAt(const Surface& mesh, int t, int v, int e) {
   return -1;
 }
 
+int OtherEnd(const Surface& mesh, int e, int v) {
+  const MeshEdge& edge = mesh.edges[std::size_t(e)];
+  return edge.v0 == v ? edge.v1 : edge.v0;
+}
+
 }  // namespace
 
-std::optional<std::vector<char>> CrossingCochain(const EdgeLoop& loop, const Surface& mesh) {
+std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh) {
   if (loop.empty()) return std::nullopt;
   std::map<int, std::vector<int>> incident;
   for (int e : loop)
@@ -39,41 +48,95 @@ std::optional<std::vector<char>> CrossingCochain(const EdgeLoop& loop, const Sur
   for (const auto& [v, at] : incident)
     if (at.size() != 2) return std::nullopt;
 
-  std::vector<char> cochain(mesh.edges.size(), 0);
+  LoopSides sides;
+  std::vector<char> odd(mesh.edges.size(), 0);
   // Walk the loop; at each vertex v, reached by edge `in`, leave by `out`
   // and turn round v from `out` through the triangles on its left until
-  // `in` comes back, toggling the edges passed.
+  // `in` comes back, taking the edges passed.
   const int first = *loop.begin();
   int in = first, v = mesh.edges[std::size_t(first)].v1;
-  std::size_t walked = 0;
   do {
     const std::vector<int>& at = incident[v];
     const int out = at[0] == in ? at[1] : at[0];
-    int e = out;
-    for (std::size_t turns = 0;; ++turns) {
-      if (turns > mesh.vertices[std::size_t(v)].adjEdges.size()) return std::nullopt;
+    std::vector<int> left;
+    for (int e = out;;) {
+      if (left.size() > mesh.vertices[std::size_t(v)].adjEdges.size()) return std::nullopt;
       const int t = TriangleLeftOf(mesh, e, v);
       if (t < 0) return std::nullopt;
+      // The triangle passed has the next edge running into v; the one
+      // after it round v has it running out of v.
       e = OtherEdgeAt(mesh, t, v, e);
       if (e < 0) return std::nullopt;
       if (e == in) break;
-      // The triangle passed has e running into v; the next one round v has
-      // it running out of v.
-      cochain[std::size_t(e)] ^= 1;
+      left.push_back(e);
+      odd[std::size_t(e)] ^= 1;
     }
-    const MeshEdge& edge = mesh.edges[std::size_t(out)];
-    v = edge.v0 == v ? edge.v1 : edge.v0;
+    sides.vertices.push_back(v);
+    sides.leftEdges.push_back(std::move(left));
+    v = OtherEnd(mesh, out, v);
     in = out;
-    ++walked;
   } while (in != first);
-  if (walked != loop.size()) return std::nullopt;
-  return cochain;
+  if (sides.vertices.size() != loop.size()) return std::nullopt;
+  for (std::size_t e = 0; e < odd.size(); ++e)
+    if (odd[e]) sides.cochain.push_back(int(e));
+  return sides;
 }
 
-bool OddIntersection(const EdgeLoop& x, const std::vector<char>& cochain) {
+bool OddIntersection(const EdgeLoop& x, const LoopSides& sides) {
   bool odd = false;
-  for (int e : x) odd ^= cochain[std::size_t(e)] != 0;
+  for (int e : sides.cochain) odd ^= x.count(e) != 0;
   return odd;
+}
+
+Crossing CrossingLength(const EdgeLoop& loop, const LoopSides& sides, const Surface& mesh,
+                        const std::vector<float>& weights, float bound) {
+  // Nodes: every vertex, and a second copy of each loop vertex for its
+  // right side (the first copy is its left side).
+  const std::size_t n = mesh.vertices.size();
+  std::vector<int> right(n, -1);  // the right copy of each loop vertex
+  std::map<std::pair<int, int>, bool> leftAt;  // (loop vertex, edge off the loop) -> on the left
+  for (std::size_t i = 0; i < sides.vertices.size(); ++i) {
+    const int v = sides.vertices[i];
+    right[std::size_t(v)] = int(n + i);
+    for (int e : mesh.vertices[std::size_t(v)].adjEdges)
+      if (!loop.count(e)) leftAt[{v, e}] = false;
+    for (int e : sides.leftEdges[i]) leftAt[{v, e}] = true;
+  }
+  const auto onLeft = [&](int v, int e) { return leftAt.at({v, e}); };
+  std::vector<float> distance(n + sides.vertices.size(), bound);
+  std::vector<std::size_t> from(distance.size(), 0);  // the loop vertex each node is reached from
+  using Entry = std::pair<float, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
+  for (std::size_t i = 0; i < sides.vertices.size(); ++i) {
+    distance[std::size_t(sides.vertices[i])] = 0;
+    from[std::size_t(sides.vertices[i])] = i;
+    heap.emplace(0.0f, sides.vertices[i]);
+  }
+  while (!heap.empty()) {
+    const auto [d, node] = heap.top();
+    heap.pop();
+    if (d > distance[std::size_t(node)]) continue;
+    const bool isRight = std::size_t(node) >= n;
+    if (isRight) return {d, from[std::size_t(node)]};  // the first right copy finished
+    const int v = isRight ? sides.vertices[std::size_t(node) - n] : node;
+    const bool onLoop = right[std::size_t(v)] >= 0;
+    for (int e : mesh.vertices[std::size_t(v)].adjEdges) {
+      const bool along = loop.count(e) != 0;
+      // From the left copy of a loop vertex only along the loop or into
+      // its left side.
+      if (onLoop && !along && !onLeft(v, e)) continue;
+      const int w = OtherEnd(mesh, e, v);
+      int target = w;
+      if (right[std::size_t(w)] >= 0 && !along && !onLeft(w, e)) target = right[std::size_t(w)];
+      const float next = d + weights[std::size_t(e)];
+      if (next < distance[std::size_t(target)]) {
+        distance[std::size_t(target)] = next;
+        from[std::size_t(target)] = from[std::size_t(node)];
+        heap.emplace(next, target);
+      }
+    }
+  }
+  return {bound, 0};
 }
 
 }  // namespace loomik

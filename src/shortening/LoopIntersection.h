@@ -1,6 +1,7 @@
 #pragma once
 
-// Z2 intersection numbers of loops on an oriented closed surface. A simple
+// Z2 intersection numbers of loops on an oriented closed surface, and how
+// long a loop must be to cross a given one an odd number of times. A simple
 // cycle y pushed off to its left is a curve y' of the same class that meets
 // no vertex and crosses, at every vertex v of y, the edges that leave v
 // into the left side (between y's edge out of v and its edge into v). The
@@ -8,6 +9,7 @@
 // y' with x's edges, so the edges y' crosses an odd number of times form a
 // cochain that pairs every cycle with y.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -16,12 +18,34 @@
 
 namespace loomik {
 
-/// For every edge id, 1 when the loop pushed off to its left crosses it an
-/// odd number of times; nothing when the loop is no simple cycle or the
-/// triangles around it are not consistently oriented (orientTriangles).
-std::optional<std::vector<char>> CrossingCochain(const EdgeLoop& loop, const Surface& mesh);
+/// The two sides of a simple cycle on the surface.
+struct LoopSides {
+  std::vector<int> vertices;                ///< in the order the cycle passes them
+  std::vector<std::vector<int>> leftEdges;  ///< per vertex, the edges leaving it to the left
+  std::vector<int> cochain;                 ///< edges the pushed-off copy crosses an odd number of times, ascending
+};
 
-/// The Z2 intersection number of the cycle x with the loop of `cochain`.
-bool OddIntersection(const EdgeLoop& x, const std::vector<char>& cochain);
+/// The sides of the loop; nothing when the loop is no simple cycle or the
+/// triangles around it are not consistently oriented (orientTriangles).
+std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh);
+
+/// The Z2 intersection number of the cycle x with the loop of `sides`.
+bool OddIntersection(const EdgeLoop& x, const LoopSides& sides);
+
+/// The shortest way across a loop, as CrossingLength finds it.
+struct Crossing {
+  float length;
+  std::size_t from;  ///< where it leaves the loop: a position in LoopSides::vertices
+};
+
+/// A lower bound, at most `bound`, on the length of every closed walk with
+/// an odd intersection number with the loop: such a walk leaves the loop
+/// on one side and comes back to it from the other at least once, so it
+/// holds a walk from the loop's left side to its right side with no vertex
+/// of the loop in between, and the bound is the shortest of those (edges
+/// weigh `weights`, per edge id; walking along the loop keeps the side).
+/// When none is shorter than `bound`, `from` is 0.
+Crossing CrossingLength(const EdgeLoop& loop, const LoopSides& sides, const Surface& mesh,
+                        const std::vector<float>& weights, float bound);
 
 }  // namespace loomik

@@ -127,6 +127,22 @@ bool IsSingleCycle(const EdgeLoop& edges, const Surface& mesh) {
   return walked == edges.size();
 }
 
+/// Loops that every closed walk whose class is a nonzero sum of a group's
+/// classes crosses an odd number of times, one of them at least: the
+/// intersection numbers of the group's loops with them form a matrix of
+/// full rank, and intersection numbers depend on the classes alone. Such a
+/// walk passes through a vertex of one of them, and is no shorter than the
+/// length a walk needs to cross that one oddly. Empty when there are none.
+struct CrossedLoops {
+  std::vector<EdgeLoop> loops;
+  std::vector<LoopSides> sides;
+  std::vector<float> crossingLengths;  ///< lower bounds, at most the group's longest loop
+  /// The vertices of each loop, from where the shortest way across it
+  /// leaves it outwards both ways round: a shorter loop of the group, if
+  /// there is one, is likely to pass there.
+  std::vector<std::vector<int>> searchOrders;
+};
+
 /// One group's shortest basis among the loops that the shortest-path trees
 /// of all vertices close with one non-tree edge, found by a sweep over the
 /// vertices that skips most of them.
@@ -148,11 +164,9 @@ bool IsSingleCycle(const EdgeLoop& edges, const Surface& mesh) {
 /// skipped stays skipped as the group gets shorter.
 class GroupSweep {
  public:
-  /// `crossing` lists the vertices of loops whose classes form a basis of
-  /// the whole homology (empty when there are none).
   GroupSweep(const Surface& mesh, const std::vector<float>& weights,
              const std::vector<Annotation>& edgeAnnotations, std::vector<EdgeLoop> loops,
-             const std::vector<Annotation>& otherClasses, std::vector<int> crossing)
+             const std::vector<Annotation>& otherClasses, CrossedLoops crossed)
       : mesh_(mesh),
         weights_(weights),
         edgeAnnotations_(edgeAnnotations),
@@ -193,7 +207,7 @@ class GroupSweep {
       if (span.Insert(c)) complement_.push_back(Pack(c, words_));
     SetLoops(loops);
     given_ = std::move(loops);
-    crossing_ = std::move(crossing);
+    crossed_ = std::move(crossed);
     if (!rows_.empty()) {
       const std::size_t sheetWords = WordCount(complement_.size());
       std::vector<Word> sheets(edgeAnnotations.size() * sheetWords, 0);
@@ -211,7 +225,11 @@ class GroupSweep {
   /// shortest basis found, by ascending length.
   std::vector<EdgeLoop> Run() {
     if (rows_.empty()) return given_;
-    if (cover_ && !crossing_.empty()) SkipAllBut(Unresolved());
+    if (cover_ && !crossed_.loops.empty()) {
+      const std::vector<int> unresolved = Unresolved();
+      if (certified_) return changed_ ? loops_ : given_;
+      SkipAllBut(unresolved);
+    }
     std::vector<int> order;
     for (const EdgeLoop& loop : loops_)
       for (int e : loop) order.push_back(mesh_.edges[std::size_t(e)].v0);
@@ -281,64 +299,114 @@ class GroupSweep {
     return std::size_t(std::upper_bound(lengths_.begin(), lengths_.end(), length) - lengths_.begin());
   }
 
-  /// Every closed walk whose class is not 0 passes through a vertex of
-  /// every family of loops whose classes form a basis of the homology: it
-  /// has an odd intersection with one of them, as the intersection form is
-  /// nondegenerate, and walks without a common vertex do not intersect. So
-  /// a loop that would shorten the group passes through a crossing vertex
-  /// u, and lifts to a closed walk through u in the cover that unwraps the
-  /// classes outside the group's subspace; the search there from u sees a
-  /// loop no longer than it whose class needs as late a loop of the group.
-  /// Searches from the crossing vertices therefore show either that no
+  /// The crossed loops that a loop shortening the group may cross oddly.
+  /// Such a loop x, with its class outside C_j = span(b_1 .. b_j) and
+  /// shorter than l_(j+1), crosses oddly a set I of crossed loops, each of
+  /// which it needs no less than its crossing length to cross; and the
+  /// crossings of the group's classes determine the classes, so I is not
+  /// the set of crossings of any class of C_j. Hence x crosses a loop y_i
+  /// whose crossings alone are no class of C_j, with crossing length below
+  /// l_(j+1): a loop open at level j. Open at some level are the loops
+  /// whose crossing length is below l_m, where m is the number of the
+  /// group's loops it takes to span a class crossing y_i alone (all of
+  /// them when none does).
+  std::vector<std::size_t> OpenCrossedLoops() const {
+    const std::size_t count = crossed_.loops.size();
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < count; ++i)
+      if (crossed_.crossingLengths[i] < lengths_.back() * (1 - kRounding)) pending.push_back(i);
+    std::vector<std::size_t> open;
+    Z2EchelonBasis span(count);
+    for (std::size_t j = 0; j < loops_.size() && !pending.empty(); ++j) {
+      Annotation crossings(count, 0);
+      for (std::size_t i = 0; i < count; ++i) crossings[i] = char(OddIntersection(loops_[j], crossed_.sides[i]));
+      span.Insert(std::move(crossings));
+      std::vector<std::size_t> still;
+      for (std::size_t i : pending) {
+        Annotation alone(count, 0);
+        alone[i] = 1;
+        if (!span.Contains(alone))
+          still.push_back(i);
+        else if (crossed_.crossingLengths[i] < lengths_[j] * (1 - kRounding))
+          open.push_back(i);
+      }
+      pending = std::move(still);
+    }
+    open.insert(open.end(), pending.begin(), pending.end());
+    return open;
+  }
+
+  /// A loop that would shorten the group crosses an open crossed loop
+  /// (above), so it passes through one of its vertices u and lifts to a
+  /// closed walk through u in the cover that unwraps the classes outside
+  /// the group's subspace; the search there from u sees a loop no longer
+  /// than it whose class needs as late a loop of the group. Searches from
+  /// the vertices of the open crossed loops therefore show either that no
   /// loop through them shortens the group, or give such loops; those that
-  /// are single cycles shorten the group, and the search is repeated. The
-  /// crossing vertices where no search settles the question (its shorter
-  /// loops are no single cycles, or the cover grows too large) are
-  /// returned: only vertices near them can carry a shorter loop.
+  /// are single cycles shorten the group, and the search is repeated. When
+  /// no crossed loop is left open, no loop can shorten the group
+  /// (certified_). Else the vertices where no search settles the question
+  /// (its shorter loops are no single cycles, or the cover grows too
+  /// large) are returned: only vertices near them can carry a shorter loop.
   std::vector<int> Unresolved() {
     std::vector<int> unresolved;
     const std::size_t nodeCap = 8 * mesh_.vertices.size() + 1024;
-    for (int u : crossing_) {
-      if (done_[std::size_t(u)]) continue;
-      for (;;) {
-        const std::size_t k = loops_.size();
-        const float radius = lengths_.back() / 2 * (1 + kRounding);
-        std::vector<float> shortestByTop(k + 1, kUnbounded);
-        std::vector<Threat> threats;
-        const bool complete =
-            cover_->Run(u, radius, nodeCap, [&](float length, const Word* q, int a, int b, int edge) {
-              // No loop as long as the longest of the group shortens it;
-              // counted as needing the last loop, it only makes the
-              // vertices skipped fewer.
-              if (length >= lengths_.back() * (1 - kRounding)) {
-                shortestByTop[k] = std::min(shortestByTop[k], length);
-                return;
-              }
-              const std::size_t top = Top(q);
-              if (top == 0) return;
-              shortestByTop[top] = std::min(shortestByTop[top], length);
-              if (length < lengths_[top - 1] * (1 - kRounding)) threats.push_back({length, a, b, edge});
-            });
-        if (!complete) {
-          unresolved.push_back(u);
-          break;
-        }
-        if (threats.empty()) {
-          // As in the sweep, the vertices near u need no search; here the
-          // walks seen are exactly those of the group's subspace.
-          done_[std::size_t(u)] = true;
-          const float reach = SkipRadius(shortestByTop, 2 * radius) * (1 - kRounding);
-          for (int n : cover_->finished())
-            if (cover_->distance(n) <= reach) done_[std::size_t(cover_->vertex(n))] = true;
-          break;
-        }
-        if (!ShortenBy(std::move(threats))) {
-          unresolved.push_back(u);
-          break;
+    std::vector<bool> searched(crossed_.loops.size(), false);
+    for (;;) {
+      const std::vector<std::size_t> open = OpenCrossedLoops();
+      if (open.empty()) {
+        certified_ = true;
+        return {};
+      }
+      const auto next = std::find_if(open.begin(), open.end(), [&](std::size_t i) { return !searched[i]; });
+      if (next == open.end()) return unresolved;
+      searched[*next] = true;
+      for (int u : crossed_.searchOrders[*next]) {
+        if (done_[std::size_t(u)]) continue;
+        const std::size_t before = shortenings_;
+        if (!Resolve(u, nodeCap)) unresolved.push_back(u);
+        if (shortenings_ != before && OpenCrossedLoops().empty()) {
+          certified_ = true;
+          return {};
         }
       }
     }
-    return unresolved;
+  }
+
+  /// Searches from u until the group's loops through u are shown to be
+  /// shortest; false when a search cannot show it.
+  bool Resolve(int u, std::size_t nodeCap) {
+    for (;;) {
+      const std::size_t k = loops_.size();
+      const float radius = lengths_.back() / 2 * (1 + kRounding);
+      std::vector<float> shortestByTop(k + 1, kUnbounded);
+      std::vector<Threat> threats;
+      const bool complete =
+          cover_->Run(u, radius, nodeCap, [&](float length, const Word* q, int a, int b, int edge) {
+            // No loop as long as the longest of the group shortens it;
+            // counted as needing the last loop, it only makes the
+            // vertices skipped fewer.
+            if (length >= lengths_.back() * (1 - kRounding)) {
+              shortestByTop[k] = std::min(shortestByTop[k], length);
+              return;
+            }
+            const std::size_t top = Top(q);
+            if (top == 0) return;
+            shortestByTop[top] = std::min(shortestByTop[top], length);
+            if (length < lengths_[top - 1] * (1 - kRounding)) threats.push_back({length, a, b, edge});
+          });
+      if (!complete) return false;
+      if (threats.empty()) {
+        // As in the sweep, the vertices near u need no search; here the
+        // walks seen are exactly those of the group's subspace.
+        done_[std::size_t(u)] = true;
+        const float reach = SkipRadius(shortestByTop, 2 * radius) * (1 - kRounding);
+        for (int n : cover_->finished())
+          if (cover_->distance(n) <= reach) done_[std::size_t(cover_->vertex(n))] = true;
+        return true;
+      }
+      if (!ShortenBy(std::move(threats))) return false;
+    }
   }
 
   /// Tries the shortest of the loops of the last cover search that would
@@ -395,6 +463,7 @@ class GroupSweep {
     if (BasisWeight(weights_, next) >= before * (1 - kRounding)) return false;
     SetLoops(std::move(next));
     changed_ = true;
+    ++shortenings_;
     return true;
   }
 
@@ -517,45 +586,53 @@ class GroupSweep {
   std::vector<EdgeLoop> given_;
   std::vector<EdgeLoop> loops_;  ///< by ascending length
   bool changed_ = false;
-  std::vector<int> crossing_;
+  CrossedLoops crossed_;
+  bool certified_ = false;  ///< no loop can shorten the group
+  std::size_t shortenings_ = 0;  ///< times the group got shorter
   std::unique_ptr<SubspaceCoverSearch> cover_;  ///< null when there is nothing to sweep
   std::vector<float> lengths_;
 };
 
-/// The distinct vertices of the loops, in order.
-std::vector<int> VerticesOf(const Surface& mesh, const std::vector<const std::vector<EdgeLoop>*>& groups) {
-  std::vector<int> vertices;
-  std::vector<bool> seen(mesh.vertices.size(), false);
-  for (const std::vector<EdgeLoop>* group : groups)
-    for (const EdgeLoop& loop : *group)
-      for (int e : loop)
-        for (int v : {mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1})
-          if (!seen[std::size_t(v)]) {
-            seen[std::size_t(v)] = true;
-            vertices.push_back(v);
-          }
-  return vertices;
-}
-
-/// Vertices that every closed walk whose class is a nonzero sum of the
-/// group's classes passes through. When each such sum has an odd
-/// intersection with one of the other group's loops (as handle loops have
-/// with tunnel loops, the two groups spanning subspaces on which the
-/// intersection form vanishes), the vertices of the other group's loops;
-/// else, when both groups' classes form a basis of the homology (`basis`),
-/// the vertices of all loops; else none.
-std::vector<int> CrossingVertices(const Surface& mesh, const std::vector<EdgeLoop>& group,
-                                  const std::vector<EdgeLoop>& other, bool basis) {
-  if (!basis) return {};
-  // Row i: the intersection numbers of loop i with the other loops; rows
-  // of full rank leave no nonzero sum without an odd one.
-  std::vector<Annotation> rows(group.size(), Annotation(other.size(), 0));
-  for (std::size_t j = 0; j < other.size(); ++j) {
-    const std::optional<std::vector<char>> cochain = CrossingCochain(other[j], mesh);
-    if (!cochain) return VerticesOf(mesh, {&group, &other});
-    for (std::size_t i = 0; i < group.size(); ++i) rows[i][j] = char(OddIntersection(group[i], *cochain));
+/// Loops of one group's subspace, and the loops they cross (see
+/// CrossedLoops), from the group's loops and the other group's.
+CrossedLoops CrossedLoopsOf(const Surface& mesh, const std::vector<float>& weights,
+                            const std::vector<EdgeLoop>& group, const std::vector<EdgeLoop>& other) {
+  float longest = 0;
+  for (const EdgeLoop& loop : group) longest = std::max(longest, BasisWeight(weights, {loop}));
+  std::vector<EdgeLoop> both = other;
+  both.insert(both.end(), group.begin(), group.end());
+  const std::vector<EdgeLoop>& all = both;
+  // The other group's loops when they do (as tunnel loops do for handle
+  // loops: the two groups span subspaces on which the intersection form
+  // vanishes, so each needs the other to pair with), else all loops.
+  for (const std::vector<EdgeLoop>* crossed : {&other, &all}) {
+    CrossedLoops result;
+    for (const EdgeLoop& loop : *crossed) {
+      std::optional<LoopSides> sides = SidesOf(loop, mesh);
+      if (!sides) return {};
+      result.sides.push_back(std::move(*sides));
+    }
+    // Row i: the intersection numbers of loop i with the crossed loops.
+    std::vector<Annotation> rows(group.size(), Annotation(crossed->size(), 0));
+    for (std::size_t i = 0; i < group.size(); ++i)
+      for (std::size_t j = 0; j < crossed->size(); ++j) rows[i][j] = char(OddIntersection(group[i], result.sides[j]));
+    if (group.empty() || AreDependent(rows)) continue;
+    result.loops = *crossed;
+    for (std::size_t j = 0; j < crossed->size(); ++j) {
+      const Crossing crossing = CrossingLength((*crossed)[j], result.sides[j], mesh, weights, longest);
+      result.crossingLengths.push_back(crossing.length);
+      const std::vector<int>& vertices = result.sides[j].vertices;
+      std::vector<int> order;
+      for (std::size_t step = 0; order.size() < vertices.size(); ++step) {
+        order.push_back(vertices[(crossing.from + step) % vertices.size()]);
+        if (step > 0 && order.size() < vertices.size())
+          order.push_back(vertices[(crossing.from + vertices.size() - step) % vertices.size()]);
+      }
+      result.searchOrders.push_back(std::move(order));
+    }
+    return result;
   }
-  return AreDependent(rows) ? VerticesOf(mesh, {&group, &other}) : VerticesOf(mesh, {&other});
+  return {};
 }
 
 }  // namespace
@@ -567,15 +644,11 @@ TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices,
                                                            : MeshEdgeWeights(mesh, extraVertices, scaleRatio);
   const std::vector<Annotation> handleClasses = LoopClasses(handles, edgeAnnotations);
   const std::vector<Annotation> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
-  std::vector<Annotation> all = handleClasses;
-  all.insert(all.end(), tunnelClasses.begin(), tunnelClasses.end());
-  const bool basis =
-      !edgeAnnotations.empty() && all.size() == edgeAnnotations.front().size() && !AreDependent(all);
   return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses,
-                     CrossingVertices(mesh, handles, tunnels, basis))
+                     CrossedLoopsOf(mesh, weights, handles, tunnels))
               .Run(),
           GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses,
-                     CrossingVertices(mesh, tunnels, handles, basis))
+                     CrossedLoopsOf(mesh, weights, tunnels, handles))
               .Run()};
 }
 

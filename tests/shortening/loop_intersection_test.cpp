@@ -1,9 +1,11 @@
 // Z2 intersection numbers of loops on a torus grid, against the count of
 // their crossings: loops that cross once, that touch or share a path
-// without crossing, that meet nowhere.
+// without crossing, that meet nowhere; and the length a loop needs to cross
+// one of them oddly.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,9 @@ TEST_P(LoopIntersection, CountsCrossingsModuloTwo) {
   testing::ReadOffText(testing::TorusOff(kSize, kSize), data);
   const Surface& mesh = data.mesh;
   const EdgePath x = testing::ClosedWalkEdges(mesh, c.x), y = testing::ClosedWalkEdges(mesh, c.y);
-  const std::optional<std::vector<char>> cochain = CrossingCochain(EdgeLoop(y.begin(), y.end()), mesh);
-  ASSERT_TRUE(cochain);
-  EXPECT_EQ(OddIntersection(EdgeLoop(x.begin(), x.end()), *cochain), c.odd);
+  const std::optional<LoopSides> sides = SidesOf(EdgeLoop(y.begin(), y.end()), mesh);
+  ASSERT_TRUE(sides);
+  EXPECT_EQ(OddIntersection(EdgeLoop(x.begin(), x.end()), *sides), c.odd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,15 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
                       IntersectionCase{"link_touching", Link(1, 0), Along(0), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Edges that are no single cycle give no cochain.
+// Edges that are no single cycle have no sides.
 TEST(LoopIntersection, NeedsASingleCycle) {
   testing::MeshData data;
   testing::ReadOffText(testing::TorusOff(kSize, kSize), data);
   const EdgePath a = testing::ClosedWalkEdges(data.mesh, Along(0)), b = testing::ClosedWalkEdges(data.mesh, Along(6));
   EdgeLoop both(a.begin(), a.end());
   both.insert(b.begin(), b.end());
-  EXPECT_FALSE(CrossingCochain(both, data.mesh));
-  EXPECT_FALSE(CrossingCochain({}, data.mesh));
+  EXPECT_FALSE(SidesOf(both, data.mesh));
+  EXPECT_FALSE(SidesOf({}, data.mesh));
+}
+
+// On the torus of radii 1 and 0.4, a walk crossing a ring along the tube
+// goes round the tube (12 edges of the tube's circle at least), one crossing
+// a ring around it goes round the hole (12 edges of the inner equator at
+// least); nothing crosses the bounding cycle round a vertex oddly.
+TEST(LoopIntersection, CrossingLengthIsTheShortestWayFromSideToSide) {
+  testing::MeshData data;
+  testing::ReadOffText(testing::TorusOff(kSize, kSize), data);
+  const Surface& mesh = data.mesh;
+  std::vector<float> weights;
+  for (const MeshEdge& edge : mesh.edges) weights.push_back(float(norm(mesh.Difference(edge.v0, edge.v1)) / 10000));
+  const double chord = 2 * std::sin(std::acos(-1.0) / kSize);
+  const float bound = 100;
+  struct Case {
+    std::vector<int> loop;
+    double length;
+  };
+  for (const Case& c : {Case{Along(0), kSize * chord * 0.4}, Case{Along(7), kSize * chord * 0.4},
+                        Case{Around(5), kSize * chord * 0.6}, Case{Link(1, 0), bound}}) {
+    const EdgePath edges = testing::ClosedWalkEdges(mesh, c.loop);
+    const EdgeLoop loop(edges.begin(), edges.end());
+    const std::optional<LoopSides> sides = SidesOf(loop, mesh);
+    ASSERT_TRUE(sides);
+    EXPECT_NEAR(CrossingLength(loop, *sides, mesh, weights, bound).length, c.length, 1e-5);
+  }
 }
 
 }  // namespace
