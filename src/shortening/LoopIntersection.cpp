@@ -82,27 +82,17 @@ std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh) {
   return sides;
 }
 
-bool OddIntersection(const EdgeLoop& x, const LoopSides& sides) {
-  bool odd = false;
-  for (int e : sides.cochain) odd ^= x.count(e) != 0;
-  return odd;
-}
-
 Crossing CrossingLength(const EdgeLoop& loop, const LoopSides& sides, const Surface& mesh,
                         const std::vector<float>& weights, float bound) {
   // Nodes: every vertex, and a second copy of each loop vertex for its
   // right side (the first copy is its left side).
   const std::size_t n = mesh.vertices.size();
   std::vector<int> right(n, -1);  // the right copy of each loop vertex
-  std::map<std::pair<int, int>, bool> leftAt;  // (loop vertex, edge off the loop) -> on the left
-  for (std::size_t i = 0; i < sides.vertices.size(); ++i) {
-    const int v = sides.vertices[i];
-    right[std::size_t(v)] = int(n + i);
-    for (int e : mesh.vertices[std::size_t(v)].adjEdges)
-      if (!loop.count(e)) leftAt[{v, e}] = false;
-    for (int e : sides.leftEdges[i]) leftAt[{v, e}] = true;
-  }
-  const auto onLeft = [&](int v, int e) { return leftAt.at({v, e}); };
+  for (std::size_t i = 0; i < sides.vertices.size(); ++i) right[std::size_t(sides.vertices[i])] = int(n + i);
+  const auto onLeft = [&](int v, int e) {
+    const std::vector<int>& left = sides.leftEdges[std::size_t(right[std::size_t(v)]) - n];
+    return std::find(left.begin(), left.end(), e) != left.end();
+  };
   std::vector<float> distance(n + sides.vertices.size(), bound);
   std::vector<std::size_t> from(distance.size(), 0);  // the loop vertex each node is reached from
   using Entry = std::pair<float, int>;

@@ -22,15 +22,15 @@ namespace loomik {
 struct LoopSides {
   std::vector<int> vertices;                ///< in the order the cycle passes them
   std::vector<std::vector<int>> leftEdges;  ///< per vertex, the edges leaving it to the left
-  std::vector<int> cochain;                 ///< edges the pushed-off copy crosses an odd number of times, ascending
+  /// The edges the pushed-off copy crosses an odd number of times,
+  /// ascending: a cycle's intersection number with the loop is the parity
+  /// of the number of its edges among them.
+  std::vector<int> cochain;
 };
 
 /// The sides of the loop; nothing when the loop is no simple cycle or the
 /// triangles around it are not consistently oriented (orientTriangles).
 std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh);
-
-/// The Z2 intersection number of the cycle x with the loop of `sides`.
-bool OddIntersection(const EdgeLoop& x, const LoopSides& sides);
 
 /// The shortest way across a loop, as CrossingLength finds it.
 struct Crossing {

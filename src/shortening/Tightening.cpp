@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <queue>
+#include <unordered_map>
 #include <utility>
 
 #include "shortening/AnnotationComputation.h"
@@ -38,6 +39,40 @@ bool OddOverlap(const Word* a, const Word* b, std::size_t words) {
   for (std::size_t w = 0; w < words; ++w) x ^= a[w] & b[w];
   return std::bitset<64>(x).count() % 2 != 0;
 }
+
+/// Packed vectors of one length, for membership tests: each row added is
+/// reduced by those before it and has its own lowest bit as pivot.
+class PackedSpan {
+ public:
+  explicit PackedSpan(std::size_t words) : words_(words) {}
+  /// Reduces v by the rows; zero when v lies in their span.
+  std::vector<Word> Reduced(std::vector<Word> v) const {
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+      if ((v[pivots_[r] / 64] >> (pivots_[r] % 64)) & 1)
+        for (std::size_t w = 0; w < words_; ++w) v[w] ^= rows_[r][w];
+    return v;
+  }
+  bool Contains(const std::vector<Word>& v) const {
+    const std::vector<Word> r = Reduced(v);
+    return std::all_of(r.begin(), r.end(), [](Word w) { return w == 0; });
+  }
+  void Insert(const std::vector<Word>& v) {
+    std::vector<Word> r = Reduced(v);
+    for (std::size_t w = 0; w < words_; ++w)
+      if (r[w] != 0) {
+        std::size_t bit = 0;
+        while (!((r[w] >> bit) & 1)) ++bit;
+        pivots_.push_back(w * 64 + bit);
+        rows_.push_back(std::move(r));
+        return;
+      }
+  }
+
+ private:
+  std::size_t words_;
+  std::vector<std::vector<Word>> rows_;
+  std::vector<std::size_t> pivots_;
+};
 
 /// The rows of the inverse of the square matrix whose rows are `vectors`
 /// (independent, packed), transposed: row i of the result has an odd
@@ -136,11 +171,25 @@ bool IsSingleCycle(const EdgeLoop& edges, const Surface& mesh) {
 struct CrossedLoops {
   std::vector<EdgeLoop> loops;
   std::vector<LoopSides> sides;
+  /// For each edge of a cochain (LoopSides::cochain), the loops whose
+  /// cochain holds it.
+  std::unordered_map<int, std::vector<std::size_t>> cochainsAt;
   std::vector<float> crossingLengths;  ///< lower bounds, at most the group's longest loop
   /// The vertices of each loop, from where the shortest way across it
   /// leaves it outwards both ways round: a shorter loop of the group, if
   /// there is one, is likely to pass there.
   std::vector<std::vector<int>> searchOrders;
+
+  /// The intersection numbers of a cycle with the loops, packed.
+  std::vector<Word> Crossings(const EdgeLoop& x) const {
+    std::vector<Word> bits(WordCount(loops.size()), 0);
+    for (int e : x) {
+      const auto at = cochainsAt.find(e);
+      if (at != cochainsAt.end())
+        for (std::size_t i : at->second) bits[i / 64] ^= Word(1) << (i % 64);
+    }
+    return bits;
+  }
 };
 
 /// One group's shortest basis among the loops that the shortest-path trees
@@ -189,11 +238,10 @@ class GroupSweep {
       arcs_[next[std::size_t(a)]++] = {b, int(e), weights[e]};
       arcs_[next[std::size_t(b)]++] = {a, int(e), weights[e]};
     }
-    edgeBits_.reserve(edgeAnnotations.size() * words_);
-    for (const Annotation& a : edgeAnnotations) {
-      const std::vector<Word> packed = Pack(a, words_);
-      edgeBits_.insert(edgeBits_.end(), packed.begin(), packed.end());
-    }
+    edgeBits_.assign(edgeAnnotations.size() * words_, 0);
+    for (std::size_t e = 0; e < edgeAnnotations.size(); ++e)
+      for (std::size_t i = 0; i < length_; ++i)
+        if (edgeAnnotations[e][i]) edgeBits_[e * words_ + i / 64] |= Word(1) << (i % 64);
     // A complement of the group's span: the other group's classes, then unit
     // vectors, as far as they are independent of what is there.
     Z2EchelonBasis span(length_);
@@ -316,15 +364,13 @@ class GroupSweep {
     for (std::size_t i = 0; i < count; ++i)
       if (crossed_.crossingLengths[i] < lengths_.back() * (1 - kRounding)) pending.push_back(i);
     std::vector<std::size_t> open;
-    Z2EchelonBasis span(count);
+    PackedSpan span(WordCount(count));
     for (std::size_t j = 0; j < loops_.size() && !pending.empty(); ++j) {
-      Annotation crossings(count, 0);
-      for (std::size_t i = 0; i < count; ++i) crossings[i] = char(OddIntersection(loops_[j], crossed_.sides[i]));
-      span.Insert(std::move(crossings));
+      span.Insert(crossed_.Crossings(loops_[j]));
       std::vector<std::size_t> still;
       for (std::size_t i : pending) {
-        Annotation alone(count, 0);
-        alone[i] = 1;
+        std::vector<Word> alone(WordCount(count), 0);
+        alone[i / 64] |= Word(1) << (i % 64);
         if (!span.Contains(alone))
           still.push_back(i);
         else if (crossed_.crossingLengths[i] < lengths_[j] * (1 - kRounding))
@@ -360,15 +406,21 @@ class GroupSweep {
       }
       const auto next = std::find_if(open.begin(), open.end(), [&](std::size_t i) { return !searched[i]; });
       if (next == open.end()) return unresolved;
-      searched[*next] = true;
-      for (int u : crossed_.searchOrders[*next]) {
+      const std::size_t loop = *next;
+      searched[loop] = true;
+      for (int u : crossed_.searchOrders[loop]) {
         if (done_[std::size_t(u)]) continue;
         const std::size_t before = shortenings_;
         if (!Resolve(u, nodeCap)) unresolved.push_back(u);
-        if (shortenings_ != before && OpenCrossedLoops().empty()) {
+        if (shortenings_ == before) continue;
+        // The group got shorter: the loop being searched may need no
+        // further searches, or none may.
+        const std::vector<std::size_t> stillOpen = OpenCrossedLoops();
+        if (stillOpen.empty()) {
           certified_ = true;
           return {};
         }
+        if (std::find(stillOpen.begin(), stillOpen.end(), loop) == stillOpen.end()) break;
       }
     }
   }
@@ -612,12 +664,20 @@ CrossedLoops CrossedLoopsOf(const Surface& mesh, const std::vector<float>& weigh
       if (!sides) return {};
       result.sides.push_back(std::move(*sides));
     }
-    // Row i: the intersection numbers of loop i with the crossed loops.
-    std::vector<Annotation> rows(group.size(), Annotation(crossed->size(), 0));
-    for (std::size_t i = 0; i < group.size(); ++i)
-      for (std::size_t j = 0; j < crossed->size(); ++j) rows[i][j] = char(OddIntersection(group[i], result.sides[j]));
-    if (group.empty() || AreDependent(rows)) continue;
+    for (std::size_t j = 0; j < crossed->size(); ++j)
+      for (int e : result.sides[j].cochain) result.cochainsAt[e].push_back(j);
     result.loops = *crossed;
+    // Row i: the intersection numbers of the group's loop i with the
+    // crossed loops; the group's loops must give independent rows.
+    PackedSpan rows(WordCount(crossed->size()));
+    std::size_t rank = 0;
+    for (const EdgeLoop& loop : group) {
+      const std::vector<Word> row = result.Crossings(loop);
+      if (rows.Contains(row)) break;
+      rows.Insert(row);
+      ++rank;
+    }
+    if (group.empty() || rank < group.size()) continue;
     for (std::size_t j = 0; j < crossed->size(); ++j) {
       const Crossing crossing = CrossingLength((*crossed)[j], result.sides[j], mesh, weights, longest);
       result.crossingLengths.push_back(crossing.length);
