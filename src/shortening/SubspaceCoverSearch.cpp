@@ -4,29 +4,31 @@
 
 namespace loomik {
 
+VertexArcs::VertexArcs(const Surface& mesh, const std::vector<float>& weights) : start(mesh.vertices.size() + 1, 0) {
+  for (const MeshEdge& edge : mesh.edges) {
+    ++start[std::size_t(edge.v0) + 1];
+    ++start[std::size_t(edge.v1) + 1];
+  }
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v) start[v + 1] += start[v];
+  arcs.resize(start.back());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
+    const int a = mesh.edges[e].v0, b = mesh.edges[e].v1;
+    arcs[next[std::size_t(a)]++] = {b, int(e), weights[e]};
+    arcs[next[std::size_t(b)]++] = {a, int(e), weights[e]};
+  }
+}
+
 SubspaceCoverSearch::SubspaceCoverSearch(const Surface& mesh, const std::vector<float>& weights,
                                          std::vector<std::uint64_t> edgeClasses, std::size_t words,
                                          std::vector<std::uint64_t> edgeSheets, std::size_t sheetWords)
-    : arcStart_(mesh.vertices.size() + 1, 0),
+    : graph_(mesh, weights),
       edgeClasses_(std::move(edgeClasses)),
       edgeSheets_(std::move(edgeSheets)),
       words_(words),
       sheetWords_(sheetWords),
       firstLift_(mesh.vertices.size(), -1),
-      firstStamp_(mesh.vertices.size(), 0) {
-  for (const MeshEdge& edge : mesh.edges) {
-    ++arcStart_[std::size_t(edge.v0) + 1];
-    ++arcStart_[std::size_t(edge.v1) + 1];
-  }
-  for (std::size_t v = 0; v < mesh.vertices.size(); ++v) arcStart_[v + 1] += arcStart_[v];
-  arcs_.resize(arcStart_.back());
-  std::vector<std::size_t> next(arcStart_.begin(), arcStart_.end() - 1);
-  for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
-    const int a = mesh.edges[e].v0, b = mesh.edges[e].v1;
-    arcs_[next[std::size_t(a)]++] = {b, int(e), weights[e]};
-    arcs_[next[std::size_t(b)]++] = {a, int(e), weights[e]};
-  }
-}
+      firstStamp_(mesh.vertices.size(), 0) {}
 
 int SubspaceCoverSearch::NodeAt(int v, const std::uint64_t* sheet, std::size_t nodeCap) {
   int& first = firstLift_[std::size_t(v)];

@@ -26,6 +26,18 @@
 
 namespace loomik {
 
+/// The arcs out of every vertex of a mesh's edge graph: both directions of
+/// each edge, weighing the edge's weight.
+struct VertexArcs {
+  struct Arc {
+    int head, edge;
+    float length;
+  };
+  VertexArcs(const Surface& mesh, const std::vector<float>& weights);
+  std::vector<std::size_t> start;  ///< the arcs out of vertex v are arcs[start[v]] .. arcs[start[v + 1] - 1]
+  std::vector<Arc> arcs;
+};
+
 class SubspaceCoverSearch {
  public:
   /// The cover of the mesh's edge graph with edges weighing `weights` (per
@@ -55,10 +67,6 @@ class SubspaceCoverSearch {
   EdgeLoop LoopEdges(int a, int b, int edge) const;
 
  private:
-  struct Arc {
-    int head, edge;
-    float length;
-  };
   struct Node {
     int vertex = -1;
     float distance = std::numeric_limits<float>::infinity();
@@ -71,8 +79,7 @@ class SubspaceCoverSearch {
   /// when missing (-1 when that would pass the cap).
   int NodeAt(int v, const std::uint64_t* sheet, std::size_t nodeCap);
 
-  std::vector<std::size_t> arcStart_;
-  std::vector<Arc> arcs_;
+  VertexArcs graph_;
   std::vector<std::uint64_t> edgeClasses_, edgeSheets_;
   std::size_t words_, sheetWords_;
 
@@ -113,8 +120,8 @@ bool SubspaceCoverSearch::Run(int source, float radius, std::size_t nodeCap, Clo
       own[w] = node.parent < 0 ? 0
                                : pathClasses_[std::size_t(node.parent) * words_ + w] ^
                                      edgeClasses_[std::size_t(node.parentEdge) * words_ + w];
-    for (std::size_t a = arcStart_[std::size_t(node.vertex)]; a < arcStart_[std::size_t(node.vertex) + 1]; ++a) {
-      const Arc arc = arcs_[a];
+    for (std::size_t a = graph_.start[std::size_t(node.vertex)]; a < graph_.start[std::size_t(node.vertex) + 1]; ++a) {
+      const VertexArcs::Arc arc = graph_.arcs[a];
       for (std::size_t w = 0; w < sheetWords_; ++w)
         nextSheet_[w] = sheets_[std::size_t(n) * sheetWords_ + w] ^ edgeSheets_[std::size_t(arc.edge) * sheetWords_ + w];
       const int m = NodeAt(arc.head, nextSheet_.data(), nodeCap);

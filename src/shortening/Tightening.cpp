@@ -193,8 +193,10 @@ struct CrossedLoops {
 };
 
 /// One group's shortest basis among the loops that the shortest-path trees
-/// of all vertices close with one non-tree edge, found by a sweep over the
-/// vertices that skips most of them.
+/// of all vertices close with one non-tree edge (or one as short), found by
+/// searches from the vertices of the crossed loops (see Unresolved), and
+/// where those leave it open by a sweep over the vertices that skips most
+/// of them.
 ///
 /// With the group's loops b_1 .. b_k by ascending length l_1 .. l_k, a loop
 /// x of the group's subspace S shortens the group only when its class lies
@@ -221,23 +223,11 @@ class GroupSweep {
         edgeAnnotations_(edgeAnnotations),
         length_(edgeAnnotations.empty() ? 0 : edgeAnnotations.front().size()),
         words_(WordCount(length_)),
-        arcStart_(mesh.vertices.size() + 1, 0),
+        graph_(mesh, weights),
         nodes_(mesh.vertices.size()),
         q_(words_),
         pathClass_(mesh.vertices.size() * words_, 0),
         done_(mesh.vertices.size(), false) {
-    for (const MeshEdge& edge : mesh.edges) {
-      ++arcStart_[std::size_t(edge.v0) + 1];
-      ++arcStart_[std::size_t(edge.v1) + 1];
-    }
-    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) arcStart_[v + 1] += arcStart_[v];
-    arcs_.resize(arcStart_.back());
-    std::vector<std::size_t> next(arcStart_.begin(), arcStart_.end() - 1);
-    for (std::size_t e = 0; e < mesh.edges.size(); ++e) {
-      const int a = mesh.edges[e].v0, b = mesh.edges[e].v1;
-      arcs_[next[std::size_t(a)]++] = {b, int(e), weights[e]};
-      arcs_[next[std::size_t(b)]++] = {a, int(e), weights[e]};
-    }
     edgeBits_.assign(edgeAnnotations.size() * words_, 0);
     for (std::size_t e = 0; e < edgeAnnotations.size(); ++e)
       for (std::size_t i = 0; i < length_; ++i)
@@ -494,11 +484,11 @@ class GroupSweep {
       const auto [d, v] = heap_.top();
       heap_.pop();
       if (d > distance[std::size_t(v)]) continue;
-      for (std::size_t a = arcStart_[std::size_t(v)]; a < arcStart_[std::size_t(v) + 1]; ++a) {
-        const float next = d + arcs_[a].length;
-        if (next <= radius && next < distance[std::size_t(arcs_[a].head)]) {
-          distance[std::size_t(arcs_[a].head)] = next;
-          heap_.emplace(next, arcs_[a].head);
+      for (std::size_t a = graph_.start[std::size_t(v)]; a < graph_.start[std::size_t(v) + 1]; ++a) {
+        const float next = d + graph_.arcs[a].length;
+        if (next <= radius && next < distance[std::size_t(graph_.arcs[a].head)]) {
+          distance[std::size_t(graph_.arcs[a].head)] = next;
+          heap_.emplace(next, graph_.arcs[a].head);
         }
       }
     }
@@ -553,8 +543,8 @@ class GroupSweep {
       } else {
         std::fill(own, own + words_, 0);
       }
-      for (std::size_t a = arcStart_[std::size_t(v)]; a < arcStart_[std::size_t(v) + 1]; ++a) {
-        const Arc& arc = arcs_[a];
+      for (std::size_t a = graph_.start[std::size_t(v)]; a < graph_.start[std::size_t(v) + 1]; ++a) {
+        const VertexArcs::Arc& arc = graph_.arcs[a];
         const Node& other = nodes_[std::size_t(arc.head)];
         if (other.settled != stamp_) {
           Reach(arc.head, d + arc.length, v, arc.edge);
@@ -611,13 +601,7 @@ class GroupSweep {
   const std::vector<float>& weights_;
   const std::vector<Annotation>& edgeAnnotations_;
   std::size_t length_, words_;
-  /// Arcs out of each vertex, arcStart_[v] .. arcStart_[v + 1].
-  struct Arc {
-    int head, edge;
-    float length;
-  };
-  std::vector<std::size_t> arcStart_;
-  std::vector<Arc> arcs_;
+  VertexArcs graph_;
   /// Search state per vertex; stamps tell which search set a field.
   struct Node {
     float distance = 0;

@@ -3,10 +3,15 @@
 // Tightening of loops already shortened: each group (the handle loops, or the
 // tunnel loops) is replaced by the shortest basis of its own homology
 // subspace among the loops that the shortest-path tree of any vertex closes
-// with one non-tree edge. Only loops of the group's subspace compete, so a
-// short loop of the subspace is never crowded out by shorter loops of mixed
-// classes; and a vertex is searched only when no search near it has shown
-// that no loop through it can shorten the group.
+// with one non-tree edge, or by one as short. Only loops of the group's
+// subspace compete, so a short loop of the subspace is never crowded out by
+// shorter loops of mixed classes. Every loop of the subspace crosses one of
+// the other group's loops an odd number of times; a loop that needs at
+// least the group's lengths to cross it needs no search at all, and the
+// searches from the vertices of the others run in the cover of the surface
+// where exactly the walks of the subspace close. Only where those show
+// nothing (their shorter walks are no single cycles) is every vertex nearby
+// searched.
 
 #include <set>
 #include <vector>
