@@ -246,24 +246,13 @@ class GroupSweep {
     SetLoops(loops);
     given_ = std::move(loops);
     crossed_ = std::move(crossed);
-    if (!rows_.empty()) {
-      const std::size_t sheetWords = WordCount(complement_.size());
-      std::vector<Word> sheets(edgeAnnotations.size() * sheetWords, 0);
-      for (std::size_t e = 0; e < edgeAnnotations.size(); ++e) {
-        const Word* bits = edgeBits_.data() + e * words_;
-        if (std::all_of(bits, bits + words_, [](Word w) { return w == 0; })) continue;
-        for (std::size_t i = 0; i < complement_.size(); ++i)
-          if (OddOverlap(rows_[i].data(), bits, words_)) sheets[e * sheetWords + i / 64] |= Word(1) << (i % 64);
-      }
-      cover_ = std::make_unique<SubspaceCoverSearch>(mesh, weights, edgeBits_, words_, std::move(sheets), sheetWords);
-    }
   }
 
   /// The group's loops as given when no search shortens them, else the
   /// shortest basis found, by ascending length.
   std::vector<EdgeLoop> Run() {
     if (rows_.empty()) return given_;
-    if (cover_ && !crossed_.loops.empty()) {
+    if (!crossed_.loops.empty()) {
       const std::vector<int> unresolved = Unresolved();
       if (certified_) return changed_ ? loops_ : given_;
       SkipAllBut(unresolved);
@@ -415,16 +404,34 @@ class GroupSweep {
     }
   }
 
+  /// The cover search, made at the first need: each edge's sheet is its
+  /// class's coordinates in the complement W (which do not depend on the
+  /// basis of the group's subspace the loops give).
+  SubspaceCoverSearch& Cover() {
+    if (cover_) return *cover_;
+    const std::size_t sheetWords = WordCount(complement_.size());
+    std::vector<Word> sheets(edgeAnnotations_.size() * sheetWords, 0);
+    for (std::size_t e = 0; e < edgeAnnotations_.size(); ++e) {
+      const Word* bits = edgeBits_.data() + e * words_;
+      if (std::all_of(bits, bits + words_, [](Word w) { return w == 0; })) continue;
+      for (std::size_t i = 0; i < complement_.size(); ++i)
+        if (OddOverlap(rows_[i].data(), bits, words_)) sheets[e * sheetWords + i / 64] |= Word(1) << (i % 64);
+    }
+    cover_ = std::make_unique<SubspaceCoverSearch>(mesh_, weights_, edgeBits_, words_, std::move(sheets), sheetWords);
+    return *cover_;
+  }
+
   /// Searches from u until the group's loops through u are shown to be
   /// shortest; false when a search cannot show it.
   bool Resolve(int u, std::size_t nodeCap) {
+    SubspaceCoverSearch& cover = Cover();
     for (;;) {
       const std::size_t k = loops_.size();
       const float radius = lengths_.back() / 2 * (1 + kRounding);
       std::vector<float> shortestByTop(k + 1, kUnbounded);
       std::vector<Threat> threats;
       const bool complete =
-          cover_->Run(u, radius, nodeCap, [&](float length, const Word* q, int a, int b, int edge) {
+          cover.Run(u, radius, nodeCap, [&](float length, const Word* q, int a, int b, int edge) {
             // No loop as long as the longest of the group shortens it;
             // counted as needing the last loop, it only makes the
             // vertices skipped fewer.
@@ -443,8 +450,8 @@ class GroupSweep {
         // walks seen are exactly those of the group's subspace.
         done_[std::size_t(u)] = true;
         const float reach = SkipRadius(shortestByTop, 2 * radius) * (1 - kRounding);
-        for (int n : cover_->finished())
-          if (cover_->distance(n) <= reach) done_[std::size_t(cover_->vertex(n))] = true;
+        for (int n : cover.finished())
+          if (cover.distance(n) <= reach) done_[std::size_t(cover.vertex(n))] = true;
         return true;
       }
       if (!ShortenBy(std::move(threats))) return false;
@@ -461,7 +468,7 @@ class GroupSweep {
     std::size_t tried = 0;
     for (const Threat& t : threats) {
       if (picked.size() == loops_.size() || ++tried > kTriedLoops) break;
-      EdgeLoop loop = cover_->LoopEdges(t.a, t.b, t.edge);
+      EdgeLoop loop = cover_->LoopEdges(t.a, t.b, t.edge);  // of the last search
       if (!IsSingleCycle(loop, mesh_)) continue;
       if (!picked.Insert(LoopClasses({loop}, edgeAnnotations_).front())) continue;
       candidates.push_back(std::move(loop));
@@ -625,7 +632,7 @@ class GroupSweep {
   CrossedLoops crossed_;
   bool certified_ = false;  ///< no loop can shorten the group
   std::size_t shortenings_ = 0;  ///< times the group got shorter
-  std::unique_ptr<SubspaceCoverSearch> cover_;  ///< null when there is nothing to sweep
+  std::unique_ptr<SubspaceCoverSearch> cover_;  ///< made by Cover()
   std::vector<float> lengths_;
 };
 
