@@ -506,10 +506,18 @@ class GroupSweep {
   /// Takes the shortest basis of the group's loops and the candidates when
   /// it is shorter beyond rounding; true when it is.
   bool TakeShorter(std::vector<EdgeLoop> candidates) {
-    // Loops as long as the group's, up to rounding, leave it as it is.
-    const float before = BasisWeight(weights_, loops_);
+    // Loops as long as the group's, up to rounding, leave it as it is. A
+    // loop shorter than the loop b_j it can replace by more than rounding
+    // (what the searches look for) makes the group shorter by more than
+    // rounding of b_j, so by more than rounding of the shortest loop.
+    const auto total = [this](const std::vector<EdgeLoop>& loops) {
+      double sum = 0;
+      for (const EdgeLoop& loop : loops) sum += double(BasisWeight(weights_, {loop}));
+      return sum;
+    };
+    const double before = total(loops_);
     std::vector<EdgeLoop> next = ShortestBasis(loops_, std::move(candidates), weights_, edgeAnnotations_);
-    if (BasisWeight(weights_, next) >= before * (1 - kRounding)) return false;
+    if (before - total(next) <= double(kRounding * lengths_.front())) return false;
     SetLoops(std::move(next));
     changed_ = true;
     ++shortenings_;
