@@ -644,8 +644,13 @@ class GroupSweep {
   std::vector<float> lengths_;
 };
 
-/// Loops of one group's subspace, and the loops they cross (see
-/// CrossedLoops), from the group's loops and the other group's.
+/// The loops that every loop of the group's subspace crosses (see
+/// CrossedLoops): the other group's loops when their intersection numbers
+/// with the group's loops have full rank (as tunnel loops have with handle
+/// loops: the two groups span subspaces on which the intersection form
+/// vanishes, so each pairs with the other), else all loops when those do;
+/// none when a loop is no simple cycle or the triangles around it are not
+/// consistently oriented.
 CrossedLoops CrossedLoopsOf(const Surface& mesh, const std::vector<float>& weights,
                             const std::vector<EdgeLoop>& group, const std::vector<EdgeLoop>& other) {
   float longest = 0;
@@ -653,9 +658,6 @@ CrossedLoops CrossedLoopsOf(const Surface& mesh, const std::vector<float>& weigh
   std::vector<EdgeLoop> both = other;
   both.insert(both.end(), group.begin(), group.end());
   const std::vector<EdgeLoop>& all = both;
-  // The other group's loops when they do (as tunnel loops do for handle
-  // loops: the two groups span subspaces on which the intersection form
-  // vanishes, so each needs the other to pair with), else all loops.
   for (const std::vector<EdgeLoop>* crossed : {&other, &all}) {
     CrossedLoops result;
     for (const EdgeLoop& loop : *crossed) {
