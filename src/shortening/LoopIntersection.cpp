@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <queue>
 #include <utility>
@@ -82,51 +83,57 @@ std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh) {
   return sides;
 }
 
-Crossing CrossingLength(const EdgeLoop& loop, const LoopSides& sides, const Surface& mesh,
-                        const std::vector<float>& weights, float bound) {
+CrossingSearch::CrossingSearch(const Surface& mesh, const std::vector<float>& weights)
+    : mesh_(mesh), weights_(weights), right_(mesh.vertices.size(), -1) {}
+
+Crossing CrossingSearch::Across(const EdgeLoop& loop, const LoopSides& sides, float bound) {
   // Nodes: every vertex, and a second copy of each loop vertex for its
   // right side (the first copy is its left side).
-  const std::size_t n = mesh.vertices.size();
-  std::vector<int> right(n, -1);  // the right copy of each loop vertex
-  for (std::size_t i = 0; i < sides.vertices.size(); ++i) right[std::size_t(sides.vertices[i])] = int(n + i);
+  const std::size_t n = mesh_.vertices.size(), m = sides.vertices.size();
+  if (distance_.size() < n + m) {
+    distance_.resize(n + m, std::numeric_limits<float>::infinity());
+    from_.resize(n + m, 0);
+  }
+  for (std::size_t i = 0; i < m; ++i) right_[std::size_t(sides.vertices[i])] = int(n + i);
   const auto onLeft = [&](int v, int e) {
-    const std::vector<int>& left = sides.leftEdges[std::size_t(right[std::size_t(v)]) - n];
+    const std::vector<int>& left = sides.leftEdges[std::size_t(right_[std::size_t(v)]) - n];
     return std::find(left.begin(), left.end(), e) != left.end();
   };
-  std::vector<float> distance(n + sides.vertices.size(), bound);
-  std::vector<std::size_t> from(distance.size(), 0);  // the loop vertex each node is reached from
   using Entry = std::pair<float, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
-  for (std::size_t i = 0; i < sides.vertices.size(); ++i) {
-    distance[std::size_t(sides.vertices[i])] = 0;
-    from[std::size_t(sides.vertices[i])] = i;
-    heap.emplace(0.0f, sides.vertices[i]);
-  }
+  const auto reach = [&](int node, float d, std::size_t origin) {
+    if (distance_[std::size_t(node)] == std::numeric_limits<float>::infinity()) touched_.push_back(node);
+    distance_[std::size_t(node)] = d;
+    from_[std::size_t(node)] = origin;
+    heap.emplace(d, node);
+  };
+  for (std::size_t i = 0; i < m; ++i) reach(sides.vertices[i], 0, i);
+  Crossing crossing{bound, 0};
   while (!heap.empty()) {
     const auto [d, node] = heap.top();
     heap.pop();
-    if (d > distance[std::size_t(node)]) continue;
-    const bool isRight = std::size_t(node) >= n;
-    if (isRight) return {d, from[std::size_t(node)]};  // the first right copy finished
-    const int v = isRight ? sides.vertices[std::size_t(node) - n] : node;
-    const bool onLoop = right[std::size_t(v)] >= 0;
-    for (int e : mesh.vertices[std::size_t(v)].adjEdges) {
+    if (d > distance_[std::size_t(node)]) continue;
+    if (std::size_t(node) >= n) {  // the first right copy finished
+      crossing = {d, from_[std::size_t(node)]};
+      break;
+    }
+    const bool onLoop = right_[std::size_t(node)] >= 0;
+    for (int e : mesh_.vertices[std::size_t(node)].adjEdges) {
       const bool along = loop.count(e) != 0;
       // From the left copy of a loop vertex only along the loop or into
       // its left side.
-      if (onLoop && !along && !onLeft(v, e)) continue;
-      const int w = OtherEnd(mesh, e, v);
+      if (onLoop && !along && !onLeft(node, e)) continue;
+      const int w = OtherEnd(mesh_, e, node);
       int target = w;
-      if (right[std::size_t(w)] >= 0 && !along && !onLeft(w, e)) target = right[std::size_t(w)];
-      const float next = d + weights[std::size_t(e)];
-      if (next < distance[std::size_t(target)]) {
-        distance[std::size_t(target)] = next;
-        from[std::size_t(target)] = from[std::size_t(node)];
-        heap.emplace(next, target);
-      }
+      if (right_[std::size_t(w)] >= 0 && !along && !onLeft(w, e)) target = right_[std::size_t(w)];
+      const float next = d + weights_[std::size_t(e)];
+      if (next < bound && next < distance_[std::size_t(target)]) reach(target, next, from_[std::size_t(node)]);
     }
   }
-  return {bound, 0};
+  for (int node : touched_) distance_[std::size_t(node)] = std::numeric_limits<float>::infinity();
+  touched_.clear();
+  for (int v : sides.vertices) right_[std::size_t(v)] = -1;
+  return crossing;
 }
 
 }  // namespace loomik

@@ -32,20 +32,34 @@ struct LoopSides {
 /// triangles around it are not consistently oriented (orientTriangles).
 std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh);
 
-/// The shortest way across a loop, as CrossingLength finds it.
+/// The shortest way across a loop, as CrossingSearch finds it.
 struct Crossing {
   float length;
   std::size_t from;  ///< where it leaves the loop: a position in LoopSides::vertices
 };
 
-/// A lower bound, at most `bound`, on the length of every closed walk with
-/// an odd intersection number with the loop: such a walk leaves the loop
-/// on one side and comes back to it from the other at least once, so it
-/// holds a walk from the loop's left side to its right side with no vertex
-/// of the loop in between, and the bound is the shortest of those (edges
-/// weigh `weights`, per edge id; walking along the loop keeps the side).
-/// When none is shorter than `bound`, `from` is 0.
-Crossing CrossingLength(const EdgeLoop& loop, const LoopSides& sides, const Surface& mesh,
-                        const std::vector<float>& weights, float bound);
+/// Ways across loops on one surface, edges weighing `weights` (per edge
+/// id); the search's arrays are kept from one loop to the next.
+class CrossingSearch {
+ public:
+  CrossingSearch(const Surface& mesh, const std::vector<float>& weights);
+
+  /// A lower bound, at most `bound`, on the length of every closed walk
+  /// with an odd intersection number with the loop: such a walk leaves the
+  /// loop on one side and comes back to it from the other at least once,
+  /// so it holds a walk from the loop's left side to its right side with no
+  /// vertex of the loop in between, and the bound is the shortest of those
+  /// (walking along the loop keeps the side). When none is shorter than
+  /// `bound`, `from` is 0.
+  Crossing Across(const EdgeLoop& loop, const LoopSides& sides, float bound);
+
+ private:
+  const Surface& mesh_;
+  const std::vector<float>& weights_;
+  std::vector<int> right_;  ///< node of the right copy of each loop vertex, else -1
+  std::vector<float> distance_;
+  std::vector<std::size_t> from_;  ///< the loop vertex each node is reached from
+  std::vector<int> touched_;
+};
 
 }  // namespace loomik

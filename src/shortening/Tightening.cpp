@@ -56,7 +56,8 @@ class PackedSpan {
     const std::vector<Word> r = Reduced(v);
     return std::all_of(r.begin(), r.end(), [](Word w) { return w == 0; });
   }
-  void Insert(const std::vector<Word>& v) {
+  /// Adds v when it is independent of the rows; returns whether it was.
+  bool Insert(const std::vector<Word>& v) {
     std::vector<Word> r = Reduced(v);
     for (std::size_t w = 0; w < words_; ++w)
       if (r[w] != 0) {
@@ -64,9 +65,11 @@ class PackedSpan {
         while (!((r[w] >> bit) & 1)) ++bit;
         pivots_.push_back(w * 64 + bit);
         rows_.push_back(std::move(r));
-        return;
+        return true;
       }
+    return false;
   }
+  std::size_t size() const { return rows_.size(); }
 
  private:
   std::size_t words_;
@@ -104,23 +107,31 @@ std::vector<std::vector<Word>> CoordinateRows(const std::vector<std::vector<Word
   return columns;
 }
 
+/// The class of a loop, packed: the exclusive or of its edges' packed
+/// classes (`words` words per edge id).
+std::vector<Word> PackedClass(const EdgeLoop& loop, const std::vector<Word>& edgeBits, std::size_t words) {
+  std::vector<Word> c(words, 0);
+  for (int e : loop)
+    for (std::size_t w = 0; w < words; ++w) c[w] ^= edgeBits[std::size_t(e) * words + w];
+  return c;
+}
+
 /// Of the current loops and the candidates together, greedily by ascending
 /// length the independent ones; the current loops come first among equally
 /// long ones, so an unchanged group keeps its loops.
 std::vector<EdgeLoop> ShortestBasis(std::vector<EdgeLoop> current, std::vector<EdgeLoop> candidates,
-                                    const std::vector<float>& weights,
-                                    const std::vector<Annotation>& edgeAnnotations) {
+                                    const std::vector<float>& weights, const std::vector<Word>& edgeBits,
+                                    std::size_t words) {
   const std::size_t dimension = current.size();
   for (EdgeLoop& loop : candidates) current.push_back(std::move(loop));
-  const std::vector<Annotation> classes = LoopClasses(current, edgeAnnotations);
   std::vector<std::pair<float, std::size_t>> order;
   for (std::size_t i = 0; i < current.size(); ++i) order.emplace_back(BasisWeight(weights, {current[i]}), i);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<EdgeLoop> chosen;
-  Z2EchelonBasis picked(classes.empty() ? 0 : classes.front().size());
+  PackedSpan picked(words);
   for (const auto& [length, i] : order) {
     if (chosen.size() == dimension) break;
-    if (picked.Insert(classes[i])) chosen.push_back(std::move(current[i]));
+    if (picked.Insert(PackedClass(current[i], edgeBits, words))) chosen.push_back(std::move(current[i]));
   }
   return chosen;
 }
@@ -289,7 +300,7 @@ class GroupSweep {
       lengths_.push_back(length);
     }
     std::vector<std::vector<Word>> basis = complement_;
-    for (const Annotation& c : LoopClasses(loops_, edgeAnnotations_)) basis.push_back(Pack(c, words_));
+    for (const EdgeLoop& loop : loops_) basis.push_back(PackedClass(loop, edgeBits_, words_));
     if (loops_.empty() || basis.size() != length_) return;  // nothing to sweep
     rows_ = CoordinateRows(basis, words_);
   }
@@ -464,13 +475,13 @@ class GroupSweep {
     std::sort(threats.begin(), threats.end(),
               [](const Threat& x, const Threat& y) { return x.length < y.length; });
     std::vector<EdgeLoop> candidates;
-    Z2EchelonBasis picked(length_);
+    PackedSpan picked(words_);
     std::size_t tried = 0;
     for (const Threat& t : threats) {
       if (picked.size() == loops_.size() || ++tried > kTriedLoops) break;
       EdgeLoop loop = cover_->LoopEdges(t.a, t.b, t.edge);  // of the last search
       if (!IsSingleCycle(loop, mesh_)) continue;
-      if (!picked.Insert(LoopClasses({loop}, edgeAnnotations_).front())) continue;
+      if (!picked.Insert(PackedClass(loop, edgeBits_, words_))) continue;
       candidates.push_back(std::move(loop));
     }
     return TakeShorter(std::move(candidates));
@@ -516,7 +527,7 @@ class GroupSweep {
       return sum;
     };
     const double before = total(loops_);
-    std::vector<EdgeLoop> next = ShortestBasis(loops_, std::move(candidates), weights_, edgeAnnotations_);
+    std::vector<EdgeLoop> next = ShortestBasis(loops_, std::move(candidates), weights_, edgeBits_, words_);
     if (before - total(next) <= double(kRounding * lengths_.front())) return false;
     SetLoops(std::move(next));
     changed_ = true;
@@ -679,8 +690,9 @@ CrossedLoops CrossedLoopsOf(const Surface& mesh, const std::vector<float>& weigh
       ++rank;
     }
     if (group.empty() || rank < group.size()) continue;
+    CrossingSearch across(mesh, weights);
     for (std::size_t j = 0; j < crossed->size(); ++j) {
-      const Crossing crossing = CrossingLength((*crossed)[j], result.sides[j], mesh, weights, longest);
+      const Crossing crossing = across.Across((*crossed)[j], result.sides[j], longest);
       result.crossingLengths.push_back(crossing.length);
       const std::vector<int>& vertices = result.sides[j].vertices;
       std::vector<int> order;

@@ -105,6 +105,7 @@ TEST(LoopIntersection, CrossingLengthIsTheShortestWayFromSideToSide) {
   for (const MeshEdge& edge : mesh.edges) weights.push_back(float(norm(mesh.Difference(edge.v0, edge.v1)) / 10000));
   const double chord = 2 * std::sin(std::acos(-1.0) / kSize);
   const float bound = 100;
+  CrossingSearch search(mesh, weights);
   struct Case {
     std::vector<int> loop;
     double length;
@@ -115,7 +116,7 @@ TEST(LoopIntersection, CrossingLengthIsTheShortestWayFromSideToSide) {
     const EdgeLoop loop(edges.begin(), edges.end());
     const std::optional<LoopSides> sides = SidesOf(loop, mesh);
     ASSERT_TRUE(sides);
-    EXPECT_NEAR(CrossingLength(loop, *sides, mesh, weights, bound).length, c.length, 1e-5);
+    EXPECT_NEAR(search.Across(loop, *sides, bound).length, c.length, 1e-5);
   }
 }
 
