@@ -84,7 +84,7 @@ std::optional<LoopSides> SidesOf(const EdgeLoop& loop, const Surface& mesh) {
 }
 
 CrossingSearch::CrossingSearch(const Surface& mesh, const std::vector<float>& weights)
-    : mesh_(mesh), weights_(weights), right_(mesh.vertices.size(), -1) {}
+    : mesh_(mesh), weights_(weights), right_(mesh.vertices.size(), -1), onLoop_(mesh.edges.size(), false) {}
 
 Crossing CrossingSearch::Across(const EdgeLoop& loop, const LoopSides& sides, float bound) {
   // Nodes: every vertex, and a second copy of each loop vertex for its
@@ -95,6 +95,7 @@ Crossing CrossingSearch::Across(const EdgeLoop& loop, const LoopSides& sides, fl
     from_.resize(n + m, 0);
   }
   for (std::size_t i = 0; i < m; ++i) right_[std::size_t(sides.vertices[i])] = int(n + i);
+  for (int e : loop) onLoop_[std::size_t(e)] = true;
   const auto onLeft = [&](int v, int e) {
     const std::vector<int>& left = sides.leftEdges[std::size_t(right_[std::size_t(v)]) - n];
     return std::find(left.begin(), left.end(), e) != left.end();
@@ -119,7 +120,7 @@ Crossing CrossingSearch::Across(const EdgeLoop& loop, const LoopSides& sides, fl
     }
     const bool onLoop = right_[std::size_t(node)] >= 0;
     for (int e : mesh_.vertices[std::size_t(node)].adjEdges) {
-      const bool along = loop.count(e) != 0;
+      const bool along = onLoop_[std::size_t(e)];
       // From the left copy of a loop vertex only along the loop or into
       // its left side.
       if (onLoop && !along && !onLeft(node, e)) continue;
@@ -133,6 +134,7 @@ Crossing CrossingSearch::Across(const EdgeLoop& loop, const LoopSides& sides, fl
   for (int node : touched_) distance_[std::size_t(node)] = std::numeric_limits<float>::infinity();
   touched_.clear();
   for (int v : sides.vertices) right_[std::size_t(v)] = -1;
+  for (int e : loop) onLoop_[std::size_t(e)] = false;
   return crossing;
 }
 

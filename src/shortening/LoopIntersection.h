@@ -57,6 +57,7 @@ class CrossingSearch {
   const Surface& mesh_;
   const std::vector<float>& weights_;
   std::vector<int> right_;  ///< node of the right copy of each loop vertex, else -1
+  std::vector<bool> onLoop_;  ///< per edge id: on the loop searched
   std::vector<float> distance_;
   std::vector<std::size_t> from_;  ///< the loop vertex each node is reached from
   std::vector<int> touched_;

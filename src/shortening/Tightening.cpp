@@ -226,9 +226,11 @@ struct CrossedLoops {
 /// skipped stays skipped as the group gets shorter.
 class GroupSweep {
  public:
+  /// `edgeBits` holds the edge annotations packed, WordCount(their
+  /// length) words per edge.
   GroupSweep(const Surface& mesh, const std::vector<float>& weights,
-             const std::vector<Annotation>& edgeAnnotations, std::vector<EdgeLoop> loops,
-             const std::vector<Annotation>& otherClasses, CrossedLoops crossed)
+             const std::vector<Annotation>& edgeAnnotations, const std::vector<Word>& edgeBits,
+             std::vector<EdgeLoop> loops, const std::vector<Annotation>& otherClasses, CrossedLoops crossed)
       : mesh_(mesh),
         weights_(weights),
         edgeAnnotations_(edgeAnnotations),
@@ -237,12 +239,9 @@ class GroupSweep {
         graph_(mesh, weights),
         nodes_(mesh.vertices.size()),
         q_(words_),
+        edgeBits_(edgeBits),
         pathClass_(mesh.vertices.size() * words_, 0),
         done_(mesh.vertices.size(), false) {
-    edgeBits_.assign(edgeAnnotations.size() * words_, 0);
-    for (std::size_t e = 0; e < edgeAnnotations.size(); ++e)
-      for (std::size_t i = 0; i < length_; ++i)
-        if (edgeAnnotations[e][i]) edgeBits_[e * words_ + i / 64] |= Word(1) << (i % 64);
     // A complement of the group's span: the other group's classes, then unit
     // vectors, as far as they are independent of what is there.
     Z2EchelonBasis span(length_);
@@ -640,7 +639,7 @@ class GroupSweep {
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap_;
   std::vector<int> settled_;
   std::vector<Word> q_;
-  std::vector<Word> edgeBits_;  ///< edge annotations, words_ words per edge
+  const std::vector<Word>& edgeBits_;  ///< edge annotations, words_ words per edge
   std::vector<Word> pathClass_;  ///< class of the tree path to each vertex
   std::vector<bool> done_;       ///< searched, or shown to need no search
   std::vector<std::vector<Word>> complement_;  ///< packed basis of W
@@ -717,10 +716,15 @@ TightLoops TightenLoops(const Surface& mesh, const std::set<int>& extraVertices,
                                                            : MeshEdgeWeights(mesh, extraVertices, scaleRatio);
   const std::vector<Annotation> handleClasses = LoopClasses(handles, edgeAnnotations);
   const std::vector<Annotation> tunnelClasses = LoopClasses(tunnels, edgeAnnotations);
-  return {GroupSweep(mesh, weights, edgeAnnotations, handles, tunnelClasses,
+  const std::size_t words = WordCount(edgeAnnotations.empty() ? 0 : edgeAnnotations.front().size());
+  std::vector<Word> edgeBits(edgeAnnotations.size() * words, 0);
+  for (std::size_t e = 0; e < edgeAnnotations.size(); ++e)
+    for (std::size_t i = 0; i < edgeAnnotations[e].size(); ++i)
+      if (edgeAnnotations[e][i]) edgeBits[e * words + i / 64] |= Word(1) << (i % 64);
+  return {GroupSweep(mesh, weights, edgeAnnotations, edgeBits, handles, tunnelClasses,
                      CrossedLoopsOf(mesh, weights, handles, tunnels))
               .Run(),
-          GroupSweep(mesh, weights, edgeAnnotations, tunnels, handleClasses,
+          GroupSweep(mesh, weights, edgeAnnotations, edgeBits, tunnels, handleClasses,
                      CrossedLoopsOf(mesh, weights, tunnels, handles))
               .Run()};
 }
