@@ -14,9 +14,9 @@ namespace {
 
 /// Checks that the loops on the mesh were made for this graph: one level
 /// cycle per vertical loop and one path per simplified arc.
-void CheckSizes(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const std::size_t g = graph.verticalLoops.size(), arcs = graph.simplifiedArcs.size();
-  const bool ok = graph.criticalPairing.size() == g && paths.levelSets.size() == g &&
+void CheckSizes(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths) {
+  const std::size_t g = basis.verticalLoops.size(), arcs = basis.simplifiedArcs.size();
+  const bool ok = basis.criticalPairing.size() == g && paths.levelSets.size() == g &&
                   paths.levelSetPointTypes.size() == g &&
                   paths.levelSetArcs.size() == g && paths.arcPaths.size() == arcs &&
                   paths.arcPathPointTypes.size() == arcs && paths.offsetArcPaths.size() == arcs &&
@@ -33,11 +33,11 @@ Vector3 Upright(const Vector3& dir, const Vector3& p) {
   return out;
 }
 
-void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
+void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
                    const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<ReebLoop>& loops = graph.verticalLoops;
+  const std::vector<ReebLoop>& loops = basis.verticalLoops;
   const int g = int(loops.size());
-  NonOverlappingCycles ComputePairLines(*graph.surface, graph.simplifiedArcs, paths);
+  NonOverlappingCycles ComputePairLines(*graph.surface, basis.simplifiedArcs, paths);
   const std::vector<HeightRange> arcHeightInSepPath =
       ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection);
   const std::vector<HeightRange> arcHeightInOffsetSepPath =
@@ -47,7 +47,7 @@ void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
     const ReebLoop& loopOnMesh = loops[j];
     const HeightRange actualMinMax = LoopHeightRange(loopOnMesh, arcHeightInOffsetSepPath);
     for (int k = 0; k < g; ++k) {
-      if (!PairingsOverlap(graph, graph.criticalPairing[j], graph.criticalPairing[k])) continue;
+      if (!PairingsOverlap(graph, basis.criticalPairing[j], basis.criticalPairing[k])) continue;
       const ReebLoop& basisLoop = loops[k];
       std::vector<bool> bArcLoopOnMeshStraight(loopOnMesh.arcs.size(), false);
       std::vector<bool> bArcBasisLoopStraight(basisLoop.arcs.size(), false);
@@ -66,13 +66,13 @@ void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
   }
 }
 
-void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                     const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<ReebLoop>& loops = graph.verticalLoops;
-  const std::vector<SimplifiedArc>& arcs = graph.simplifiedArcs;
+void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                     const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console) {
+  const std::vector<ReebLoop>& loops = basis.verticalLoops;
+  const std::vector<SimplifiedArc>& arcs = basis.simplifiedArcs;
   const Vector3& dir = graph.heightDirection;
   const int g = int(loops.size());
-  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths, *graph.console);
+  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths, console);
 
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.levelSetArcs[i];
@@ -88,7 +88,7 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
     // point-in-polygon tests; made on first use.
     Polygon projPlyg;
     for (int p = 0; p <= i; ++p) {
-      const std::pair<int, int>& pairing = graph.criticalPairing[p];
+      const std::pair<int, int>& pairing = basis.criticalPairing[p];
       if (graph.Height(pairing.second) > levelSetValue || levelSetValue > graph.Height(pairing.first)) continue;
       const ReebLoop& loop = loops[p];
       std::vector<bool> arcHeightRangeIntersectingLevelset(loop.arcs.size(), false);
@@ -127,11 +127,11 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
 
 }  // namespace
 
-void ForEachLinkedPolygonPair(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                              const std::function<void(const LinkedPolygonPair&)>& visit) {
-  CheckSizes(graph, paths);
-  VerticalPairs(graph, paths, visit);
-  HorizontalPairs(graph, paths, visit);
+void ForEachLinkedPolygonPair(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                              const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console) {
+  CheckSizes(graph, basis, paths);
+  VerticalPairs(graph, basis, paths, visit);
+  HorizontalPairs(graph, basis, paths, visit, console);
 }
 
 }  // namespace loomik

@@ -2,6 +2,7 @@
 
 #include "reeb/ReebGraphBuilder.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -45,8 +46,8 @@ void RejectRepeatedVertices(const Surface& mesh) {
 
 }  // namespace
 
-void ReebGraph::ComputeReebGraph() {
-  *console << "Time for computing Reeb graph :" << std::endl;
+void ReebGraph::ComputeReebGraph(std::ostream& console) {
+  console << "Time for computing Reeb graph :" << std::endl;
   ReebGraphBuilder builder(*this);
   const int triangleCount = int(surface->triangles.size());
   for (int t = 0; t < triangleCount; ++t) builder.AddTriangle(t);
@@ -60,8 +61,7 @@ ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, co
   graph.edgeCount = int(surface.edges.size());
   graph.vertexHeights = std::move(heights);
   graph.heightDirection = direction;
-  graph.console = &console;
-  graph.ComputeReebGraph();
+  graph.ComputeReebGraph(console);
   return graph;
 }
 

@@ -168,7 +168,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
                                         << ", lowest vertex " << c.sorted[0]);
       ReebGraph g;
       Prepare(g, data, c.heights);
-      g.ComputeReebGraph();
+      g.ComputeReebGraph(NullConsole());
       const auto& [p, q, r, s] = c.sorted;
       std::vector<std::pair<int, int>> expected = {{p, q}, {q, r}, {r, s}};
       std::sort(expected.begin(), expected.end());
@@ -213,9 +213,8 @@ TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
   Prepare(first, data, heights);
   Prepare(second, data, heights);
   std::ostringstream console;
-  first.console = &console;
-  first.ComputeReebGraph();
-  second.ComputeReebGraph();
+  first.ComputeReebGraph(console);
+  second.ComputeReebGraph(NullConsole());
   EXPECT_EQ(console.str(), "Time for computing Reeb graph :\n");
   EXPECT_EQ(ArcEnds(first), ArcEnds(second));
   EXPECT_EQ(testing::CycleCount(first), 2);
@@ -266,7 +265,7 @@ TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
   ReebGraph g;
   Prepare(g, data, heights);
-  testing::ExpectFatal([&] { g.ComputeReebGraph(); },
+  testing::ExpectFatal([&] { g.ComputeReebGraph(NullConsole()); },
                        {"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.triangles[2].v1) +
                         " twice"},
                        kExitBadMesh);
@@ -288,7 +287,7 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
     SCOPED_TRACE(name);
     ReebGraph g;
     setUp(g);
-    testing::ExpectFatalStatus([&] { g.ComputeReebGraph(); }, kExitInternal);
+    testing::ExpectFatalStatus([&] { g.ComputeReebGraph(NullConsole()); }, kExitInternal);
   }
 }
 
