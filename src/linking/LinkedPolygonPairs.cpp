@@ -56,12 +56,9 @@ void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPath
         bArcBasisLoopStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
         bArcLoopOnMeshStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
       }
-      ComputePairLines.SetStraightFlags(&bArcLoopOnMeshStraight, &bArcBasisLoopStraight);
-      ComputePairLines.ResetLoopOnMesh(&loopOnMesh);
-      ComputePairLines.ComputeLoopOnMeshPolygon();
-      ComputePairLines.ResetBasisLoop(&basisLoop);
-      ComputePairLines.ComputeBasisLoopPolygon();
-      visit({j, k, ComputePairLines.outLoopOnMesh, ComputePairLines.outBasisLoop});
+      const VerticalLoopPolygons polygons =
+          ComputePairLines.Polygons(loopOnMesh, basisLoop, bArcLoopOnMeshStraight, bArcBasisLoopStraight);
+      visit({j, k, polygons.loopOnMesh, polygons.basisLoop});
     }
   }
 }
@@ -77,11 +74,9 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.levelSetArcs[i];
     const Polygon& levelCycle = paths.levelSets[i];
-    levelCycleAndArc.InitLevelCycleAndArc(&levelCycle, levelArcIdx);
-    levelCycleAndArc.InitArcLevelPointType(&paths.levelSetPointTypes[i],
-                                           &paths.offsetArcPathPointTypes[levelArcIdx]);
-    levelCycleAndArc.SetOwnVerticalType(loops[i].pathType != 0);
-    levelCycleAndArc.ComputeIntersectionBetweenLevelCycleAndArc();
+    const LevelArcCrossing crossing = levelCycleAndArc.Cross(levelCycle, paths.levelSetPointTypes[i], levelArcIdx,
+                                                             paths.offsetArcPathPointTypes[levelArcIdx]);
+    const bool ownVerticalType = loops[i].pathType != 0;
     const double levelSetValue = levelCycle.points.front() * dir;
 
     // The level cycle seen along the height direction, for the
@@ -113,14 +108,12 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
       }
       if (!bHaveLevelArc && arcInsideLevelSet == 0) continue;
 
-      levelCycleAndArc.InitVerticalPath(&loop);
-      levelCycleAndArc.SetArcsReachingLevel(&arcHeightRangeIntersectingLevelset);
-      levelCycleAndArc.ResetBool(true);
-      levelCycleAndArc.ComputeOutputCycles();
-      visit({p, g + i, levelCycleAndArc.outLevelCycle, levelCycleAndArc.outVerticalCycle});
-      levelCycleAndArc.ResetBool(false);
-      levelCycleAndArc.ComputeOutputCycles();
-      visit({g + i, p, levelCycleAndArc.outVerticalCycle, levelCycleAndArc.outLevelCycle});
+      const LevelCycleAndLoopPolygons levelPushed =
+          levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
+      visit({p, g + i, levelPushed.levelCycle, levelPushed.verticalCycle});
+      const LevelCycleAndLoopPolygons loopPushed =
+          levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
+      visit({g + i, p, loopPushed.verticalCycle, loopPushed.levelCycle});
     }
   }
 }
