@@ -343,7 +343,25 @@ void ReebGraphBuilder::ContractNode(int v) {
   arcInterior_[down] = kNoIndex;
 }
 
+void ReebGraphBuilder::CheckNoPathLeft() const {
+  // Only an edge still waiting for a triangle (of an open mesh, or of a
+  // mesh streamed in part) may keep its path; once none does, every
+  // position must be gone with the paths.
+  bool pathLeft = false;
+  for (int e = 0; e < int(edgeHeads_.size()); ++e) {
+    if (!edgeHeads_[e].HasPath()) continue;
+    if (IsEdgeComplete(e))
+      throw FatalError({"ERROR: Reeb graph: complete edge " + std::to_string(e) + " still carries a path"},
+                       kExitInternal);
+    pathLeft = true;
+  }
+  if (!pathLeft && positionCount_ != 0)
+    throw FatalError({"ERROR: Reeb graph: " + std::to_string(positionCount_) + " path positions left without a path"},
+                     kExitInternal);
+}
+
 void ReebGraphBuilder::Finish() {
+  CheckNoPathLeft();
   const std::vector<ReebArc> old = std::move(graph_.arcs);
   std::vector<ReebArc>& arcs = graph_.arcs;
   arcs.clear();

@@ -54,14 +54,9 @@ class ReebGraphBuilder {
   /// Hands the graph its final arcs: the live arcs in creation order, each
   /// one expanded into the chain through its interior vertices from the
   /// bottom up. Call once, after the last triangle; the builder is spent.
+  /// Throws FatalError (kExitInternal) when a complete edge still carries a
+  /// path, or path positions are left although no edge carries a path.
   void Finish();
-
-  /// Number of positions on all paths still alive (0 once every edge of a
-  /// closed mesh is complete).
-  int PositionCount() const { return positionCount_; }
-
-  /// True while edge e carries a path.
-  bool EdgeHasPath(int e) const { return edgeHeads_[e].HasPath(); }
 
  private:
   void InitReebNodes(int nTotSize);
@@ -85,6 +80,8 @@ class ReebGraphBuilder {
 
   bool IsBelow(int u, int v) const { return loomik::IsBelow(height_, u, v); }
   bool IsEdgeComplete(int e) const;
+  /// Throws as Finish does when a path outlived its edge.
+  void CheckNoPathLeft() const;
   /// Moves path (a, t) one step down; both become kNoIndex past the bottom.
   void Advance(int& a, int& t) const {
     t = positions_[t].next;
