@@ -4,7 +4,6 @@
 // from a Reeb graph, kept apart from the graph it reads.
 
 #include <iosfwd>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -26,8 +25,6 @@ struct LoopBasis {
   std::vector<int> vertexSimplifiedArc;
   /// Chains of Reeb arcs between critical nodes; arc k carries label k + 1.
   std::vector<SimplifiedArc> simplifiedArcs;
-  std::set<int> criticalNodes;  ///< every end node of a simplified arc
-  int lowestNode = -1;          ///< a minimum of least height
   /// Per vertical loop: (highest node of the loop, its base node).
   std::vector<std::pair<int, int>> criticalPairing;
   /// The g vertical loops, ordered by the height of their base node.

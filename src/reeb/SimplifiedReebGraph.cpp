@@ -23,7 +23,6 @@ void ClassifyEndNode(const ReebGraph& graph, LoopBasis& basis, int node) {
     basis.nodeType[node] = kMaximum;
   } else if (up + down == 1 && up == 1) {
     basis.nodeType[node] = kMinimum;
-    if (basis.lowestNode < 0 || graph.Height(basis.lowestNode) > graph.Height(node)) basis.lowestNode = node;
   }
 }
 
@@ -55,8 +54,6 @@ LoopBasis SimplifyReebGraph(const ReebGraph& graph) {
   basis.arcLabel.assign(graph.arcs.size(), 0);
   basis.nodeType.assign(graph.nodes.size(), kUnclassified);
   basis.vertexSimplifiedArc.assign(graph.surface->vertices.size(), -1);
-  // Found among the minima only: vertex 0 may be a vertex no triangle uses.
-  basis.lowestNode = -1;
   int label = 1;
   for (int arc = 0; arc < int(graph.arcs.size()); ++arc) {
     if (basis.arcLabel[arc] != 0) continue;
@@ -70,8 +67,6 @@ LoopBasis SimplifyReebGraph(const ReebGraph& graph) {
     simplified.upperNode = node1;
     simplified.label = label;
     basis.simplifiedArcs.push_back(simplified);
-    basis.criticalNodes.insert(node0);
-    basis.criticalNodes.insert(node1);
     ++label;
   }
   return basis;

@@ -84,7 +84,6 @@ TEST_P(LoopBasisOnSurfaces, LabelsAndVertexMappingAgree) {
     EXPECT_TRUE(g.IsBelow(arc.lowerNode, arc.upperNode));
     EXPECT_EQ(basis.vertexSimplifiedArc[arc.lowerNode], 0);
     EXPECT_EQ(basis.vertexSimplifiedArc[arc.upperNode], 0);
-    EXPECT_EQ(basis.criticalNodes.count(arc.lowerNode), 1u);
   }
   for (int a = 0; a < int(g.arcs.size()); ++a) {
     const ReebArc& arc = g.arcs[a];
@@ -96,9 +95,11 @@ TEST_P(LoopBasisOnSurfaces, LabelsAndVertexMappingAgree) {
       EXPECT_TRUE(m == label || m == 0) << "node " << end;
     }
   }
+  int lowest = -1;  // the lowest vertex that some triangle uses
   for (int v = 0; v < int(g.nodes.size()); ++v) {
     const ReebNode& node = g.nodes[v];
     const int m = basis.vertexSimplifiedArc[v];
+    if (node.upArcs.size + node.downArcs.size != 0 && (lowest < 0 || g.IsBelow(v, lowest))) lowest = v;
     if (node.upArcs.size + node.downArcs.size == 0) {  // a vertex no triangle uses
       EXPECT_EQ(m, -1) << "vertex " << v;
       EXPECT_EQ(basis.nodeType[v], kUnclassified) << "vertex " << v;
@@ -114,7 +115,8 @@ TEST_P(LoopBasisOnSurfaces, LabelsAndVertexMappingAgree) {
       EXPECT_NE(basis.nodeType[v], kUnclassified) << "vertex " << v;
     }
   }
-  EXPECT_EQ(basis.nodeType[basis.lowestNode], kMinimum);
+  ASSERT_GE(lowest, 0);
+  EXPECT_EQ(basis.nodeType[lowest], kMinimum);
 }
 
 TEST_P(LoopBasisOnSurfaces, LevelSetsAreClosedAndLieOnCrossingEdges) {
@@ -305,8 +307,8 @@ TEST(ComputeLoopBasis, LoopWithoutUpForkingBaseStopsWithStatus2) {
   testing::ExpectFatal([&] { ComputeLoopBasis(g, console); }, {"NOT a upforking node"}, kExitLoopBasis);
   // Node 0 ends both simplified arcs and stays unclassified.
   const LoopBasis simplified = SimplifyReebGraph(g);
-  EXPECT_EQ(simplified.simplifiedArcs.size(), 2u);
-  EXPECT_EQ(simplified.criticalNodes.count(0), 1u);
+  ASSERT_EQ(simplified.simplifiedArcs.size(), 2u);
+  for (const SimplifiedArc& arc : simplified.simplifiedArcs) EXPECT_EQ(arc.lowerNode, 0);
   EXPECT_EQ(simplified.nodeType[0], kUnclassified);
 }
 
