@@ -69,13 +69,13 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
   const std::vector<SimplifiedArc>& arcs = basis.simplifiedArcs;
   const Vector3& dir = graph.heightDirection;
   const int g = int(loops.size());
-  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths, console);
+  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths);
 
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.levelSetArcs[i];
     const Polygon& levelCycle = paths.levelSets[i];
     const LevelArcCrossing crossing = levelCycleAndArc.Cross(levelCycle, paths.levelSetPointTypes[i], levelArcIdx,
-                                                             paths.offsetArcPathPointTypes[levelArcIdx]);
+                                                             paths.offsetArcPathPointTypes[levelArcIdx], console);
     const bool ownVerticalType = loops[i].pathType != 0;
     const double levelSetValue = levelCycle.points.front() * dir;
 

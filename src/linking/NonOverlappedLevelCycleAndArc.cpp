@@ -48,14 +48,14 @@ int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
 
 NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                                              const std::vector<SimplifiedArc>& arcs,
-                                                             const std::vector<Polygon>& arcOnMesh,
-                                                             std::ostream& console)
-    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh), console_(console) {}
+                                                             const std::vector<Polygon>& arcOnMesh)
+    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh) {}
 
 LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
                                                       const std::vector<PointType>& levelCyclePointTypes,
                                                       int levelArc,
-                                                      const std::vector<PointType>& arcPointTypes) const {
+                                                      const std::vector<PointType>& arcPointTypes,
+                                                      std::ostream& console) const {
   LevelArcCrossing crossing;
   crossing.levelArc = levelArc;
   crossing.levelCycle = levelCycle;
@@ -81,7 +81,7 @@ LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
       pointPositionInArcVector = t;
     }
   }
-  if (crossings != 1) console_ << "MORE than one intersection between level set and arc" << std::endl;
+  if (crossings != 1) console << "MORE than one intersection between level set and arc" << std::endl;
 
   // The first level cycle segment that meets it.
   StepMeeting meeting;

@@ -50,23 +50,22 @@ struct LevelCycleAndLoopPolygons {
 class NonOverlappedLevelCycleAndArc {
  public:
   /// The mesh (with its triangle normals), the height direction, the
-  /// simplified arcs and one path per arc (arcOnMesh); warnings go to
-  /// console. All but the direction are referenced, not copied.
+  /// simplified arcs and one path per arc (arcOnMesh). All but the direction
+  /// are referenced, not copied.
   NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
-                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh,
-                                std::ostream& console);
+                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh);
 
   /// Finds the common point of the level cycle (with its point types) and
   /// the path of its level arc levelArc (point types arcPointTypes), and
   /// inserts it into copies of both, with the surface normal there and the
   /// push bound translateScale. Prints "MORE than one intersection between
-  /// level set and arc" when the level arc's path does not cross the level
+  /// level set and arc" to console when the level arc's path does not cross the level
   /// exactly once downwards. Throws FatalError when no level cycle segment
   /// meets the crossing segment ("NO INTERSECTION EXISTENCE", status
   /// kExitInternal) or the common point is a point of the path
   /// ("arcDuplicate ", status kExitLinking).
   LevelArcCrossing Cross(const Polygon& levelCycle, const std::vector<PointType>& levelCyclePointTypes, int levelArc,
-                         const std::vector<PointType>& arcPointTypes) const;
+                         const std::vector<PointType>& arcPointTypes, std::ostream& console) const;
 
   /// The polygons of the crossing's level cycle and of vertical loop `loop`:
   /// the common point of one of them (the level cycle when pushLevelCycle,
@@ -97,7 +96,6 @@ class NonOverlappedLevelCycleAndArc {
   const Vector3 heightDirection_;
   const std::vector<SimplifiedArc>& arcs_;
   const std::vector<Polygon>& arcOnMesh_;
-  std::ostream& console_;
 };
 
 }  // namespace loomik

@@ -45,7 +45,7 @@ class LevelCycleAndArc : public OctahedronPaths {
 
   /// Finds the common point of the level cycle and arc levelArc.
   void Intersect(int levelArc, bool ownType = false) {
-    crossing = computer.Cross(level, levelTypes, levelArc, types[levelArc]);
+    crossing = computer.Cross(level, levelTypes, levelArc, types[levelArc], console);
     ownVerticalType = ownType;
   }
   /// The two output polygons for `loop`, every arc reaching the level.
@@ -62,7 +62,7 @@ class LevelCycleAndArc : public OctahedronPaths {
   LevelArcCrossing crossing;
   bool ownVerticalType = false;
   LevelCycleAndLoopPolygons out;
-  NonOverlappedLevelCycleAndArc computer{mesh(), Vector3(0, 0, 1), arcs, paths, console};
+  NonOverlappedLevelCycleAndArc computer{mesh(), Vector3(0, 0, 1), arcs, paths};
 };
 
 TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
