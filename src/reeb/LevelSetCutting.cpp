@@ -40,24 +40,24 @@ Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type, 
 
 }  // namespace
 
-bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int target_arc_idx, int nReebNode_0,
-                           int nReebNode_1, int inEdgeIdx, bool special) {
+bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int targetLabel, int node0,
+                           int node1, int edgeIndex, bool special) {
   const Surface& mesh = *graph.surface;
   const std::vector<int>& map = basis.vertexSimplifiedArc;
-  const SimplifiedArc& arc = basis.simplifiedArcs[target_arc_idx - 1];
+  const SimplifiedArc& arc = basis.simplifiedArcs[targetLabel - 1];
   const int low = arc.lowerNode, high = arc.upperNode;
   auto insideRange = [&](int x) { return graph.IsBelow(low, x) && graph.IsBelow(x, high); };
 
-  const int a = mesh.edges[inEdgeIdx].v0, b = mesh.edges[inEdgeIdx].v1;
-  if (map[a] == target_arc_idx || map[b] == target_arc_idx) return true;
+  const int a = mesh.edges[edgeIndex].v0, b = mesh.edges[edgeIndex].v1;
+  if (map[a] == targetLabel || map[b] == targetLabel) return true;
   if (insideRange(a) || insideRange(b)) return false;
 
   if (map[a] == 0 && map[b] == 0) {
-    const bool zeroBelow = graph.IsBelow(nReebNode_0, nReebNode_1);
-    const int lo = zeroBelow ? nReebNode_0 : nReebNode_1, hi = zeroBelow ? nReebNode_1 : nReebNode_0;
+    const bool zeroBelow = graph.IsBelow(node0, node1);
+    const int lo = zeroBelow ? node0 : node1, hi = zeroBelow ? node1 : node0;
     for (int reebArc : graph.UpArcs(lo)) {
       if (graph.arcs[reebArc].upperNode == hi) {
-        if (basis.arcLabel[reebArc] >= 0) return basis.arcLabel[reebArc] == target_arc_idx;
+        if (basis.arcLabel[reebArc] >= 0) return basis.arcLabel[reebArc] == targetLabel;
         break;
       }
     }
@@ -65,10 +65,10 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
 
   // Walk the band of edges that span the whole height range of the arc until
   // a triangle shows a vertex strictly inside the range: its label decides.
-  bool reach_low_ver = nReebNode_0 == low || nReebNode_1 == low;
-  bool reach_high_ver = nReebNode_0 == high || nReebNode_1 == high;
-  std::deque<int> queue{inEdgeIdx};
-  std::unordered_set<int> visited{inEdgeIdx};
+  bool reachedLow = node0 == low || node1 == low;
+  bool reachedHigh = node0 == high || node1 == high;
+  std::deque<int> queue{edgeIndex};
+  std::unordered_set<int> visited{edgeIndex};
   while (!queue.empty()) {
     const int f = queue.front();
     queue.pop_front();
@@ -80,15 +80,15 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
       const int opp = mesh.OppositeVertex(t, f);
       if (special) {
         if (opp == high) {
-          if (reach_low_ver) return true;
-          reach_high_ver = true;
+          if (reachedLow) return true;
+          reachedHigh = true;
         }
         if (opp == low) {
-          if (reach_high_ver) return true;
-          reach_low_ver = true;
+          if (reachedHigh) return true;
+          reachedLow = true;
         }
       }
-      if (insideRange(opp)) return map[opp] == target_arc_idx;
+      if (insideRange(opp)) return map[opp] == targetLabel;
       const bool aboveHigh = opp == high || graph.IsBelow(high, opp);
       const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
       if (next >= 0 && visited.insert(next).second) queue.push_back(next);
@@ -97,9 +97,9 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
   return false;
 }
 
-void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& retPlg,
-                                         std::vector<PointType>& retPair, int edgeIndex, double L, int levelSetIndex,
-                                         int targetArcIdx, bool special_case, std::ostream& console) {
+void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
+                                         std::vector<PointType>& pointTypes, int edgeIndex, double L, int levelSetIndex,
+                                         int targetArcIdx, bool special, std::ostream& console) {
   const Surface& mesh = *graph.surface;
   auto crosses = [&](int e) {
     const double h0 = graph.Height(mesh.edges[e].v0), h1 = graph.Height(mesh.edges[e].v1);
@@ -110,11 +110,11 @@ void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis
     return (a <= levelSetIndex && levelSetIndex <= b) || (b <= levelSetIndex && levelSetIndex <= a);
   };
 
-  const std::size_t first = retPlg.points.size();
+  const std::size_t first = polygon.points.size();
   PointType type;
   Vector3 point = CrossingPoint(graph, edgeIndex, L, type, console);
-  retPlg.points.push_back(point);
-  retPair.push_back(type);
+  polygon.points.push_back(point);
+  pointTypes.push_back(type);
 
   const bool flat = graph.Height(mesh.edges[edgeIndex].v0) == graph.Height(mesh.edges[edgeIndex].v1);
   if (flat) console << "equal level height" << std::endl;
@@ -158,60 +158,60 @@ void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis
                         "--- in triangle " + std::to_string(incidentTri)},
                        kExitInternal);
     if (!flat && !LevelSetCrossingOnArc(graph, basis, targetArcIdx, mesh.edges[refEdge].v0, mesh.edges[refEdge].v1,
-                                        refEdge, special_case))
+                                        refEdge, special))
       console << "not level set edge" << std::endl;
 
     incidentTri = TriangleAcross(mesh, refEdge, incidentTri);
     if (incidentTri == terminationTriId) break;
     if (incidentTri < 0)
       throw FatalError({"LEVEL SET WALK STUCK : the level set runs off the mesh"}, kExitInternal);
-    retPlg.points.push_back(point);
-    retPair.push_back(type);
+    polygon.points.push_back(point);
+    pointTypes.push_back(type);
   }
-  retPlg.points.push_back(retPlg.points[first]);
-  retPair.push_back(retPair[first]);
+  polygon.points.push_back(polygon.points[first]);
+  pointTypes.push_back(pointTypes[first]);
 }
 
-void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& retPly,
-                               std::vector<PointType>& retPtType, const SimplifiedArc& inArc, double L,
+void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
+                               std::vector<PointType>& pointTypes, const SimplifiedArc& simplifiedArc, double L,
                                std::ostream& console) {
   const Surface& mesh = *graph.surface;
   const std::vector<ReebNode>& nodes = graph.nodes;
   const std::vector<ReebArc>& arcs = graph.arcs;
   const std::vector<int>& map = basis.vertexSimplifiedArc;
-  const int node0 = inArc.lowerNode, node1 = inArc.upperNode;
+  const int node0 = simplifiedArc.lowerNode, node1 = simplifiedArc.upperNode;
   const int low = nodes[node0].vertex;
-  const int label = inArc.label;
+  const int label = simplifiedArc.label;
   auto trace = [&](int edge, int levelSetIndex, bool special) {
-    TraceLevelSetFromEdgeWithPointTypes(graph, basis, retPly, retPtType, edge, L, levelSetIndex, label, special,
+    TraceLevelSetFromEdgeWithPointTypes(graph, basis, polygon, pointTypes, edge, L, levelSetIndex, label, special,
                                         console);
   };
 
   // Of two straight twins, each has its own side of the lower vertex, and
   // every edge going up there crosses every level of the arc.
-  const std::vector<int> twinSide = StraightTwinSideEdges(graph, basis, inArc);
+  const std::vector<int> twinSide = StraightTwinSideEdges(graph, basis, simplifiedArc);
   if (!twinSide.empty()) {
     trace(twinSide.front(), low, true);
     return;
   }
 
   // The arc may be a single mesh edge between its two critical vertices.
-  int nArcAsEdge = -1;
+  int arcAsEdge = -1;
   for (int e : mesh.vertices[low].adjEdges) {
     if (OtherEnd(mesh.edges[e], low) == nodes[node1].vertex) {
-      nArcAsEdge = e;
+      arcAsEdge = e;
       break;
     }
   }
-  const bool special_case_no_between_pts = IsStraightArc(graph, basis, inArc);
+  const bool straight = IsStraightArc(graph, basis, simplifiedArc);
 
-  if (nArcAsEdge >= 0) {
-    if (special_case_no_between_pts) {
-      trace(nArcAsEdge, low, true);
+  if (arcAsEdge >= 0) {
+    if (straight) {
+      trace(arcAsEdge, low, true);
       return;
     }
-    if (LevelSetCrossingOnArc(graph, basis, label, node0, node1, nArcAsEdge, false)) {
-      trace(nArcAsEdge, low, false);
+    if (LevelSetCrossingOnArc(graph, basis, label, node0, node1, arcAsEdge, false)) {
+      trace(arcAsEdge, low, false);
       return;
     }
   }
@@ -237,8 +237,8 @@ void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, P
     const int o = OtherEnd(mesh.edges[e], hv);
     if (graph.Height(o) > L) continue;
     if (map[o] == label || map[hv] == label ||
-        LevelSetCrossingOnArc(graph, basis, label, hv, o, e, special_case_no_between_pts)) {
-      trace(e, hv, special_case_no_between_pts);
+        LevelSetCrossingOnArc(graph, basis, label, hv, o, e, straight)) {
+      trace(e, hv, straight);
       return;
     }
   }
@@ -254,10 +254,10 @@ double LevelClearOfVertices(const std::vector<double>& sortedVertexHeights, doub
   return (nudged > L && nudged < *above) ? nudged : L;
 }
 
-void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& retPly, const SimplifiedArc& inArc,
+void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon, const SimplifiedArc& simplifiedArc,
                  double levelSetValue, std::ostream& console) {
   std::vector<PointType> types;
-  CutLevelSetWithPointTypes(graph, basis, retPly, types, inArc, levelSetValue, console);
+  CutLevelSetWithPointTypes(graph, basis, polygon, types, simplifiedArc, levelSetValue, console);
 }
 
 }  // namespace loomik

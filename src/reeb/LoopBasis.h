@@ -53,30 +53,30 @@ int DetermineVerticalLoopType(const ReebGraph& graph, const LoopBasis& basis, in
 
 // Level sets of a simplified arc (closed polygons through mesh edges).
 
-/// Appends to retPly the component of the level set {h = levelSetValue}
-/// that belongs to simplified arc inArc (for one of two straight twins, the
+/// Appends to polygon the component of the level set {h = levelSetValue}
+/// that belongs to simplifiedArc (for one of two straight twins, the
 /// one on its side, see StraightTwins.h); warnings go to console. Throws
 /// FatalError when no mesh edge of the arc crosses the level, the walk
 /// cannot be completed, or two straight twins cannot be told apart.
-void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& retPly, const SimplifiedArc& inArc,
+void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon, const SimplifiedArc& simplifiedArc,
                  double levelSetValue, std::ostream& console);
 /// The same, also recording one point type per point: a vertex point at a
 /// vertex, an edge point inside an edge.
-void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& retPly,
-                               std::vector<PointType>& retPtType, const SimplifiedArc& inArc, double levelSetValue,
-                               std::ostream& console);
+void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
+                               std::vector<PointType>& pointTypes, const SimplifiedArc& simplifiedArc,
+                               double levelSetValue, std::ostream& console);
 /// Traces the level-set polygon from edge edgeIndex across the triangles
 /// until it returns to its start triangle, then closes it, recording one
 /// point type per point.
-void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& retPlg,
-                                         std::vector<PointType>& retPair, int edgeIndex, double levelSetValue,
-                                         int levelSetIndex, int targetArcIdx, bool special_case,
+void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
+                                         std::vector<PointType>& pointTypes, int edgeIndex, double levelSetValue,
+                                         int levelSetIndex, int targetArcIdx, bool special,
                                          std::ostream& console);
-/// Whether the level-set crossing of mesh edge inEdgeIdx belongs to the
-/// simplified arc labelled target_arc_idx; nReebNode_0 and nReebNode_1 are
+/// Whether the level-set crossing of mesh edge edgeIndex belongs to the
+/// simplified arc labelled targetLabel; node0 and node1 are
 /// the edge's ends as the caller sees them.
-bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int target_arc_idx, int nReebNode_0,
-                           int nReebNode_1, int inEdgeIdx, bool special_case_no_points_between_two_crit_pts);
+bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int targetLabel, int node0,
+                           int node1, int edgeIndex, bool special);
 
 /// L itself when no height in sortedHeights (increasing) is L; otherwise a
 /// level halfway between L and the next height above it. A level through a

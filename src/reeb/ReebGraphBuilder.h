@@ -59,17 +59,17 @@ class ReebGraphBuilder {
   void Finish();
 
  private:
-  void InitReebNodes(int nTotSize);
+  void InitReebNodes(int nodeCount);
   void AddMeshTriangle(int v0, double f0, int v1, double f1, int v2, double f2, int e01, int e12,
                        int e02);
-  void CreateArc(int N0, int N1, int eId);
+  void CreateArc(int lowerNode, int upperNode, int eId);
   /// Glues the paths of a triangle's long edge e0 (N0 to N2), e1 (N1 to N2)
   /// and e2 (N0 to N1), for its vertices N0 < N1 < N2 in the height order.
   void MergePaths(int e0, int e1, int e2);
-  void GlueByMergeSorting(int& a0_in, int& travE0, int a1, int travE1);
-  void MergeSameSpanArcs(int a_keep, int a_gone);
-  void MergeArcs(int a_high, int a_low);
-  void DeleteArc(int a_del);
+  void GlueByMergeSorting(int& arc0, int& travE0, int a1, int travE1);
+  void MergeSameSpanArcs(int keptArc, int goneArc);
+  void MergeArcs(int highArc, int lowArc);
+  void DeleteArc(int arcIndex);
   void DeleteArcListNodeForEdge(int eid);
   void ContractRegularNodes();
   void ContractNode(int v);

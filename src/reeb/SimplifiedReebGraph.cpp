@@ -28,10 +28,10 @@ void ClassifyEndNode(const ReebGraph& graph, LoopBasis& basis, int node) {
 
 bool IsRegular(const ReebNode& n) { return n.upArcs.size == 1 && n.downArcs.size == 1; }
 
-/// Walks from arc inArc through regular nodes, up or down, labelling the arcs
+/// Walks from arc startArc through regular nodes, up or down, labelling the arcs
 /// and vertices passed, and returns the first non-regular node (classified).
-int WalkThroughRegularNodes(const ReebGraph& graph, LoopBasis& basis, int inArc, int label, bool up) {
-  int node = up ? graph.arcs[inArc].upperNode : graph.arcs[inArc].lowerNode;
+int WalkThroughRegularNodes(const ReebGraph& graph, LoopBasis& basis, int startArc, int label, bool up) {
+  int node = up ? graph.arcs[startArc].upperNode : graph.arcs[startArc].lowerNode;
   // Heights change monotonically along the walk, so it passes every node at
   // most once; more steps mean a cycle in a broken graph.
   for (std::size_t steps = 0; IsRegular(graph.nodes[node]); ++steps) {
@@ -90,24 +90,24 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
     maxGraph.AddEdgeW(i, j, arc.label - 1, float(graph.Height(arc.lowerNode)));
   }
 
-  std::vector<GraphArc> max_spanning_tree, non_tree_edges;
-  maxGraph.KruskalAlg(max_spanning_tree, non_tree_edges);
-  SpanningGraph span_tree;
-  span_tree.InitNodes(int(maxGraph.nodes.size()));
-  for (const GraphArc& arc : max_spanning_tree) span_tree.AddEdge(arc.second.first, arc.second.second, arc.first);
+  std::vector<GraphArc> treeArcs, nonTreeArcs;
+  maxGraph.KruskalAlg(treeArcs, nonTreeArcs);
+  SpanningGraph tree;
+  tree.InitNodes(int(maxGraph.nodes.size()));
+  for (const GraphArc& arc : treeArcs) tree.AddEdge(arc.second.first, arc.second.second, arc.first);
 
   // Non-tree arcs by the height (as float) of their lower end, then by index.
   std::set<std::pair<float, int>> sortedNonTreeEdges;
   std::set<int> critNodesCounter;
-  for (int n = 0; n < int(non_tree_edges.size()); ++n) {
-    const int lowNodeId = non_tree_edges[n].second.first;
+  for (int n = 0; n < int(nonTreeArcs.size()); ++n) {
+    const int lowNodeId = nonTreeArcs[n].second.first;
     const int reebNodeIndex = maxGraph.nodes[lowNodeId].nIndexInReebGraph;
     if (basis.nodeType[reebNodeIndex] != kUpFork)
       throw FatalError({"NOT a upforking node"}, kExitLoopBasis);
     sortedNonTreeEdges.emplace(float(graph.Height(reebNodeIndex)), n);
     critNodesCounter.insert(lowNodeId);
   }
-  if (non_tree_edges.size() != critNodesCounter.size()) throw FatalError({"common lowest base pt"}, kExitInternal);
+  if (nonTreeArcs.size() != critNodesCounter.size()) throw FatalError({"common lowest base pt"}, kExitInternal);
 
   auto reebNodeOf = [&](int graphNode) { return maxGraph.nodes[graphNode].nIndexInReebGraph; };
   // Every vertex height in increasing order, for the levels of the types.
@@ -118,9 +118,9 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
   }
   std::vector<int> parents;
   for (const auto& entry : sortedNonTreeEdges) {
-    const GraphArc& nonTree = non_tree_edges[entry.second];
+    const GraphArc& nonTree = nonTreeArcs[entry.second];
     const int i = nonTree.second.first, j = nonTree.second.second;
-    span_tree.BreathFirstSearch(j, parents);
+    tree.BreathFirstSearch(j, parents);
     std::vector<int> path;
     for (int v = i; v != -1; v = parents[v]) path.push_back(v);
     if (path.size() == 1) throw FatalError({"isolated points "}, kExitLoopBasis);
@@ -137,7 +137,7 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
     };
     for (std::size_t t = 0; t + 1 < path.size(); ++t) {
       appendNode(reebNodeOf(path[t]));
-      loop.arcs.push_back(span_tree.ArcId(path[t], path[t + 1]));
+      loop.arcs.push_back(tree.ArcId(path[t], path[t + 1]));
     }
     appendNode(reebNodeOf(path.back()));
     loop.arcs.push_back(nonTree.first);
