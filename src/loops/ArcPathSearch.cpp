@@ -92,12 +92,12 @@ ArcPathTypes TraceArcPath(const ReebGraph& graph, const LoopBasis& basis, int ar
   return result;
 }
 
-std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& inSimplifiedArc,
+std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& simplifiedArc,
                                             bool special) {
   const Surface& mesh = *graph.surface;
   const std::vector<int>& map = basis.vertexSimplifiedArc;
-  const int low = inSimplifiedArc.lowerNode, high = inSimplifiedArc.upperNode;
-  const int label = inSimplifiedArc.label;
+  const int low = simplifiedArc.lowerNode, high = simplifiedArc.upperNode;
+  const int label = simplifiedArc.label;
   std::deque<int> starts;
   for (int e : mesh.vertices[low].adjEdges) {
     const int o = OtherEnd(mesh.edges[e], low);
@@ -106,7 +106,7 @@ std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBa
                                               : LevelSetCrossingOnArc(graph, basis, label, low, o, e, special);
     if (owned) starts.push_back(e);
   }
-  return SearchFromStartEdges(graph, basis, inSimplifiedArc, special, std::move(starts));
+  return SearchFromStartEdges(graph, basis, simplifiedArc, special, std::move(starts));
 }
 
 }  // namespace loomik

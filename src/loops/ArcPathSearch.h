@@ -36,7 +36,7 @@ ArcPathTypes TraceArcPath(const ReebGraph& graph, const LoopBasis& basis, int ar
 /// `special` marks an arc that is a single Reeb arc. Throws FatalError
 /// (status 6) when no edge at the lower vertex starts the search or the
 /// search ends without reaching the upper vertex.
-std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& inSimplifiedArc,
+std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& simplifiedArc,
                                             bool special);
 
 }  // namespace loomik

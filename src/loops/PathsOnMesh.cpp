@@ -28,10 +28,10 @@ ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph, const LoopBasis& basis, std
   for (const ReebLoop& loop : basis.verticalLoops)
     essentialArcs.insert(loop.arcs.begin(), loop.arcs.end());
 
-  std::vector<bool> special_flag_for_arcs(arcs, false);
+  std::vector<bool> specialArcs(arcs, false);
   for (int arc : essentialArcs) {
     ArcPathTypes traced = TraceArcPath(graph, basis, arc);
-    special_flag_for_arcs[arc] = traced.special;
+    specialArcs[arc] = traced.special;
     const SimplifiedArc& simplified = basis.simplifiedArcs[arc];
     PathAndOffset points = ParallelPathWithPointTypes(
         graph, traced.types, simplified.lowerNode, simplified.upperNode);
@@ -43,7 +43,7 @@ ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph, const LoopBasis& basis, std
     paths.arcPathPointTypes[arc] = std::move(traced.types);
   }
 
-  CutHorizontalLoops(graph, basis, special_flag_for_arcs, paths, console);
+  CutHorizontalLoops(graph, basis, specialArcs, paths, console);
   SeparatePathsAlongSharedEdges(mesh, paths);
   return paths;
 }
