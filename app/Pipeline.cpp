@@ -100,7 +100,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                      OriginalVertexCount(run), run.fileTriangleCount, ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
-    RunRecord record{options.InputFileName, run.seed, run.direction, run.genus, run.stageTimes,
+    RunRecord record{options.inputFileName, run.seed, run.direction, run.genus, run.stageTimes,
                      run.tightening, std::nullopt};
     if (run.repair) record.repair = run.repair->log;
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
@@ -294,7 +294,7 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
-    InputSurface input = SurfaceFromArrays(arrays, options.InputFileName, kEnlargeFactor, console);
+    InputSurface input = SurfaceFromArrays(arrays, options.inputFileName, kEnlargeFactor, console);
     run.mesh = std::move(input.mesh);
     run.extraVertices = std::move(input.extraVertices);
     run.fileTriangleCount = input.fileTriangleCount;
@@ -302,7 +302,7 @@ void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineR
     if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
-    run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.InputFileName));
+    run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.inputFileName));
     // The stages that depend on the height direction see triangles with
     // collinear corners widened; the vertex, edge and triangle ids stay the
     // input's. Built once: every attempt reads the same copy.
@@ -365,7 +365,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
   {
     // The arrays go once the surface is built.
     const auto start = std::chrono::steady_clock::now();
-    MeshArrays arrays = ReadMeshFile(options.InputFileName, kEnlargeFactor, console);
+    MeshArrays arrays = ReadMeshFile(options.inputFileName, kEnlargeFactor, console);
     const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
     BuildSurface(arrays, options, run, console);
     // Reading the file is part of the input stage.

@@ -79,7 +79,7 @@ struct LoopsResult {
 };
 
 /// Runs the pipeline on a mesh given as arrays, with options.seed,
-/// attempts, threads and tight (options.InputFileName names the mesh in
+/// attempts, threads and tight (options.inputFileName names the mesh in
 /// messages; the output options are not read), and returns the loops; writes
 /// no file. Progress lines, timings and the loop summary go to console. A
 /// genus-0 surface gives a result of genus 0 without loops. Re-entrant: the

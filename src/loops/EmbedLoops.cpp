@@ -23,15 +23,15 @@ const std::vector<PointType>& PathTypes(const ArcPathsOnMesh& paths, int arc) {
 ArcWalkState InitialSide(const Surface& mesh, const MapLoopsBackToMeshLevelSetAndArc& walker, int base,
                          const SimplifiedArc& arc, const std::vector<PointType>& T) {
   ArcWalkState state;
-  state.current_active_vertex = base;
+  state.currentVertex = base;
   if (T.size() == 2) {
     const int edge = mesh.EdgeIndex(T[0].id, T[1].id).first;
-    state.nTriangleIdForOrientation = mesh.edges[edge].adjTriangles[0];
-    const int x = mesh.OppositeVertex(state.nTriangleIdForOrientation, edge);
+    state.orientationTriangle = mesh.edges[edge].adjTriangles[0];
+    const int x = mesh.OppositeVertex(state.orientationTriangle, edge);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
   } else {
     const int e = base == arc.lowerNode ? T[T.size() - 2].id : T[1].id;
-    state.nTriangleIdForOrientation = TriangleWithVertex(mesh, e, base);
+    state.orientationTriangle = TriangleWithVertex(mesh, e, base);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.edges[e].v0, e);
   }
   return state;

@@ -23,9 +23,9 @@ struct EdgeWalk {
 /// Where a walk along the arcs of a vertical loop stands, and on which side
 /// of the loop it runs.
 struct ArcWalkState {
-  int current_active_vertex = -1;      ///< the vertex the walk stands on
+  int currentVertex = -1;      ///< the vertex the walk stands on
   int refEdge = -1;                    ///< a mesh edge through that vertex
-  int nTriangleIdForOrientation = -1;  ///< a triangle holding refEdge, on the walk's side
+  int orientationTriangle = -1;  ///< a triangle holding refEdge, on the walk's side
 };
 
 /// The walking steps, on one mesh.

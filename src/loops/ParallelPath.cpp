@@ -45,8 +45,8 @@ PathAndOffset ParallelPathWithPointTypes(
     const int e = types[k].id;
     const RepresentativePoints points =
         RepresentativePointsOnEdge(graph, lowIndexOnMesh, highIndexOnMesh, e, dirVertex);
-    out.path.points.push_back(points.repPt_org);
-    out.offset.points.push_back(points.repPt_dir);
+    out.path.points.push_back(points.pathPoint);
+    out.offset.points.push_back(points.twinPoint);
     if (k + 2 < n) {
       const MeshEdge& next = mesh.edges[types[k + 1].id];
       const int shared = SharedVertex(next, mesh.edges[e]);

@@ -14,8 +14,8 @@ namespace loomik {
 
 /// The two points placed on one crossed edge.
 struct RepresentativePoints {
-  Vector3 repPt_org;  ///< the path's point
-  Vector3 repPt_dir;  ///< the twin's point, the one nearer to the side vertex
+  Vector3 pathPoint;  ///< the path's point
+  Vector3 twinPoint;  ///< the twin's point, the one nearer to the side vertex
 };
 
 /// The points on edge eid of the path of an arc from lowVertexOnMesh up to

@@ -101,7 +101,7 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
   std::set<int> critNodesCounter;
   for (int n = 0; n < int(nonTreeArcs.size()); ++n) {
     const int lowNodeId = nonTreeArcs[n].second.first;
-    const int reebNodeIndex = maxGraph.nodes[lowNodeId].nIndexInReebGraph;
+    const int reebNodeIndex = maxGraph.nodes[lowNodeId].reebNode;
     if (basis.nodeType[reebNodeIndex] != kUpFork)
       throw FatalError({"NOT a upforking node"}, kExitLoopBasis);
     sortedNonTreeEdges.emplace(float(graph.Height(reebNodeIndex)), n);
@@ -109,7 +109,7 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
   }
   if (nonTreeArcs.size() != critNodesCounter.size()) throw FatalError({"common lowest base pt"}, kExitInternal);
 
-  auto reebNodeOf = [&](int graphNode) { return maxGraph.nodes[graphNode].nIndexInReebGraph; };
+  auto reebNodeOf = [&](int graphNode) { return maxGraph.nodes[graphNode].reebNode; };
   // Every vertex height in increasing order, for the levels of the types.
   std::vector<double> sortedHeights;
   if (!sortedNonTreeEdges.empty()) {

@@ -40,14 +40,14 @@ void SiftDown(std::vector<WeightedArc>& heap, std::ptrdiff_t hole, std::ptrdiff_
 
 void SpanningGraph::AddNode(int reebNode) {
   SpanningGraphNode node;
-  node.nIndexInReebGraph = reebNode;
+  node.reebNode = reebNode;
   nodes.push_back(node);
 }
 
 void SpanningGraph::InitNodes(int n) {
   for (int i = 0; i < n; ++i) {
     SpanningGraphNode node;
-    node.nIndexInReebGraph = i;
+    node.reebNode = i;
     node.value = float(i);
     nodes.push_back(node);
   }
@@ -58,7 +58,7 @@ void SpanningGraph::AddEdge(int i, int j, int eid) {
   nodes[j].adjVertexIdVec.push_back(i);
   nodes[i].adjArcIdVec.push_back(eid);
   nodes[j].adjArcIdVec.push_back(eid);
-  ++edge_size;
+  ++edgeCount;
 }
 
 void SpanningGraph::AddEdgeW(int i, int j, int eid, float w) {

@@ -7,7 +7,7 @@ namespace loomik {
 
 /// Node of the small graph on critical Reeb nodes.
 struct SpanningGraphNode {
-  int nIndexInReebGraph = -1;       ///< the Reeb node (in a spanning-tree copy: the node's own index)
+  int reebNode = -1;       ///< the Reeb node (in a spanning-tree copy: the node's own index)
   std::vector<int> adjVertexIdVec;  ///< neighbours, in insertion order
   std::vector<int> adjArcIdVec;     ///< simplified arc id of each neighbour entry
   float value = 0;
@@ -22,7 +22,7 @@ using GraphArc = std::pair<int, std::pair<int, int>>;
 /// graph, with the machinery for its maximum spanning tree.
 struct SpanningGraph {
   std::vector<SpanningGraphNode> nodes;
-  int edge_size = 0;
+  int edgeCount = 0;
   std::vector<WeightedArc> edgeWeights;  ///< weighted edges, in insertion order until sorted
 
   /// Appends a node standing for Reeb node reebNode.

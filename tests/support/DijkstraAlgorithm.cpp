@@ -44,7 +44,7 @@ void DijkstraShortestPath(int srcIndex, std::vector<Node>& nodes, FibonacciHeap:
         continue;
       }
       parentVertex[std::size_t(u->data)] = v->data;
-      parentEdge[std::size_t(u->data)] = arc->edge_idx;
+      parentEdge[std::size_t(u->data)] = arc->edgeIndex;
     }
   }
   // Leave every node detached, so that the next search can insert it again.
