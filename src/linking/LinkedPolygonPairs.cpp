@@ -61,7 +61,9 @@ void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
       ComputePairLines.ComputeLoopOnMeshPolygon();
       ComputePairLines.ResetBasisLoop(&basisLoop);
       ComputePairLines.ComputeBasisLoopPolygon();
-      visit({j, k, ComputePairLines.outLoopOnMesh, ComputePairLines.outBasisLoop});
+      visit({j, k, ComputePairLines.outLoopOnMesh, ComputePairLines.outBasisLoop,
+             &ComputePairLines.outLoopOnMeshSources, &paths.separatedOffsetArcPaths,
+             &ComputePairLines.outBasisLoopSources, &paths.separatedArcPaths});
     }
   }
 }

@@ -19,17 +19,24 @@ NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vecto
 void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
   const ReebLoop& loop = *loopOnMesh_;
   std::vector<Vector3>& out = outLoopOnMesh.points;
+  std::vector<PointSource>& sources = outLoopOnMeshSources;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = objPaths_[a];
-    if (q.points.size() < 2) continue;
+    const int n = int(q.points.size());
+    if (n < 2) continue;
     const bool upward = RunsUp(loop, arcs_, t);
-    if ((*loopOnMeshStraight_)[t])
-      out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
-    else
+    if ((*loopOnMeshStraight_)[t]) {
+      const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], n);
+      out.push_back(q.points[node]);
+      sources.push_back({a, node});
+    } else {
       AppendAlongArc(q, upward, true, out);
+      AppendSourcesAlongArc(a, n, upward, true, sources);
+    }
   }
   ClosePolygon(outLoopOnMesh);
+  CloseSources(sources);
 }
 
 void NonOverlappingCycles::ComputeBasisLoopPolygon() {
@@ -50,19 +57,29 @@ void NonOverlappingCycles::ComputeBasisLoopPolygon() {
   }
 
   std::vector<Vector3>& out = outBasisLoop.points;
+  std::vector<PointSource>& sources = outBasisLoopSources;
   for (int t = 0; t < ArcCount(basis); ++t) {
     const int a = basis.arcs[t], s = basis.nodes[t];
     const Polygon& q = selfPaths_[a];
+    const int n = int(q.points.size());
     if (sameLoop) {
       AppendDetour(dir, t, s, t);
     } else if (const auto it = shared.find(s); it != shared.end()) {
       AppendDetour(dir, t, s, it->second);
-    } else if (!q.points.empty()) {
-      out.push_back(q.points[NodeIndexOnPath(arcs_[a], s, int(q.points.size()))]);
+    } else if (n > 0) {
+      const int node = NodeIndexOnPath(arcs_[a], s, n);
+      out.push_back(q.points[node]);
+      sources.push_back({a, node});
     }
-    if (sameLoop || !(*basisLoopStraight_)[t]) AppendAlongArc(q, RunsUp(basis, arcs_, t), false, out);
+    PadSources(out.size(), sources);
+    if (sameLoop || !(*basisLoopStraight_)[t]) {
+      const bool upward = RunsUp(basis, arcs_, t);
+      AppendAlongArc(q, upward, false, out);
+      AppendSourcesAlongArc(a, n, upward, false, sources);
+    }
   }
   ClosePolygon(outBasisLoop);
+  CloseSources(sources);
 }
 
 PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s,

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "linking/LoopAlongArcs.h"
 #include "linking/VertexDetour.h"
 #include "loops/LoopsOnMesh.h"
 #include "mesh/Surface.h"
@@ -38,6 +39,11 @@ class NonOverlappingCycles {
 
   Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon
   Polygon outLoopOnMesh;  ///< result of ComputeLoopOnMeshPolygon
+  /// One per point of outBasisLoop: its source among the self paths (the
+  /// detours' points have none).
+  std::vector<PointSource> outBasisLoopSources;
+  /// One per point of outLoopOnMesh: its source among the obj paths.
+  std::vector<PointSource> outLoopOnMeshSources;
 
   /// The straight flags of the loop on mesh and of the basis loop, one per
   /// arc position of each (referenced, not copied).
@@ -49,11 +55,13 @@ class NonOverlappingCycles {
   void ResetLoopOnMesh(const ReebLoop* loop) {
     loopOnMesh_ = loop;
     outLoopOnMesh.points.clear();
+    outLoopOnMeshSources.clear();
   }
   /// Sets the basis loop and empties outBasisLoop.
   void ResetBasisLoop(const ReebLoop* loop) {
     basisLoop_ = loop;
     outBasisLoop.points.clear();
+    outBasisLoopSources.clear();
   }
 
   /// Appends the loop on mesh to outLoopOnMesh, along the obj paths.

@@ -224,7 +224,37 @@ double MedianExtent(const std::vector<PlaneSegment>& a, const std::vector<PlaneS
   return extents[extents.size() / 2];
 }
 
+/// The crossing of the segments ab and uv (frame coordinates; p, q and
+/// u2, v2 their projections): +-1 for a proper crossing, signed by the
+/// orientation of the two segments in space, 0 when they do not meet in the
+/// plane, kDegenerateCrossing for any other contact, for segments that meet
+/// in space, and for a gap at the crossing of at most `touching`.
+int CrossingOf(const Point_2& p, const Point_2& q, const Point_2& u2, const Point_2& v2, const Vector3& a,
+               const Vector3& b, const Vector3& u, const Vector3& v, double touching) {
+  switch (Meet(p, q, u2, v2)) {
+    case Meeting::kNone:
+      return 0;
+    case Meeting::kDegenerate:
+      return kDegenerateCrossing;
+    case Meeting::kProper:
+      break;
+  }
+  // The sign of the crossing is the orientation of the two segments in
+  // space; zero when they meet there.
+  const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
+                                                   Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
+  if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching) return kDegenerateCrossing;
+  return side == CGAL::POSITIVE ? 1 : -1;
+}
+
 }  // namespace
+
+int SegmentCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const Vector3& v, double touching) {
+  return CrossingOf(Point_2(a[0], a[1]), Point_2(b[0], b[1]), Point_2(u[0], u[1]), Point_2(v[0], v[1]), a, b, u,
+                    v, touching);
+}
+
+double TouchingGap(double scale) { return kTouchingGap * scale; }
 
 void NewValueForLinkNumber(int crossingType, int heightFlag, int incrementalValue,
                            int& linkNumber) {
@@ -315,7 +345,7 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& fir
 
   // Two segments that cross share the cell of their crossing; a pair that
   // shares several cells is tested in the first of them along uv only.
-  const double touching = kTouchingGap * Scale(firstPolygon, secondPolygon);
+  const double touching = TouchingGap(Scale(firstPolygon, secondPolygon));
   constexpr std::size_t kNone = std::size_t(-1);
   std::vector<std::size_t> lastTestedWith(segsA.size(), kNone);
   int signedSum = 0;
@@ -330,24 +360,12 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& fir
         lastTestedWith[i] = j;
         const PlaneSegment& ab = segsA[i];
         if (ab.box.Disjoint(uv.box)) continue;
-        switch (Meet(ab.p, ab.q, uv.p, uv.q)) {
-          case Meeting::kNone:
-            continue;
-          case Meeting::kDegenerate:
-            degenerate = true;
-            continue;
-          case Meeting::kProper:
-            break;
-        }
-        // The sign of the crossing is the orientation of the two segments
-        // in space; zero when they meet there.
-        const Vector3 &a = firstPolygon[i], &b = firstPolygon[i + 1], &u = secondPolygon[j], &v = secondPolygon[j + 1];
-        const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
-                                                         Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
-        if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching)
+        const int crossing = CrossingOf(ab.p, ab.q, uv.p, uv.q, firstPolygon[i], firstPolygon[i + 1],
+                                        secondPolygon[j], secondPolygon[j + 1], touching);
+        if (crossing == kDegenerateCrossing)
           degenerate = true;
         else
-          signedSum += side == CGAL::POSITIVE ? 1 : -1;
+          signedSum += crossing;
       }
     });
   }
