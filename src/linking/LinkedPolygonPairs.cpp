@@ -80,6 +80,7 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
     const int levelArcIdx = paths.levelSetArcs[i];
     const Polygon& levelCycle = paths.levelSets[i];
     levelCycleAndArc.InitLevelCycleAndArc(&levelCycle, levelArcIdx);
+    levelCycleAndArc.SetLevelCyclePath(i);
     levelCycleAndArc.InitArcLevelPointType(&paths.levelSetPointTypes[i],
                                            &paths.offsetArcPathPointTypes[levelArcIdx]);
     levelCycleAndArc.SetOwnVerticalType(loops[i].pathType != 0);
@@ -119,10 +120,14 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
       levelCycleAndArc.SetArcsReachingLevel(&arcHeightRangeIntersectingLevelset);
       levelCycleAndArc.ResetBool(true);
       levelCycleAndArc.ComputeOutputCycles();
-      visit({p, g + i, levelCycleAndArc.outLevelCycle, levelCycleAndArc.outVerticalCycle});
+      visit({p, g + i, levelCycleAndArc.outLevelCycle, levelCycleAndArc.outVerticalCycle,
+             &levelCycleAndArc.outLevelCycleSources, &paths.levelSets, &levelCycleAndArc.outVerticalCycleSources,
+             &paths.offsetArcPaths});
       levelCycleAndArc.ResetBool(false);
       levelCycleAndArc.ComputeOutputCycles();
-      visit({g + i, p, levelCycleAndArc.outVerticalCycle, levelCycleAndArc.outLevelCycle});
+      visit({g + i, p, levelCycleAndArc.outVerticalCycle, levelCycleAndArc.outLevelCycle,
+             &levelCycleAndArc.outVerticalCycleSources, &paths.offsetArcPaths, &levelCycleAndArc.outLevelCycleSources,
+             &paths.levelSets});
     }
   }
 }

@@ -60,6 +60,8 @@ void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const Polygon* inLevelC
   pointPositionInArcVector = -1;
   outLevelCycle.points.clear();
   outVerticalCycle.points.clear();
+  outLevelCycleSources.clear();
+  outVerticalCycleSources.clear();
   augmentedArc = arcOnMesh_[arcId];
   levelCycle_ = inLevelCyclePtr;
   augmentedLevelCycles = *inLevelCyclePtr;
@@ -143,12 +145,16 @@ void NonOverlappedLevelCycleAndArc::InitVerticalPath(const ReebLoop* loop) {
   basisLoop_ = loop;
   outLevelCycle.points.clear();
   outVerticalCycle.points.clear();
+  outLevelCycleSources.clear();
+  outVerticalCycleSources.clear();
 }
 
 void NonOverlappedLevelCycleAndArc::ResetBool(bool moveLevelCycle) {
   pushLevelCycle = moveLevelCycle;
   outLevelCycle.points.clear();
   outVerticalCycle.points.clear();
+  outLevelCycleSources.clear();
+  outVerticalCycleSources.clear();
 }
 
 void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
@@ -174,14 +180,28 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
   const double effectScale =
       std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
 
+  // The level cycle's sources: in the augmented cycle the inserted common
+  // point has none, and the points after it are one place further on than
+  // in the level cycle.
+  const int levelSize = int(levelCycle_->points.size());
+  const int inserted = levelDuplicate || !pushLevelCycle ? -1 : pointPositionInLevelCycleVector;
+  std::vector<PointSource>& levelSources = outLevelCycleSources;
+  for (int k = 0; k < levelSize + (inserted >= 0 ? 1 : 0); ++k) {
+    if (k == inserted)
+      levelSources.emplace_back();
+    else
+      levelSources.push_back({levelCyclePath, inserted >= 0 && k > inserted ? k - 1 : k});
+  }
   if (pushLevelCycle) {
     outLevelCycle = augmentedLevelCycles;
     std::vector<Vector3>& level = outLevelCycle.points;
     const int pl = pointPositionInLevelCycleVector;
     level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], pointNormal);
+    levelSources[pl] = {};
     // The first and the last point are one point of the closed polygon.
     if (pl == 0) level.back() = level.front();
     if (pl == int(level.size()) - 1) level.front() = level.back();
+    if (pl == 0 || pl == int(level.size()) - 1) levelSources.front() = levelSources.back() = {};
     ComputeVerticalLoopPolygon();
   } else {
     Vector3& moved = augmentedArc.points[pos];
@@ -191,24 +211,47 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
     moved = orgPt;
     outLevelCycle = *levelCycle_;
   }
+  // The polygon is closed: its last point stands for its first.
+  if (levelSources.size() != outLevelCycle.points.size() || levelCyclePath < 0)
+    levelSources.clear();
+  else if (!levelSources.empty())
+    levelSources.back() = levelSources.front();
 }
 
 void NonOverlappedLevelCycleAndArc::ComputeVerticalLoopPolygon() {
   const ReebLoop& loop = *basisLoop_;
   const std::vector<bool>& reachesLevel = *arcsReachingLevel_;
   std::vector<Vector3>& out = outVerticalCycle.points;
+  std::vector<PointSource>& sources = outVerticalCycleSources;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = arcOnMesh_[a];
     if (!reachesLevel[t]) {
-      if (!q.points.empty())
-        out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
+      if (!q.points.empty()) {
+        const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()));
+        out.push_back(q.points[node]);
+        sources.push_back({a, node});
+      }
       continue;
     }
     const bool pushedArc = a == levelArc && !pushLevelCycle;
-    AppendAlongArc(pushedArc ? augmentedArc : q, RunsUp(loop, arcs_, t), true, out);
+    const Polygon& path = pushedArc ? augmentedArc : q;
+    const std::size_t first = sources.size();
+    AppendAlongArc(path, RunsUp(loop, arcs_, t), true, out);
+    AppendSourcesAlongArc(a, int(path.points.size()), RunsUp(loop, arcs_, t), true, sources);
+    if (pushedArc) {
+      // The path with the common point inserted at pointPositionInArcVector.
+      for (std::size_t k = first; k < sources.size(); ++k) {
+        PointSource& source = sources[k];
+        if (source.index == pointPositionInArcVector)
+          source = {};
+        else if (source.index > pointPositionInArcVector)
+          --source.index;
+      }
+    }
   }
   ClosePolygon(outVerticalCycle);
+  CloseSources(sources);
 }
 
 Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPosition, int x) const {

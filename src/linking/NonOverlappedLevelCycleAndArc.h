@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mesh/Surface.h"
+#include "linking/LoopAlongArcs.h"
 #include "mesh/Vector3.h"
 #include "reeb/ReebGraphElements.h"
 
@@ -49,12 +50,22 @@ class NonOverlappedLevelCycleAndArc {
   Polygon augmentedArc;                       ///< the level arc's path with the common point inserted
   Polygon outLevelCycle;                      ///< result: the level cycle polygon
   Polygon outVerticalCycle;                   ///< result: the vertical loop polygon
+  /// One per point of outLevelCycle: its source in the level cycle (path
+  /// levelCyclePath of the level cycles), none for the common point.
+  std::vector<PointSource> outLevelCycleSources;
+  /// One per point of outVerticalCycle: its source among the arc paths,
+  /// none for the common point.
+  std::vector<PointSource> outVerticalCycleSources;
+  int levelCyclePath = -1;                     ///< number of the level cycle among the level cycles
   double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
   bool ownVerticalType = false;                ///< type (pathType != 0) of the horizontal loop's own vertical loop
 
   /// Starts on a new horizontal loop: forgets the last one's results, and
   /// copies the level cycle and the path of its level arc arcId.
   void InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId);
+
+  /// Sets levelCyclePath, the number the point sources give the level cycle.
+  void SetLevelCyclePath(int id) { levelCyclePath = id; }
 
   /// The point types of the level cycle and of the level arc's path
   /// (referenced, not copied).

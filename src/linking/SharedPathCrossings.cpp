@@ -67,6 +67,63 @@ SharedPathLinking::SharedPathLinking(const ProjectionFrame& frame, const std::ve
   scaleBound_ = 2 * scale;
   touching_ = SegmentCrossings::TouchingGap(scaleBound_);
   keptTouching_ = 2 * touching_;
+  firstGrid_ = GridOf(first_);
+  secondGrid_ = GridOf(second_);
+  firstRunHead_.assign(first_.size(), -1);
+  secondRunHead_.assign(second_.size(), -1);
+}
+
+SharedPathLinking::SegmentGrid SharedPathLinking::GridOf(const std::vector<FramePath>& paths) {
+  SegmentGrid out;
+  std::vector<double> extents;
+  bool any = false;
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    out.first.push_back(int(out.pathOf.size()));
+    const FramePath& path = paths[p];
+    if (!path.finite) continue;
+    for (std::size_t k = 0; k + 1 < path.points.size(); ++k) {
+      out.pathOf.push_back(int(p));
+      const Box s = SegmentBox(path.points[k], path.points[k + 1]);
+      extents.push_back(std::max(s.xMax - s.xMin, s.yMax - s.yMin));
+      if (any)
+        out.box.Include(s);
+      else
+        out.box = s;
+      any = true;
+    }
+  }
+  out.first.push_back(int(out.pathOf.size()));
+  if (!any) return out;
+  std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+  out.grid = SquareGrid(out.box, extents[extents.size() / 2], out.pathOf.size());
+  out.start.assign(out.grid.Size() + 1, 0);
+  auto forCells = [&](int segment, auto visit) {
+    const std::vector<Vector3>& pts = paths[out.pathOf[segment]].points;
+    const int k = segment - out.first[out.pathOf[segment]];
+    out.grid.ForCellsAlong(pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1], visit);
+  };
+  for (int segment = 0; segment < int(out.pathOf.size()); ++segment)
+    forCells(segment, [&](std::size_t cell) { ++out.start[cell + 1]; });
+  for (std::size_t c = 1; c < out.start.size(); ++c) out.start[c] += out.start[c - 1];
+  out.cellSegments.resize(out.start.back());
+  std::vector<std::size_t> fill(out.start.begin(), out.start.end() - 1);
+  for (int segment = 0; segment < int(out.pathOf.size()); ++segment)
+    forCells(segment, [&](std::size_t cell) { out.cellSegments[fill[cell]++] = segment; });
+  out.lastQuery.assign(out.pathOf.size(), -1);
+  return out;
+}
+
+void SharedPathLinking::IndexRuns(Pieces& pieces, std::vector<int>& runHead) {
+  pieces.nextRunOnPath.assign(pieces.runs.size(), -1);
+  for (int r = int(pieces.runs.size()) - 1; r >= 0; --r) {
+    int& head = runHead[pieces.runs[r].path];
+    pieces.nextRunOnPath[r] = head;
+    head = r;
+  }
+}
+
+void SharedPathLinking::ClearRuns(const Pieces& pieces, std::vector<int>& runHead) {
+  for (const Run& run : pieces.runs) runHead[run.path] = -1;
 }
 
 bool SharedPathLinking::Split(const Polygon& polygon, const std::vector<PointSource>& sources,
@@ -161,23 +218,55 @@ const std::vector<SharedPathLinking::Crossing>& SharedPathLinking::Crossings(int
   return out;
 }
 
-std::optional<int> SharedPathLinking::LooseAgainstRun(const Loose& loose, const Run& run,
-                                                      const std::vector<FramePath>& paths, bool looseFirst) const {
-  const FramePath& path = paths[run.path];
-  if (loose.box.Disjoint(path.box)) return 0;
+std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const Pieces& pieces,
+                                                       const std::vector<int>& runHead,
+                                                       const std::vector<FramePath>& paths, SegmentGrid& grid,
+                                                       bool looseFirst) const {
+  if (grid.pathOf.empty() || loose.box.Disjoint(grid.box)) return 0;
+  const int query = ++grid.query;
   int sum = 0;
-  for (int c = run.lo / kChunk; c <= run.hi / kChunk; ++c) {
-    if (loose.box.Disjoint(path.chunks[c])) continue;
-    const int kEnd = std::min(run.hi, (c + 1) * kChunk - 1);
-    for (int k = std::max(run.lo, c * kChunk); k <= kEnd; ++k) {
-      const Vector3 *u = &path.points[k], *v = &path.points[k + 1];
-      if (loose.box.Disjoint(SegmentBox(*u, *v))) continue;
-      if (run.reversed) std::swap(u, v);
-      const int value = looseFirst ? SegmentCrossing(loose.a, loose.b, *u, *v, touching_)
-                                   : SegmentCrossing(*u, *v, loose.a, loose.b, touching_);
-      if (value == kDegenerateCrossing) return std::nullopt;
-      sum += value;
+  bool degenerate = false;
+  grid.grid.ForCellsAlong(loose.a[0], loose.a[1], loose.b[0], loose.b[1], [&](std::size_t cell) {
+    for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1] && !degenerate; ++e) {
+      const int segment = grid.cellSegments[e];
+      if (grid.lastQuery[segment] == query) continue;
+      grid.lastQuery[segment] = query;
+      const int path = grid.pathOf[segment], k = segment - grid.first[path];
+      for (int r = runHead[path]; r >= 0; r = pieces.nextRunOnPath[r]) {
+        const Run& run = pieces.runs[r];
+        if (k < run.lo || k > run.hi) continue;
+        const Vector3 *u = &paths[path].points[k], *v = &paths[path].points[k + 1];
+        if (loose.box.Disjoint(SegmentBox(*u, *v))) continue;
+        if (run.reversed) std::swap(u, v);
+        const int value = looseFirst ? SegmentCrossing(loose.a, loose.b, *u, *v, touching_)
+                                     : SegmentCrossing(*u, *v, loose.a, loose.b, touching_);
+        if (value == kDegenerateCrossing) degenerate = true;
+        else sum += value;
+      }
     }
+  });
+  if (degenerate) return std::nullopt;
+  return sum;
+}
+
+std::optional<long> SharedPathLinking::LooseSum() {
+  const Pieces &a = firstPieces_, &b = secondPieces_;
+  long sum = 0;
+  for (const Loose& la : a.loose) {
+    const std::optional<int> value = LooseAgainstRuns(la, b, secondRunHead_, second_, secondGrid_, true);
+    if (!value) return std::nullopt;
+    sum += *value;
+    for (const Loose& lb : b.loose) {
+      if (la.box.Disjoint(lb.box)) continue;
+      const int crossing = SegmentCrossing(la.a, la.b, lb.a, lb.b, touching_);
+      if (crossing == kDegenerateCrossing) return std::nullopt;
+      sum += crossing;
+    }
+  }
+  for (const Loose& lb : b.loose) {
+    const std::optional<int> value = LooseAgainstRuns(lb, a, firstRunHead_, first_, firstGrid_, false);
+    if (!value) return std::nullopt;
+    sum += *value;
   }
   return sum;
 }
@@ -204,25 +293,14 @@ std::optional<int> SharedPathLinking::LinkNumber(const Polygon& first, const std
       }
     }
   }
-  for (const Loose& la : a.loose) {
-    for (const Run& rb : b.runs) {
-      const std::optional<int> value = LooseAgainstRun(la, rb, second_, true);
-      if (!value) return std::nullopt;
-      sum += *value;
-    }
-    for (const Loose& lb : b.loose) {
-      if (la.box.Disjoint(lb.box)) continue;
-      const int value = SegmentCrossing(la.a, la.b, lb.a, lb.b, touching_);
-      if (value == kDegenerateCrossing) return std::nullopt;
-      sum += value;
-    }
-  }
-  for (const Loose& lb : b.loose)
-    for (const Run& ra : a.runs) {
-      const std::optional<int> value = LooseAgainstRun(lb, ra, first_, false);
-      if (!value) return std::nullopt;
-      sum += *value;
-    }
+  // The runs by path, for the segments the grids give.
+  IndexRuns(firstPieces_, firstRunHead_);
+  IndexRuns(secondPieces_, secondRunHead_);
+  const std::optional<long> loose = LooseSum();
+  ClearRuns(firstPieces_, firstRunHead_);
+  ClearRuns(secondPieces_, secondRunHead_);
+  if (!loose) return std::nullopt;
+  sum += *loose;
   if (sum % 2 != 0) return std::nullopt;
   return int(sum / 2);
 }

@@ -7,6 +7,7 @@
 
 #include "linking/LinkNumberComputing.h"
 #include "linking/LoopAlongArcs.h"
+#include "linking/PlaneGrid.h"
 #include "mesh/Surface.h"
 
 namespace loomik {
@@ -41,13 +42,7 @@ class SharedPathLinking {
                                 const Polygon& second, const std::vector<PointSource>& secondSources);
 
  private:
-  /// Axis-aligned box of projected points.
-  struct Box {
-    double xMin, xMax, yMin, yMax;
-    bool Disjoint(const Box& o) const {
-      return xMin > o.xMax || o.xMin > xMax || yMin > o.yMax || o.yMin > yMax;
-    }
-  };
+  using Box = PlaneBox;
   /// A path in frame coordinates, with the boxes of the whole path and of
   /// every run of kChunk segments.
   struct FramePath {
@@ -67,8 +62,21 @@ class SharedPathLinking {
     Vector3 a, b;
     Box box;
   };
+  /// The segments of a path set filed in the cells of a grid they pass
+  /// through, as numbers: segment k of path p is number first[p] + k.
+  struct SegmentGrid {
+    SquareGrid grid{PlaneBox{0, 0, 0, 0}, 1, 1};
+    PlaneBox box{0, -1, 0, -1};
+    std::vector<int> first;         ///< number of each path's first segment
+    std::vector<int> pathOf;        ///< path of each segment
+    std::vector<std::size_t> start;  ///< cell c holds cellSegments[start[c]] … [start[c + 1] - 1]
+    std::vector<int> cellSegments;
+    std::vector<int> lastQuery;     ///< per segment: the query that last tested it
+    int query = 0;
+  };
   struct Pieces {
     std::vector<Run> runs;
+    std::vector<int> nextRunOnPath;  ///< per run: the next run on its path, or -1
     std::vector<Loose> loose;
     double scale = 0;  ///< largest absolute frame coordinate of the loose segments
   };
@@ -81,6 +89,7 @@ class SharedPathLinking {
   static constexpr int kChunk = 16;
 
   static Box SegmentBox(const Vector3& a, const Vector3& b);
+  static SegmentGrid GridOf(const std::vector<FramePath>& paths);
   static std::vector<FramePath> InFrame(const ProjectionFrame& frame, const std::vector<Polygon>& paths);
   /// Splits a polygon into runs along its paths and loose segments; false
   /// when the sources do not fit or a point is not finite.
@@ -88,9 +97,20 @@ class SharedPathLinking {
              Pieces& out) const;
   /// The kept crossings of first path a and second path b, found on first use.
   const std::vector<Crossing>& Crossings(int a, int b);
-  /// Sum of SegmentCrossing over the loose segment and the run's segments
-  /// (the loose one first when looseFirst); nothing when one is degenerate.
-  std::optional<int> LooseAgainstRun(const Loose& loose, const Run& run, const std::vector<FramePath>& paths, bool looseFirst) const;
+  /// Sum of SegmentCrossing over the loose segment and the segments of the
+  /// runs of `pieces` (the loose one first when looseFirst), found through
+  /// the grid of their path set; nothing when one is degenerate. runHead
+  /// holds every path's first run in pieces.
+  std::optional<int> LooseAgainstRuns(const Loose& loose, const Pieces& pieces, const std::vector<int>& runHead,
+                                      const std::vector<FramePath>& paths, SegmentGrid& grid, bool looseFirst) const;
+  /// The sum of SegmentCrossing over the pairs of segments of the current
+  /// pieces of which at least one is loose; nothing when one is degenerate.
+  /// The runs must be filed by path.
+  std::optional<long> LooseSum();
+  /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
+  static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
+  /// Empties runHead again.
+  static void ClearRuns(const Pieces& pieces, std::vector<int>& runHead);
 
   ProjectionFrame frame_;
   std::vector<FramePath> first_, second_;
@@ -99,6 +119,8 @@ class SharedPathLinking {
   double keptTouching_ = 0;    ///< a wider one for the kept crossings (their rounding may differ reversed)
   std::unordered_map<std::uint64_t, std::vector<Crossing>> crossings_;
   Pieces firstPieces_, secondPieces_;
+  SegmentGrid firstGrid_, secondGrid_;
+  std::vector<int> firstRunHead_, secondRunHead_;
 };
 
 }  // namespace loomik
