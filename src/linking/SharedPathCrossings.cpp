@@ -108,7 +108,9 @@ SharedPathLinking::SegmentGrid SharedPathLinking::GridOf(const std::vector<Frame
   out.cellSegments.resize(out.start.back());
   std::vector<std::size_t> fill(out.start.begin(), out.start.end() - 1);
   for (int segment = 0; segment < int(out.pathOf.size()); ++segment)
-    forCells(segment, [&](std::size_t cell) { out.cellSegments[fill[cell]++] = segment; });
+    forCells(segment, [&](std::size_t cell) {
+      out.cellSegments[fill[cell]++] = {segment, out.pathOf[segment], segment - out.first[out.pathOf[segment]]};
+    });
   out.lastQuery.assign(out.pathOf.size(), -1);
   return out;
 }
@@ -228,10 +230,11 @@ std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const
   bool degenerate = false;
   grid.grid.ForCellsAlong(loose.a[0], loose.a[1], loose.b[0], loose.b[1], [&](std::size_t cell) {
     for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1] && !degenerate; ++e) {
-      const int segment = grid.cellSegments[e];
-      if (grid.lastQuery[segment] == query) continue;
-      grid.lastQuery[segment] = query;
-      const int path = grid.pathOf[segment], k = segment - grid.first[path];
+      const FiledSegment& filed = grid.cellSegments[e];
+      const int path = filed.path, k = filed.index;
+      if (runHead[path] < 0) continue;
+      if (grid.lastQuery[filed.number] == query) continue;
+      grid.lastQuery[filed.number] = query;
       for (int r = runHead[path]; r >= 0; r = pieces.nextRunOnPath[r]) {
         const Run& run = pieces.runs[r];
         if (k < run.lo || k > run.hi) continue;

@@ -62,15 +62,19 @@ class SharedPathLinking {
     Vector3 a, b;
     Box box;
   };
+  /// Segment `index` of path `path`, number `number` of its path set.
+  struct FiledSegment {
+    int number, path, index;
+  };
   /// The segments of a path set filed in the cells of a grid they pass
-  /// through, as numbers: segment k of path p is number first[p] + k.
+  /// through; segment k of path p is number first[p] + k.
   struct SegmentGrid {
     SquareGrid grid{PlaneBox{0, 0, 0, 0}, 1, 1};
     PlaneBox box{0, -1, 0, -1};
     std::vector<int> first;         ///< number of each path's first segment
     std::vector<int> pathOf;        ///< path of each segment
     std::vector<std::size_t> start;  ///< cell c holds cellSegments[start[c]] … [start[c + 1] - 1]
-    std::vector<int> cellSegments;
+    std::vector<FiledSegment> cellSegments;
     std::vector<int> lastQuery;     ///< per segment: the query that last tested it
     int query = 0;
   };
