@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "linking/SegmentIntersection.h"
@@ -195,11 +197,12 @@ bool SharedPathLinking::Split(const Polygon& polygon, const std::vector<PointSou
   return finite;
 }
 
-const std::vector<SharedPathLinking::Crossing>& SharedPathLinking::Crossings(int a, int b) {
+const SharedPathLinking::PathPairCrossings& SharedPathLinking::Crossings(int a, int b) {
   const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
   const auto [it, inserted] = crossings_.try_emplace(key);
   if (!inserted) return it->second;
-  std::vector<Crossing>& out = it->second;
+  PathPairCrossings& pair = it->second;
+  std::vector<Crossing>& out = pair.crossings;
   const FramePath &pa = first_[a], &pb = second_[b];
   for (std::size_t ca = 0; ca < pa.chunks.size(); ++ca)
     for (std::size_t cb = 0; cb < pb.chunks.size(); ++cb) {
@@ -217,38 +220,75 @@ const std::vector<SharedPathLinking::Crossing>& SharedPathLinking::Crossings(int
         }
       }
     }
+  for (const Crossing& c : out) {
+    if (c.value == kDegenerateCrossing)
+      pair.degenerate = true;
+    else
+      pair.sum += c.value;
+  }
+  if (!out.empty()) {
+    pair.firstLow = pair.secondLow = std::numeric_limits<int>::max();
+    pair.firstHigh = pair.secondHigh = std::numeric_limits<int>::min();
+  }
+  for (const Crossing& c : out) {
+    pair.firstLow = std::min(pair.firstLow, c.first);
+    pair.firstHigh = std::max(pair.firstHigh, c.first);
+    pair.secondLow = std::min(pair.secondLow, c.second);
+    pair.secondHigh = std::max(pair.secondHigh, c.second);
+  }
+  return pair;
+}
+
+std::size_t SharedPathLinking::LooseKeyHash::operator()(const LooseKey& key) const {
+  std::size_t h = 0;
+  for (const double c : key.coordinates) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    h = (h ^ std::size_t(bits)) * 1099511628211ull + (h >> 29);
+  }
+  return h;
+}
+
+const std::vector<SharedPathLinking::LooseCrossing>& SharedPathLinking::LooseCrossings(const Loose& loose,
+                                                                                      bool looseFirst) {
+  LooseKey key;
+  for (int i = 0; i < 3; ++i) {
+    key.coordinates[i] = loose.a[i];
+    key.coordinates[3 + i] = loose.b[i];
+  }
+  auto& cache = looseFirst ? firstLooseCrossings_ : secondLooseCrossings_;
+  const auto [it, inserted] = cache.try_emplace(key);
+  std::vector<LooseCrossing>& out = it->second;
+  if (!inserted) return out;
+  SegmentGrid& grid = looseFirst ? secondGrid_ : firstGrid_;
+  const std::vector<FramePath>& paths = looseFirst ? second_ : first_;
+  if (grid.pathOf.empty() || loose.box.Disjoint(grid.box)) return out;
+  const int query = ++grid.query;
+  grid.grid.ForCellsAlong(loose.a[0], loose.a[1], loose.b[0], loose.b[1], [&](std::size_t cell) {
+    for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1]; ++e) {
+      const FiledSegment& filed = grid.cellSegments[e];
+      if (grid.lastQuery[filed.number] == query) continue;
+      grid.lastQuery[filed.number] = query;
+      const Vector3 &u = paths[filed.path].points[filed.index], &v = paths[filed.path].points[filed.index + 1];
+      if (loose.box.Disjoint(SegmentBox(u, v))) continue;
+      const int value = looseFirst ? SegmentCrossing(loose.a, loose.b, u, v, keptTouching_)
+                                   : SegmentCrossing(u, v, loose.a, loose.b, keptTouching_);
+      if (value != 0) out.push_back({filed.path, filed.index, value});
+    }
+  });
   return out;
 }
 
 std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const Pieces& pieces,
-                                                       const std::vector<int>& runHead,
-                                                       const std::vector<FramePath>& paths, SegmentGrid& grid,
-                                                       bool looseFirst) const {
-  if (grid.pathOf.empty() || loose.box.Disjoint(grid.box)) return 0;
-  const int query = ++grid.query;
+                                                       const std::vector<int>& runHead, bool looseFirst) {
   int sum = 0;
-  bool degenerate = false;
-  grid.grid.ForCellsAlong(loose.a[0], loose.a[1], loose.b[0], loose.b[1], [&](std::size_t cell) {
-    for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1] && !degenerate; ++e) {
-      const FiledSegment& filed = grid.cellSegments[e];
-      const int path = filed.path, k = filed.index;
-      if (runHead[path] < 0) continue;
-      if (grid.lastQuery[filed.number] == query) continue;
-      grid.lastQuery[filed.number] = query;
-      for (int r = runHead[path]; r >= 0; r = pieces.nextRunOnPath[r]) {
-        const Run& run = pieces.runs[r];
-        if (k < run.lo || k > run.hi) continue;
-        const Vector3 *u = &paths[path].points[k], *v = &paths[path].points[k + 1];
-        if (loose.box.Disjoint(SegmentBox(*u, *v))) continue;
-        if (run.reversed) std::swap(u, v);
-        const int value = looseFirst ? SegmentCrossing(loose.a, loose.b, *u, *v, touching_)
-                                     : SegmentCrossing(*u, *v, loose.a, loose.b, touching_);
-        if (value == kDegenerateCrossing) degenerate = true;
-        else sum += value;
-      }
+  for (const LooseCrossing& c : LooseCrossings(loose, looseFirst))
+    for (int r = runHead[c.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
+      const Run& run = pieces.runs[r];
+      if (c.index < run.lo || c.index > run.hi) continue;
+      if (c.value == kDegenerateCrossing) return std::nullopt;
+      sum += run.reversed ? -c.value : c.value;
     }
-  });
-  if (degenerate) return std::nullopt;
   return sum;
 }
 
@@ -256,7 +296,7 @@ std::optional<long> SharedPathLinking::LooseSum() {
   const Pieces &a = firstPieces_, &b = secondPieces_;
   long sum = 0;
   for (const Loose& la : a.loose) {
-    const std::optional<int> value = LooseAgainstRuns(la, b, secondRunHead_, second_, secondGrid_, true);
+    const std::optional<int> value = LooseAgainstRuns(la, b, secondRunHead_, true);
     if (!value) return std::nullopt;
     sum += *value;
     for (const Loose& lb : b.loose) {
@@ -267,7 +307,7 @@ std::optional<long> SharedPathLinking::LooseSum() {
     }
   }
   for (const Loose& lb : b.loose) {
-    const std::optional<int> value = LooseAgainstRuns(lb, a, firstRunHead_, first_, firstGrid_, false);
+    const std::optional<int> value = LooseAgainstRuns(lb, a, firstRunHead_, false);
     if (!value) return std::nullopt;
     sum += *value;
   }
@@ -289,7 +329,14 @@ std::optional<int> SharedPathLinking::LinkNumber(const Polygon& first, const std
     for (const Run& rb : b.runs) {
       if (boxA.Disjoint(second_[rb.path].box)) continue;
       const int sign = ra.reversed == rb.reversed ? 1 : -1;
-      for (const Crossing& c : Crossings(ra.path, rb.path)) {
+      const PathPairCrossings& pair = Crossings(ra.path, rb.path);
+      if (pair.crossings.empty()) continue;
+      if (ra.lo <= pair.firstLow && pair.firstHigh <= ra.hi && rb.lo <= pair.secondLow && pair.secondHigh <= rb.hi) {
+        if (pair.degenerate) return std::nullopt;
+        sum += sign * pair.sum;
+        continue;
+      }
+      for (const Crossing& c : pair.crossings) {
         if (c.first < ra.lo || c.first > ra.hi || c.second < rb.lo || c.second > rb.hi) continue;
         if (c.value == kDegenerateCrossing) return std::nullopt;
         sum += sign * c.value;

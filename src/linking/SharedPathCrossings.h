@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -90,6 +91,32 @@ class SharedPathLinking {
     int first, second, value;
   };
 
+  /// A crossing of a loose segment with segment `index` of path `path`:
+  /// +-1 or kDegenerateCrossing.
+  struct LooseCrossing {
+    int path, index, value;
+  };
+  /// A loose segment's end points, bit for bit.
+  struct LooseKey {
+    double coordinates[6];
+    bool operator==(const LooseKey& o) const {
+      return std::equal(coordinates, coordinates + 6, o.coordinates);
+    }
+  };
+  struct LooseKeyHash {
+    std::size_t operator()(const LooseKey& key) const;
+  };
+
+  /// The kept crossings of a pair of paths, with their sum (degenerate
+  /// ones left out) and the segments they span, so that runs covering
+  /// them all take the sum at once.
+  struct PathPairCrossings {
+    std::vector<Crossing> crossings;
+    long sum = 0;
+    bool degenerate = false;
+    int firstLow = 0, firstHigh = -1, secondLow = 0, secondHigh = -1;
+  };
+
   static constexpr int kChunk = 16;
 
   static Box SegmentBox(const Vector3& a, const Vector3& b);
@@ -100,17 +127,26 @@ class SharedPathLinking {
   bool Split(const Polygon& polygon, const std::vector<PointSource>& sources, const std::vector<FramePath>& paths,
              Pieces& out) const;
   /// The kept crossings of first path a and second path b, found on first use.
-  const std::vector<Crossing>& Crossings(int a, int b);
+  const PathPairCrossings& Crossings(int a, int b);
+  /// The crossings of a loose segment of a first polygon (looseFirst) with
+  /// the segments of the second path set, or of a second polygon's with the
+  /// first set, each path segment in its path's direction; found on first
+  /// use. Loose segments recur from pair to pair: the detours of one loop
+  /// at one node, the straight arcs of one loop.
+  const std::vector<LooseCrossing>& LooseCrossings(const Loose& loose, bool looseFirst);
   /// Sum of SegmentCrossing over the loose segment and the segments of the
-  /// runs of `pieces` (the loose one first when looseFirst), found through
-  /// the grid of their path set; nothing when one is degenerate. runHead
-  /// holds every path's first run in pieces.
+  /// runs of `pieces` (the loose one first when looseFirst); nothing when
+  /// one is degenerate. runHead holds every path's first run in pieces.
   std::optional<int> LooseAgainstRuns(const Loose& loose, const Pieces& pieces, const std::vector<int>& runHead,
-                                      const std::vector<FramePath>& paths, SegmentGrid& grid, bool looseFirst) const;
+                                      bool looseFirst);
   /// The sum of SegmentCrossing over the pairs of segments of the current
   /// pieces of which at least one is loose; nothing when one is degenerate.
   /// The runs must be filed by path.
   std::optional<long> LooseSum();
+  /// The same as LooseAgainstRuns, found through the boxes of the runs'
+  /// paths and of their chunks.
+  std::optional<int> LooseAgainstRunBoxes(const Loose& loose, const Pieces& pieces,
+                                          const std::vector<FramePath>& paths, bool looseFirst) const;
   /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
@@ -121,9 +157,10 @@ class SharedPathLinking {
   double scaleBound_ = 0;      ///< twice the largest absolute frame coordinate of the paths
   double touching_ = 0;        ///< the touching gap for polygons within scaleBound_
   double keptTouching_ = 0;    ///< a wider one for the kept crossings (their rounding may differ reversed)
-  std::unordered_map<std::uint64_t, std::vector<Crossing>> crossings_;
+  std::unordered_map<std::uint64_t, PathPairCrossings> crossings_;
   Pieces firstPieces_, secondPieces_;
   SegmentGrid firstGrid_, secondGrid_;
+  std::unordered_map<LooseKey, std::vector<LooseCrossing>, LooseKeyHash> firstLooseCrossings_, secondLooseCrossings_;
   std::vector<int> firstRunHead_, secondRunHead_;
 };
 
