@@ -12,23 +12,46 @@
 
 namespace loomik {
 
+namespace {
+
+std::size_t PointCount(const std::vector<Polygon>& polygons) {
+  std::size_t n = 0;
+  for (const Polygon& p : polygons) n += p.points.size();
+  return n;
+}
+
+/// The count along the paths of one pair of path sets, set up on demand.
+struct AlongPaths {
+  std::unique_ptr<SharedPathLinking> linking;
+  std::size_t wholePoints = 0;  ///< points of the pairs counted whole so far
+};
+
+}  // namespace
+
 SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                                   const ProjectionFrame& frame) {
+                                   const ProjectionFrame& frame, PairCounting counting) {
   SparseRowMatrix linkNumbers(2 * graph.verticalLoops.size());
   // One projection serves every pair; a pair for which it is degenerate
   // gets a direction of its own. Pairs drawn along paths add up the
   // crossings of the paths, found once per pair of paths; a pair that this
-  // count leaves open is counted whole. Every row receives its columns in
-  // increasing order, so appending keeps it sorted.
+  // count leaves open is counted whole. Setting that count up reads every
+  // path, so (unless asked otherwise) pairs are counted whole until their
+  // polygons have had as many points as the paths. Every row receives its
+  // columns in increasing order, so appending keeps it sorted.
   LinkNumberPairPolygon ownDirection;
-  std::map<std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*>, std::unique_ptr<SharedPathLinking>>
-      alongPaths;
+  std::map<std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*>, AlongPaths> alongPaths;
   ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
     std::optional<int> linkNumber;
-    if (pair.firstSources && pair.secondSources && pair.firstPaths && pair.secondPaths) {
-      std::unique_ptr<SharedPathLinking>& shared = alongPaths[{pair.firstPaths, pair.secondPaths}];
-      if (!shared) shared = std::make_unique<SharedPathLinking>(frame, *pair.firstPaths, *pair.secondPaths);
-      linkNumber = shared->LinkNumber(pair.first, *pair.firstSources, pair.second, *pair.secondSources);
+    if (counting != PairCounting::kWhole && pair.firstSources && pair.secondSources && pair.firstPaths &&
+        pair.secondPaths) {
+      AlongPaths& along = alongPaths[{pair.firstPaths, pair.secondPaths}];
+      if (!along.linking && (counting == PairCounting::kAlongPaths ||
+                             along.wholePoints > PointCount(*pair.firstPaths) + PointCount(*pair.secondPaths)))
+        along.linking = std::make_unique<SharedPathLinking>(frame, *pair.firstPaths, *pair.secondPaths);
+      if (along.linking)
+        linkNumber = along.linking->LinkNumber(pair.first, *pair.firstSources, pair.second, *pair.secondSources);
+      else
+        along.wholePoints += pair.first.points.size() + pair.second.points.size();
     }
     if (!linkNumber) linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
     if (!linkNumber) {
