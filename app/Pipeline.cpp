@@ -47,8 +47,8 @@ int OriginalVertexCount(const PipelineRun& run) {
 /// matrices, on the input mesh: walks on a split surface are contracted back.
 ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt& attempt) {
   ShorteningInput input;
-  for (const ReebLoop& loop : attempt.reebGraph.verticalLoops) input.pathType.push_back(loop.pathType);
-  input.criticalPairing = attempt.reebGraph.criticalPairing;
+  for (const ReebLoop& loop : attempt.loopBasis.verticalLoops) input.pathType.push_back(loop.pathType);
+  input.criticalPairing = attempt.loopBasis.criticalPairing;
   input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
   input.verticalLoopEdges = attempt.embeddedLoops.verticalLoopEdges;
   input.horizontalLoopEdges = attempt.embeddedLoops.horizontalLoopEdges;
@@ -257,24 +257,25 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   });
   const Surface& surface = attempt.split ? attempt.split->mesh : input;
 
-  ReebGraph& reebGraph = attempt.reebGraph;
+  const ReebGraph& graph = attempt.reebGraph;
+  const LoopBasis& basis = attempt.loopBasis;
   console << std::endl;
   {
     ProcessTimer timer(console);
     Timed(run, "Reeb graph",
-          [&] { reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
+          [&] { attempt.reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
     timer.stop();
   }
   {
     ProcessTimer timer(console);
     console << "Time for mapping and linking :" << std::endl;
-    Timed(run, "loop basis", [&] { reebGraph.ComputeLoopBasis(); });
+    Timed(run, "loop basis", [&] { attempt.loopBasis = ComputeLoopBasis(graph, console); });
     Timed(run, "loops on the mesh", [&] {
-      attempt.arcPaths = TraceArcPaths(reebGraph);
-      attempt.embeddedLoops = EmbedLoopsAsWalks(reebGraph, attempt.arcPaths);
+      attempt.arcPaths = TraceArcPaths(graph, basis, console);
+      attempt.embeddedLoops = EmbedLoopsAsWalks(graph, basis, attempt.arcPaths, console);
     });
     Timed(run, "linking",
-          [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(reebGraph, attempt.arcPaths); });
+          [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(graph, basis, attempt.arcPaths, console); });
     timer.stop();
   }
 

@@ -28,9 +28,9 @@ struct AlongPaths {
 
 }  // namespace
 
-SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                                   const ProjectionFrame& frame, PairCounting counting) {
-  SparseRowMatrix linkNumbers(2 * graph.verticalLoops.size());
+SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                   const ProjectionFrame& frame, std::ostream& console, PairCounting counting) {
+  SparseRowMatrix linkNumbers(2 * basis.verticalLoops.size());
   // One projection serves every pair; a pair for which it is degenerate
   // gets a direction of its own. Pairs drawn along paths add up the
   // crossings of the paths, found once per pair of paths; a pair that this
@@ -40,7 +40,7 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh&
   // columns in increasing order, so appending keeps it sorted.
   LinkNumberPairPolygon ownDirection;
   std::map<std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*>, AlongPaths> alongPaths;
-  ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
+  ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
     std::optional<int> linkNumber;
     if (counting != PairCounting::kWhole && pair.firstSources && pair.secondSources && pair.firstPaths &&
         pair.secondPaths) {
@@ -59,14 +59,16 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh&
       linkNumber = ownDirection.linkNumber;
     }
     if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);
-  });
+  }, console);
   return linkNumbers;
 }
 
-LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const int g = int(graph.verticalLoops.size());
+LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                          std::ostream& console) {
+  const int g = int(basis.verticalLoops.size());
   LinkingMatrices result;
-  result.linkNumbersMatrix = LinkNumbersInFrame(graph, paths, GenericProjectionFrame(graph.heightDirection));
+  result.linkNumbersMatrix =
+      LinkNumbersInFrame(graph, basis, paths, GenericProjectionFrame(graph.heightDirection), console);
 
   InverseLinkNumberMatrix invComputing;
   invComputing.SetMatrixHalfDim(g);

@@ -48,38 +48,31 @@ int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
 
 NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                                              const std::vector<SimplifiedArc>& arcs,
-                                                             const std::vector<Polygon>& arcOnMesh,
-                                                             std::ostream& console)
-    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh), console_(console) {}
+                                                             const std::vector<Polygon>& arcOnMesh)
+    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh) {}
 
-void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId) {
-  levelDuplicate = false;
-  arcDuplicate = false;
-  pushLevelCycle = false;
-  pointPositionInLevelCycleVector = -1;
-  pointPositionInArcVector = -1;
-  outLevelCycle.points.clear();
-  outVerticalCycle.points.clear();
-  outLevelCycleSources.clear();
-  outVerticalCycleSources.clear();
-  augmentedArc = arcOnMesh_[arcId];
-  levelCycle_ = inLevelCyclePtr;
-  augmentedLevelCycles = *inLevelCyclePtr;
-  levelArc = arcId;
-}
-
-void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc() {
-  levelDuplicate = false;
-  arcDuplicate = false;
-  std::vector<Vector3>& level = augmentedLevelCycles.points;
-  std::vector<Vector3>& arc = augmentedArc.points;
-  const std::vector<PointType>& levelTypes = *levelCyclePointTypes_;
-  const std::vector<PointType>& arcTypes = *arcPointTypes_;
+LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
+                                                      const std::vector<PointType>& levelCyclePointTypes,
+                                                      int levelArc,
+                                                      const std::vector<PointType>& arcPointTypes,
+                                                      std::ostream& console) const {
+  LevelArcCrossing crossing;
+  crossing.levelArc = levelArc;
+  crossing.levelCycle = levelCycle;
+  crossing.arcFirstVertex = arcPointTypes.front().id;
+  crossing.arcLastVertex = arcPointTypes.back().id;
+  crossing.augmentedLevelCycles = levelCycle;
+  crossing.augmentedArc = arcOnMesh_[levelArc];
+  std::vector<Vector3>& level = crossing.augmentedLevelCycles.points;
+  std::vector<Vector3>& arc = crossing.augmentedArc.points;
+  const std::vector<PointType>& levelTypes = levelCyclePointTypes;
+  const std::vector<PointType>& arcTypes = arcPointTypes;
   const double levelsetHeight = level.front() * heightDirection_;
 
   // The segment of the path that crosses the level going down; the last one
   // when there are several.
   int crossings = 0;
+  int& pointPositionInArcVector = crossing.pointPositionInArcVector;
   pointPositionInArcVector = 0;
   for (int t = 0; t + 1 < int(arc.size()); ++t) {
     const double curHeight = arc[t] * heightDirection_, nextHeight = arc[t + 1] * heightDirection_;
@@ -88,7 +81,7 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
       pointPositionInArcVector = t;
     }
   }
-  if (crossings != 1) console_ << "MORE than one intersection between level set and arc" << std::endl;
+  if (crossings != 1) console << "MORE than one intersection between level set and arc" << std::endl;
 
   // The first level cycle segment that meets it.
   StepMeeting meeting;
@@ -106,17 +99,18 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
 
   const PointType where = meeting.where;
   if (where.kind == PointKind::kVertex)
-    pointNormal = WalkTrianglesAroundVertex(mesh_, where.id);
+    crossing.pointNormal = WalkTrianglesAroundVertex(mesh_, where.id);
   else if (where.kind == PointKind::kEdge)
-    pointNormal = WalkEdgeForNormal(mesh_, where.id);
+    crossing.pointNormal = WalkEdgeForNormal(mesh_, where.id);
   else
-    pointNormal = mesh_.normals[where.id];
+    crossing.pointNormal = mesh_.normals[where.id];
 
+  bool arcDuplicate = false;
   if (meeting.cdEnd != 0) {
     i += meeting.cdEnd - 1;
-    levelDuplicate = true;
+    crossing.levelDuplicate = true;
   }
-  pointPositionInLevelCycleVector = i;
+  crossing.pointPositionInLevelCycleVector = i;
   if (meeting.abEnd != 0) {
     pointPositionInArcVector += meeting.abEnd - 1;
     arcDuplicate = true;
@@ -125,40 +119,29 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   const Vector3 commonPt = meeting.point;
   const int m = int(level.size());
   double levelScale = 0;
-  if (levelDuplicate) {
+  if (crossing.levelDuplicate) {
     levelScale = std::min(norm2(level[CyclicNext(i, m)] - level[i]), norm2(level[CyclicPrevious(i, m)] - level[i]));
   } else {
     levelScale =
         SquaredPushBound(level[CyclicPrevious(i, m)], level[i], level[i + 1], level[CyclicNext(i + 1, m)], commonPt);
     level.insert(level.begin() + i + 1, commonPt);
-    pointPositionInLevelCycleVector = i + 1;
+    crossing.pointPositionInLevelCycleVector = i + 1;
   }
 
   if (arcDuplicate) throw FatalError({"arcDuplicate ", "in general, this can not happen"}, kExitLinking);
   const int old = pointPositionInArcVector;
   arc.insert(arc.begin() + old + 1, commonPt);
   pointPositionInArcVector = old + 1;
-  translateScale = std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
+  crossing.translateScale =
+      std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
+  return crossing;
 }
 
-void NonOverlappedLevelCycleAndArc::InitVerticalPath(const ReebLoop* loop) {
-  basisLoop_ = loop;
-  outLevelCycle.points.clear();
-  outVerticalCycle.points.clear();
-  outLevelCycleSources.clear();
-  outVerticalCycleSources.clear();
-}
-
-void NonOverlappedLevelCycleAndArc::ResetBool(bool moveLevelCycle) {
-  pushLevelCycle = moveLevelCycle;
-  outLevelCycle.points.clear();
-  outVerticalCycle.points.clear();
-  outLevelCycleSources.clear();
-  outVerticalCycleSources.clear();
-}
-
-void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
-  const ReebLoop& loop = *basisLoop_;
+LevelCycleAndLoopPolygons NonOverlappedLevelCycleAndArc::Polygons(const LevelArcCrossing& crossing,
+                                                                  const ReebLoop& loop,
+                                                                  const std::vector<bool>& arcsReachingLevel,
+                                                                  bool pushLevelCycle, bool ownVerticalType) const {
+  const int levelArc = crossing.levelArc;
   int levelArcPosition = -1;
   for (int t = 0; t < ArcCount(loop); ++t)
     if (loop.arcs[t] == levelArc) levelArcPosition = t;
@@ -167,66 +150,70 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
   // level arc's path, next to one of its end vertices: the level is cut just
   // above the arc's lower end.
   const std::vector<Vector3>& orig = arcOnMesh_[levelArc].points;
-  const std::vector<PointType>& types = *arcPointTypes_;
-  const int n = int(orig.size()), pos = pointPositionInArcVector, orgPtPos = pos - 1;
+  const int n = int(orig.size()), pos = crossing.pointPositionInArcVector, orgPtPos = pos - 1;
   if (pos != 1 && orgPtPos != n - 2)
     throw FatalError({"Wrong position in arc for level arc intersection computation",
                       "orgPtPos " + std::to_string(orgPtPos) + " and size " + std::to_string(n)},
                      kExitGeometry);
-  const Vector3 prevPt =
-      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().id) : orig[orgPtPos - 1];
-  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().id) : orig[pos + 1];
-  const Vector3& commonPt = augmentedArc.points[pos];
-  const double effectScale =
-      std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
+  const Vector3 prevPt = orgPtPos == 0
+                             ? NeighbourAcrossArcEnd(loop, arcsReachingLevel, levelArcPosition, crossing.arcFirstVertex)
+                             : orig[orgPtPos - 1];
+  const Vector3 nextPt = pos == n - 1
+                             ? NeighbourAcrossArcEnd(loop, arcsReachingLevel, levelArcPosition, crossing.arcLastVertex)
+                             : orig[pos + 1];
+  const Vector3& commonPt = crossing.augmentedArc.points[pos];
+  const double effectScale = std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)),
+                                      crossing.translateScale);
 
+  LevelCycleAndLoopPolygons out;
   // The level cycle's sources: in the augmented cycle the inserted common
   // point has none, and the points after it are one place further on than
   // in the level cycle.
-  const int levelSize = int(levelCycle_->points.size());
-  const int inserted = levelDuplicate || !pushLevelCycle ? -1 : pointPositionInLevelCycleVector;
-  std::vector<PointSource>& levelSources = outLevelCycleSources;
+  const int levelSize = int(crossing.levelCycle.points.size());
+  const int inserted = crossing.levelDuplicate || !pushLevelCycle ? -1 : crossing.pointPositionInLevelCycleVector;
+  std::vector<PointSource>& levelSources = out.levelCycleSources;
   for (int k = 0; k < levelSize + (inserted >= 0 ? 1 : 0); ++k) {
     if (k == inserted)
       levelSources.emplace_back();
     else
-      levelSources.push_back({levelCyclePath, inserted >= 0 && k > inserted ? k - 1 : k});
+      levelSources.push_back({crossing.levelCyclePath, inserted >= 0 && k > inserted ? k - 1 : k});
   }
   if (pushLevelCycle) {
-    outLevelCycle = augmentedLevelCycles;
-    std::vector<Vector3>& level = outLevelCycle.points;
-    const int pl = pointPositionInLevelCycleVector;
-    level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], pointNormal);
+    out.levelCycle = crossing.augmentedLevelCycles;
+    std::vector<Vector3>& level = out.levelCycle.points;
+    const int pl = crossing.pointPositionInLevelCycleVector;
+    level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], crossing.pointNormal);
     levelSources[pl] = {};
     // The first and the last point are one point of the closed polygon.
     if (pl == 0) level.back() = level.front();
     if (pl == int(level.size()) - 1) level.front() = level.back();
-    if (pl == 0 || pl == int(level.size()) - 1) levelSources.front() = levelSources.back() = {};
-    ComputeVerticalLoopPolygon();
+    out.verticalCycle = VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, nullptr, -1, out.verticalCycleSources);
   } else {
-    Vector3& moved = augmentedArc.points[pos];
-    const Vector3 orgPt = moved;
-    moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, orgPt, pointNormal);
-    ComputeVerticalLoopPolygon();
-    moved = orgPt;
-    outLevelCycle = *levelCycle_;
+    Polygon pushedArc = crossing.augmentedArc;
+    Vector3& moved = pushedArc.points[pos];
+    moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, moved, crossing.pointNormal);
+    out.verticalCycle =
+        VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, &pushedArc, pos, out.verticalCycleSources);
+    out.levelCycle = crossing.levelCycle;
   }
   // The polygon is closed: its last point stands for its first.
-  if (levelSources.size() != outLevelCycle.points.size() || levelCyclePath < 0)
+  if (levelSources.size() != out.levelCycle.points.size() || crossing.levelCyclePath < 0)
     levelSources.clear();
   else if (!levelSources.empty())
     levelSources.back() = levelSources.front();
+  return out;
 }
 
-void NonOverlappedLevelCycleAndArc::ComputeVerticalLoopPolygon() {
-  const ReebLoop& loop = *basisLoop_;
-  const std::vector<bool>& reachesLevel = *arcsReachingLevel_;
-  std::vector<Vector3>& out = outVerticalCycle.points;
-  std::vector<PointSource>& sources = outVerticalCycleSources;
+Polygon NonOverlappedLevelCycleAndArc::VerticalLoopPolygon(const ReebLoop& loop,
+                                                           const std::vector<bool>& arcsReachingLevel, int levelArc,
+                                                           const Polygon* levelArcPath, int commonPoint,
+                                                           std::vector<PointSource>& sources) const {
+  Polygon polygon;
+  std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = arcOnMesh_[a];
-    if (!reachesLevel[t]) {
+    if (!arcsReachingLevel[t]) {
       if (!q.points.empty()) {
         const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()));
         out.push_back(q.points[node]);
@@ -234,40 +221,42 @@ void NonOverlappedLevelCycleAndArc::ComputeVerticalLoopPolygon() {
       }
       continue;
     }
-    const bool pushedArc = a == levelArc && !pushLevelCycle;
-    const Polygon& path = pushedArc ? augmentedArc : q;
+    const bool pushedArc = a == levelArc && levelArcPath != nullptr;
+    const Polygon& path = pushedArc ? *levelArcPath : q;
     const std::size_t first = sources.size();
     AppendAlongArc(path, RunsUp(loop, arcs_, t), true, out);
     AppendSourcesAlongArc(a, int(path.points.size()), RunsUp(loop, arcs_, t), true, sources);
     if (pushedArc) {
-      // The path with the common point inserted at pointPositionInArcVector.
+      // The path with the common point inserted at commonPoint.
       for (std::size_t k = first; k < sources.size(); ++k) {
         PointSource& source = sources[k];
-        if (source.index == pointPositionInArcVector)
+        if (source.index == commonPoint)
           source = {};
-        else if (source.index > pointPositionInArcVector)
+        else if (source.index > commonPoint)
           --source.index;
       }
     }
   }
-  ClosePolygon(outVerticalCycle);
+  ClosePolygon(polygon);
   CloseSources(sources);
+  return polygon;
 }
 
-Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPosition, int x) const {
-  const ReebLoop& loop = *basisLoop_;
+Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(const ReebLoop& loop,
+                                                             const std::vector<bool>& arcsReachingLevel,
+                                                             int levelArcPosition, int x) const {
   // The arc the loop takes at x before or after the level arc; the first
   // arc when the loop does not run along the level arc.
   int t = 0;
   if (levelArcPosition >= 0)
     t = loop.nodes[levelArcPosition] == x ? PreviousPosition(loop, levelArcPosition)
-                                                 : NextPosition(loop, levelArcPosition);
+                                          : NextPosition(loop, levelArcPosition);
   const SimplifiedArc& arc = arcs_[loop.arcs[t]];
   const std::vector<Vector3>& q = arcOnMesh_[loop.arcs[t]].points;
   const int nq = int(q.size());
   // Its inner points are on the polygon when it reaches the level;
   // otherwise the polygon goes straight to its far end.
-  if ((*arcsReachingLevel_)[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
+  if (arcsReachingLevel[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
   return q[x == arc.lowerNode ? 0 : nq - 1];
 }
 

@@ -1,6 +1,8 @@
 #include "linking/NonOverlappingCycles.h"
 
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "linking/LoopAlongArcs.h"
 
@@ -16,17 +18,27 @@ NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vecto
       objTypes_(paths.offsetArcPathPointTypes),
       detour_(mesh, paths.separatedArcPaths, paths.separatedOffsetArcPaths, paths.edgeArcPoints) {}
 
-void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
-  const ReebLoop& loop = *loopOnMesh_;
-  std::vector<Vector3>& out = outLoopOnMesh.points;
-  std::vector<PointSource>& sources = outLoopOnMeshSources;
+VerticalLoopPolygons NonOverlappingCycles::Polygons(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
+                                                   const std::vector<bool>& loopOnMeshStraight,
+                                                   const std::vector<bool>& basisLoopStraight) const {
+  VerticalLoopPolygons polygons;
+  std::tie(polygons.loopOnMesh, polygons.loopOnMeshSources) = LoopOnMeshPolygon(loopOnMesh, loopOnMeshStraight);
+  std::tie(polygons.basisLoop, polygons.basisLoopSources) = BasisLoopPolygon(basisLoop, loopOnMesh, basisLoopStraight);
+  return polygons;
+}
+
+NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::LoopOnMeshPolygon(const ReebLoop& loop,
+                                                                            const std::vector<bool>& straight) const {
+  Polygon polygon;
+  std::vector<PointSource> sources;
+  std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = objPaths_[a];
     const int n = int(q.points.size());
     if (n < 2) continue;
     const bool upward = RunsUp(loop, arcs_, t);
-    if ((*loopOnMeshStraight_)[t]) {
+    if (straight[t]) {
       const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], n);
       out.push_back(q.points[node]);
       sources.push_back({a, node});
@@ -35,15 +47,16 @@ void NonOverlappingCycles::ComputeLoopOnMeshPolygon() {
       AppendSourcesAlongArc(a, n, upward, true, sources);
     }
   }
-  ClosePolygon(outLoopOnMesh);
+  ClosePolygon(polygon);
   CloseSources(sources);
+  return {std::move(polygon), std::move(sources)};
 }
 
-void NonOverlappingCycles::ComputeBasisLoopPolygon() {
-  const ReebLoop& basis = *basisLoop_;
-  const ReebLoop& onMesh = *loopOnMesh_;
+NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::BasisLoopPolygon(const ReebLoop& basis,
+                                                                           const ReebLoop& onMesh,
+                                                                           const std::vector<bool>& straight) const {
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
-  const bool sameLoop = basisLoop_ == loopOnMesh_;
+  const bool sameLoop = &basis == &onMesh;
 
   // Nodes of the loop on mesh that the basis loop passes too, with their
   // position in the loop on mesh (the later one for a node passed twice).
@@ -56,30 +69,32 @@ void NonOverlappingCycles::ComputeBasisLoopPolygon() {
     }
   }
 
-  std::vector<Vector3>& out = outBasisLoop.points;
-  std::vector<PointSource>& sources = outBasisLoopSources;
+  Polygon polygon;
+  std::vector<PointSource> sources;
+  std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(basis); ++t) {
     const int a = basis.arcs[t], s = basis.nodes[t];
     const Polygon& q = selfPaths_[a];
     const int n = int(q.points.size());
     if (sameLoop) {
-      AppendDetour(dir, t, s, t);
+      AppendDetour(basis, onMesh, dir, t, s, t, out);
     } else if (const auto it = shared.find(s); it != shared.end()) {
-      AppendDetour(dir, t, s, it->second);
+      AppendDetour(basis, onMesh, dir, t, s, it->second, out);
     } else if (n > 0) {
       const int node = NodeIndexOnPath(arcs_[a], s, n);
       out.push_back(q.points[node]);
       sources.push_back({a, node});
     }
     PadSources(out.size(), sources);
-    if (sameLoop || !(*basisLoopStraight_)[t]) {
+    if (sameLoop || !straight[t]) {
       const bool upward = RunsUp(basis, arcs_, t);
       AppendAlongArc(q, upward, false, out);
       AppendSourcesAlongArc(a, n, upward, false, sources);
     }
   }
-  ClosePolygon(outBasisLoop);
+  ClosePolygon(polygon);
   CloseSources(sources);
+  return {std::move(polygon), std::move(sources)};
 }
 
 PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s,
@@ -90,9 +105,8 @@ PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s
   return {types[a][k], paths[a].points[k]};
 }
 
-void NonOverlappingCycles::AppendDetour(double dir, int t, int s, int q) {
-  const ReebLoop& basis = *basisLoop_;
-  const ReebLoop& onMesh = *loopOnMesh_;
+void NonOverlappingCycles::AppendDetour(const ReebLoop& basis, const ReebLoop& onMesh, double dir, int t, int s,
+                                        int q, std::vector<Vector3>& out) const {
   const DetourNeighbours nb{
       Neighbour(basis, t, s, selfPaths_, selfTypes_),
       Neighbour(basis, PreviousPosition(basis, t), s, selfPaths_, selfTypes_),
@@ -100,9 +114,9 @@ void NonOverlappingCycles::AppendDetour(double dir, int t, int s, int q) {
       Neighbour(onMesh, PreviousPosition(onMesh, q), s, objPaths_, objTypes_),
   };
   if (nb.selfEdge.OnEdge() && nb.selfPreEdge.OnEdge())
-    detour_.WalkAroundVertexToMakeIntersectionAtFace(dir, s, nb, outBasisLoop.points);
+    detour_.WalkAroundVertexToMakeIntersectionAtFace(dir, s, nb, out);
   else
-    detour_.WalkAroundVertexToFaceAtEdge(dir, s, nb, outBasisLoop.points);
+    detour_.WalkAroundVertexToFaceAtEdge(dir, s, nb, out);
 }
 
 }  // namespace loomik

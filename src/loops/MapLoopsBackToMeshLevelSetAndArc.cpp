@@ -33,9 +33,10 @@ void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const Su
 
 }  // namespace
 
-int MapLoopsBackToMeshLevelSetAndArc::FindEdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y) const {
-  const int t = TriangleWithVertex(mesh_, eid_y, src_x);
-  const int edge = t < 0 ? -1 : TriangleEdge(mesh_, t, src_x, dist_y);
+int MapLoopsBackToMeshLevelSetAndArc::FindEdgeConnectingTwoVertices(int fromVertex, int toVertex,
+                                                                     int oppositeEdge) const {
+  const int t = TriangleWithVertex(mesh_, oppositeEdge, fromVertex);
+  const int edge = t < 0 ? -1 : TriangleEdge(mesh_, t, fromVertex, toVertex);
   if (edge < 0)
     throw FatalError({"ERROR: a loop walk steps between two vertices that share no triangle on its edge"},
                      kExitInternal);
@@ -101,17 +102,17 @@ void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& stat
   w = end;
 }
 
-void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcForward(int init_vertex_for_side,
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcForward(int sideVertex,
                                                                             ArcWalkState& state,
                                                                             const std::vector<PointType>& arcPointType,
                                                                             EdgeWalk& walk) const {
-  WalkAlongArc(init_vertex_for_side, state, arcPointType, walk);
+  WalkAlongArc(sideVertex, state, arcPointType, walk);
 }
 
 void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcBackward(
-    int init_vertex_for_side, ArcWalkState& state, const std::vector<PointType>& arcPointType,
+    int sideVertex, ArcWalkState& state, const std::vector<PointType>& arcPointType,
     EdgeWalk& walk) const {
-  WalkAlongArc(init_vertex_for_side, state, {arcPointType.rbegin(), arcPointType.rend()}, walk);
+  WalkAlongArc(sideVertex, state, {arcPointType.rbegin(), arcPointType.rend()}, walk);
 }
 
 void MapLoopsBackToMeshLevelSetAndArc::TurnTowardsNextArc(int& init, int L, ArcWalkState& state) const {

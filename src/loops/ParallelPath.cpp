@@ -28,10 +28,10 @@ RepresentativePoints RepresentativePointsOnEdge(const ReebGraph& graph, int lowV
 }
 
 PathAndOffset ParallelPathWithPointTypes(
-    const ReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+    const ReebGraph& graph, const std::vector<PointType>& pathPointTypes, int lowIndexOnMesh,
     int highIndexOnMesh) {
   const Surface& mesh = *graph.surface;
-  const std::vector<PointType>& types = inPathVertexIndexOnMesh;
+  const std::vector<PointType>& types = pathPointTypes;
   const std::size_t n = types.size();
   PathAndOffset out;
   out.path.points.push_back(mesh.Position(highIndexOnMesh));

@@ -31,11 +31,11 @@ struct PathAndOffset {
   Polygon offset;
 };
 
-/// Points of the path whose point types are inPathVertexIndexOnMesh (from
+/// Points of the path whose point types are pathPointTypes (from
 /// highIndexOnMesh down to lowIndexOnMesh) and of its twin, which keeps to
 /// the side of the first crossed edge's v0 all the way.
 PathAndOffset ParallelPathWithPointTypes(
-    const ReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+    const ReebGraph& graph, const std::vector<PointType>& pathPointTypes, int lowIndexOnMesh,
     int highIndexOnMesh);
 
 }  // namespace loomik

@@ -25,8 +25,8 @@ struct SpanningGraph {
   int edge_size = 0;
   std::vector<WeightedArc> edgeWeights;  ///< weighted edges, in insertion order until sorted
 
-  /// Appends a node standing for Reeb node nIndexInReebGraph.
-  void AddNode(int nIndexInReebGraph);
+  /// Appends a node standing for Reeb node reebNode.
+  void AddNode(int reebNode);
   /// Appends n nodes; node i stands for i.
   void InitNodes(int n);
   /// Joins nodes i and j by the arc eid.
@@ -37,8 +37,8 @@ struct SpanningGraph {
   /// end in the order this particular heap sort gives them.
   void SortEdges();
   /// Maximum spanning tree by Kruskal over decreasing weight; the other edges
-  /// go to non_tree_edges in the order they are met.
-  void KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges);
+  /// go to nonTreeArcs in the order they are met.
+  void KruskalAlg(std::vector<GraphArc>& tree, std::vector<GraphArc>& nonTreeArcs);
   /// Breadth-first search over adjacency order; parents[v] is the node v was
   /// first reached from, -1 for the source and for unreached nodes.
   void BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const;
