@@ -33,12 +33,14 @@ class SharedPathLinking {
                     const std::vector<Polygon>& secondPaths);
 
   /// Linking number of two closed polygons seen along the frame's
-  /// direction, each given with the sources of its points in its path set,
-  /// or nothing where LinkNumberInGenericProjection might find the
-  /// projection degenerate for them, and where the sources do not fit the
-  /// polygons or a point is not finite. Nothing thus never hides a number
-  /// that the plain count would give differently: the caller counts such a
-  /// pair the plain way.
+  /// direction, each given with the sources of its points in its path set
+  /// (a point with a source is a copy of that path point; the last point
+  /// takes the first one's source). A number it gives is the one
+  /// LinkNumberInGenericProjection gives for the two polygons in the frame.
+  /// It gives nothing where that count might find the projection degenerate
+  /// (and then a little more often: it takes a wider touching gap), where
+  /// the sources do not fit the polygons, and where a point is not finite;
+  /// the caller then counts the pair whole.
   std::optional<int> LinkNumber(const Polygon& first, const std::vector<PointSource>& firstSources,
                                 const Polygon& second, const std::vector<PointSource>& secondSources);
 
@@ -143,10 +145,6 @@ class SharedPathLinking {
   /// pieces of which at least one is loose; nothing when one is degenerate.
   /// The runs must be filed by path.
   std::optional<long> LooseSum();
-  /// The same as LooseAgainstRuns, found through the boxes of the runs'
-  /// paths and of their chunks.
-  std::optional<int> LooseAgainstRunBoxes(const Loose& loose, const Pieces& pieces,
-                                          const std::vector<FramePath>& paths, bool looseFirst) const;
   /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
@@ -156,7 +154,7 @@ class SharedPathLinking {
   std::vector<FramePath> first_, second_;
   double scaleBound_ = 0;      ///< twice the largest absolute frame coordinate of the paths
   double touching_ = 0;        ///< the touching gap for polygons within scaleBound_
-  double keptTouching_ = 0;    ///< a wider one for the kept crossings (their rounding may differ reversed)
+  double keptTouching_ = 0;    ///< a wider one for the kept crossings (reversed, their gap rounds differently)
   std::unordered_map<std::uint64_t, PathPairCrossings> crossings_;
   Pieces firstPieces_, secondPieces_;
   SegmentGrid firstGrid_, secondGrid_;
