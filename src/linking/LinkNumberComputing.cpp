@@ -47,7 +47,7 @@ std::optional<std::vector<Vector3>> InFrame(const ProjectionFrame& frame, const 
   out.reserve(points.size());
   for (const Vector3& p : points) {
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return std::nullopt;
-    out.emplace_back(p * frame.xAxis, p * frame.yAxis, p * frame.direction);
+    out.push_back(InFrameCoordinates(frame, p));
   }
   if (!out.empty()) out.back() = out.front();
   return out;

@@ -15,6 +15,11 @@ struct ProjectionFrame {
   Vector3 xAxis, yAxis, direction;
 };
 
+/// Frame coordinates (p * xAxis, p * yAxis, p * direction) of a point.
+inline Vector3 InFrameCoordinates(const ProjectionFrame& frame, const Vector3& p) {
+  return Vector3(p * frame.xAxis, p * frame.yAxis, p * frame.direction);
+}
+
 /// The frame of the projection shared by every pair of one linking matrix:
 /// the height direction turned by a fixed rotation about an axis in no
 /// special position. The height direction is drawn at random, so this one is

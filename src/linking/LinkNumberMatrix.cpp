@@ -1,23 +1,67 @@
 #include "linking/LinkNumberMatrix.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "linking/InverseLinkNumberMatrix.h"
 #include "linking/LinkNumberComputing.h"
 #include "linking/LinkedPolygonPairs.h"
+#include "linking/SharedPathCrossings.h"
 
 namespace loomik {
 
+namespace {
+
+std::size_t PointCount(const std::vector<Polygon>& polygons) {
+  std::size_t n = 0;
+  for (const Polygon& p : polygons) n += p.points.size();
+  return n;
+}
+
+/// Setting the count along the paths up (frame coordinates, boxes and a
+/// grid for every path) costs about as much per path point as the whole
+/// count of this many polygon points.
+constexpr std::size_t kSetupPerPathPoint = 4;
+
+/// The count along the paths of one pair of path sets, set up on demand.
+struct AlongPaths {
+  std::unique_ptr<SharedPathLinking> linking;
+  std::size_t wholePoints = 0;  ///< points of the pairs counted whole so far
+  std::size_t pathPoints = 0;   ///< points of both path sets; 0 until first needed
+};
+
+}  // namespace
+
 SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
-                                   const ProjectionFrame& frame, std::ostream& console) {
+                                   const ProjectionFrame& frame, std::ostream& console, PairCounting counting) {
   SparseRowMatrix linkNumbers(2 * basis.verticalLoops.size());
   // One projection serves every pair; a pair for which it is degenerate
-  // gets a direction of its own. Every row receives its columns in
-  // increasing order, so appending keeps it sorted.
+  // gets a direction of its own. Pairs drawn along paths add up the
+  // crossings of the paths, found once per pair of paths; a pair that this
+  // count leaves open is counted whole. Setting that count up reads every
+  // path, so (unless asked otherwise) pairs are counted whole until their
+  // polygons have had kSetupPerPathPoint times as many points as the
+  // paths. Every row receives its columns in increasing order, so appending
+  // keeps it sorted.
   LinkNumberPairPolygon ownDirection;
+  std::map<std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*>, AlongPaths> alongPaths;
   ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
-    std::optional<int> linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
+    std::optional<int> linkNumber;
+    if (counting != PairCounting::kWhole && pair.firstSources && pair.secondSources && pair.firstPaths &&
+        pair.secondPaths) {
+      AlongPaths& along = alongPaths[{pair.firstPaths, pair.secondPaths}];
+      if (!along.linking && along.pathPoints == 0)
+        along.pathPoints = kSetupPerPathPoint * (PointCount(*pair.firstPaths) + PointCount(*pair.secondPaths)) + 1;
+      if (!along.linking && (counting == PairCounting::kAlongPaths || along.wholePoints > along.pathPoints))
+        along.linking = std::make_unique<SharedPathLinking>(frame, *pair.firstPaths, *pair.secondPaths);
+      if (along.linking)
+        linkNumber = along.linking->LinkNumber(pair.first, *pair.firstSources, pair.second, *pair.secondSources);
+      else
+        along.wholePoints += pair.first.points.size() + pair.second.points.size();
+    }
+    if (!linkNumber) linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
     if (!linkNumber) {
       ownDirection.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
       linkNumber = ownDirection.linkNumber;

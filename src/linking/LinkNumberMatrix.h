@@ -22,6 +22,14 @@ struct LinkingMatrices {
   SparseRowMatrix invLinkNumbersMatrix;
 };
 
+/// How LinkNumbersInFrame counts the crossings of the pairs drawn along
+/// arc paths and level cycles; all give the same numbers.
+enum class PairCounting {
+  kCheapest,    ///< each pair whole until that has cost as much as reading every path, then along the paths
+  kAlongPaths,  ///< along the paths (SharedPathLinking) from the first pair on
+  kWhole,       ///< every pair's polygons whole
+};
+
 /// The linking numbers of every pair of loops that can be linked (see
 /// ForEachLinkedPolygonPair), non-zero ones stored, each row sorted by
 /// column: seen along frame.direction, and for a pair where that projection
@@ -29,7 +37,8 @@ struct LinkingMatrices {
 /// FatalError as the polygon builders do, and when no direction tried for a
 /// pair is free of degeneracy.
 SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
-                                   const ProjectionFrame& frame, std::ostream& console);
+                                   const ProjectionFrame& frame, std::ostream& console,
+                                   PairCounting counting = PairCounting::kCheapest);
 
 /// Computes the linking number of every pair of loops that can be linked
 /// (see ForEachLinkedPolygonPair) in the projection GenericProjectionFrame

@@ -58,7 +58,8 @@ void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPath
       }
       const VerticalLoopPolygons polygons =
           ComputePairLines.Polygons(loopOnMesh, basisLoop, bArcLoopOnMeshStraight, bArcBasisLoopStraight);
-      visit({j, k, polygons.loopOnMesh, polygons.basisLoop});
+      visit({j, k, polygons.loopOnMesh, polygons.basisLoop, &polygons.loopOnMeshSources,
+             &paths.separatedOffsetArcPaths, &polygons.basisLoopSources, &paths.separatedArcPaths});
     }
   }
 }
@@ -74,8 +75,9 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.levelSetArcs[i];
     const Polygon& levelCycle = paths.levelSets[i];
-    const LevelArcCrossing crossing = levelCycleAndArc.Cross(levelCycle, paths.levelSetPointTypes[i], levelArcIdx,
-                                                             paths.offsetArcPathPointTypes[levelArcIdx], console);
+    LevelArcCrossing crossing = levelCycleAndArc.Cross(levelCycle, paths.levelSetPointTypes[i], levelArcIdx,
+                                                       paths.offsetArcPathPointTypes[levelArcIdx], console);
+    crossing.levelCyclePath = i;
     const bool ownVerticalType = loops[i].pathType != 0;
     const double levelSetValue = levelCycle.points.front() * dir;
 
@@ -110,10 +112,12 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
 
       const LevelCycleAndLoopPolygons levelPushed =
           levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
-      visit({p, g + i, levelPushed.levelCycle, levelPushed.verticalCycle});
+      visit({p, g + i, levelPushed.levelCycle, levelPushed.verticalCycle, &levelPushed.levelCycleSources,
+             &paths.levelSets, &levelPushed.verticalCycleSources, &paths.offsetArcPaths});
       const LevelCycleAndLoopPolygons loopPushed =
           levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
-      visit({g + i, p, loopPushed.verticalCycle, loopPushed.levelCycle});
+      visit({g + i, p, loopPushed.verticalCycle, loopPushed.levelCycle, &loopPushed.verticalCycleSources,
+             &paths.offsetArcPaths, &loopPushed.levelCycleSources, &paths.levelSets});
     }
   }
 }

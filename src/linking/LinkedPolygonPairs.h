@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "linking/LoopAlongArcs.h"
 #include "loops/LoopsOnMesh.h"
 #include "mesh/Surface.h"
 #include "reeb/LoopBasis.h"
@@ -16,6 +17,12 @@ struct LinkedPolygonPair {
   int column;
   const Polygon& first;
   const Polygon& second;
+  /// Where the points of each polygon come from, one source per point, and
+  /// the path sets the sources refer to; null where not recorded.
+  const std::vector<PointSource>* firstSources = nullptr;
+  const std::vector<Polygon>* firstPaths = nullptr;
+  const std::vector<PointSource>* secondSources = nullptr;
+  const std::vector<Polygon>* secondPaths = nullptr;
 };
 
 /// Builds the polygon pair of every entry of the linking matrix that can be

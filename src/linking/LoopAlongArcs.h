@@ -56,9 +56,37 @@ inline void AppendAlongArc(const Polygon& path, bool upward, bool withStart, std
   }
 }
 
+/// Where a point of a polygon comes from: point `index` of path `path` of
+/// the path set the polygon is drawn along, or no path (path < 0), as for a
+/// point pushed off the surface.
+struct PointSource {
+  int path = -1;
+  int index = -1;
+};
+
+/// The sources of the points AppendAlongArc appends for path number
+/// `pathId` of n points.
+inline void AppendSourcesAlongArc(int pathId, int n, bool upward, bool withStart, std::vector<PointSource>& out) {
+  if (n < 2) return;
+  const int skip = withStart ? 0 : 1;
+  if (upward) {
+    for (int k = n - 1 - skip; k >= 1; --k) out.push_back({pathId, k});
+  } else {
+    for (int k = skip; k <= n - 2; ++k) out.push_back({pathId, k});
+  }
+}
+
+/// Pads the sources with "no path" up to n entries.
+inline void PadSources(std::size_t n, std::vector<PointSource>& sources) { sources.resize(n, PointSource{}); }
+
 /// Closes a polygon: appends its first point again (nothing when empty).
 inline void ClosePolygon(Polygon& polygon) {
   if (!polygon.points.empty()) polygon.points.push_back(polygon.points.front());
+}
+
+/// Closes the sources of a polygon as ClosePolygon closes its points.
+inline void CloseSources(std::vector<PointSource>& sources) {
+  if (!sources.empty()) sources.push_back(sources.front());
 }
 
 }  // namespace loomik

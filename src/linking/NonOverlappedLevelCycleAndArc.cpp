@@ -166,42 +166,79 @@ LevelCycleAndLoopPolygons NonOverlappedLevelCycleAndArc::Polygons(const LevelArc
                                       crossing.translateScale);
 
   LevelCycleAndLoopPolygons out;
+  // The level cycle's sources: in the augmented cycle the inserted common
+  // point has none, and the points after it are one place further on than
+  // in the level cycle.
+  const int levelSize = int(crossing.levelCycle.points.size());
+  const int inserted = crossing.levelDuplicate || !pushLevelCycle ? -1 : crossing.pointPositionInLevelCycleVector;
+  std::vector<PointSource>& levelSources = out.levelCycleSources;
+  for (int k = 0; k < levelSize + (inserted >= 0 ? 1 : 0); ++k) {
+    if (k == inserted)
+      levelSources.emplace_back();
+    else
+      levelSources.push_back({crossing.levelCyclePath, inserted >= 0 && k > inserted ? k - 1 : k});
+  }
   if (pushLevelCycle) {
     out.levelCycle = crossing.augmentedLevelCycles;
     std::vector<Vector3>& level = out.levelCycle.points;
     const int pl = crossing.pointPositionInLevelCycleVector;
     level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], crossing.pointNormal);
+    levelSources[pl] = {};
     // The first and the last point are one point of the closed polygon.
     if (pl == 0) level.back() = level.front();
     if (pl == int(level.size()) - 1) level.front() = level.back();
-    out.verticalCycle = VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, nullptr);
+    out.verticalCycle = VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, nullptr, -1, out.verticalCycleSources);
   } else {
     Polygon pushedArc = crossing.augmentedArc;
     Vector3& moved = pushedArc.points[pos];
     moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, moved, crossing.pointNormal);
-    out.verticalCycle = VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, &pushedArc);
+    out.verticalCycle =
+        VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, &pushedArc, pos, out.verticalCycleSources);
     out.levelCycle = crossing.levelCycle;
   }
+  // The polygon is closed: its last point stands for its first.
+  if (levelSources.size() != out.levelCycle.points.size() || crossing.levelCyclePath < 0)
+    levelSources.clear();
+  else if (!levelSources.empty())
+    levelSources.back() = levelSources.front();
   return out;
 }
 
 Polygon NonOverlappedLevelCycleAndArc::VerticalLoopPolygon(const ReebLoop& loop,
                                                            const std::vector<bool>& arcsReachingLevel, int levelArc,
-                                                           const Polygon* levelArcPath) const {
+                                                           const Polygon* levelArcPath, int commonPoint,
+                                                           std::vector<PointSource>& sources) const {
   Polygon polygon;
   std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = arcOnMesh_[a];
     if (!arcsReachingLevel[t]) {
-      if (!q.points.empty())
-        out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
+      if (!q.points.empty()) {
+        const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()));
+        out.push_back(q.points[node]);
+        sources.push_back({a, node});
+      }
       continue;
     }
     const bool pushedArc = a == levelArc && levelArcPath != nullptr;
-    AppendAlongArc(pushedArc ? *levelArcPath : q, RunsUp(loop, arcs_, t), true, out);
+    const Polygon& path = pushedArc ? *levelArcPath : q;
+    const std::size_t first = sources.size();
+    AppendAlongArc(path, RunsUp(loop, arcs_, t), true, out);
+    AppendSourcesAlongArc(a, int(path.points.size()), RunsUp(loop, arcs_, t), true, sources);
+    if (pushedArc) {
+      // The path with the common point inserted at commonPoint.
+      for (std::size_t k = first; k < sources.size(); ++k) {
+        PointSource& source = sources[k];
+        if (source.index == commonPoint)
+          source = {};
+        else if (source.index > commonPoint)
+          --source.index;
+      }
+    }
   }
   ClosePolygon(polygon);
+  CloseSources(sources);
   return polygon;
 }
 

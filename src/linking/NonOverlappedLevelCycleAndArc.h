@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "linking/LoopAlongArcs.h"
 #include "mesh/Surface.h"
 #include "mesh/Vector3.h"
 #include "reeb/ReebGraphElements.h"
@@ -22,12 +23,20 @@ struct LevelArcCrossing {
   Polygon augmentedLevelCycles;                ///< the level cycle with the common point inserted
   Polygon augmentedArc;                        ///< the level arc's path with the common point inserted
   double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
+  int levelCyclePath = -1;  ///< number of the level cycle among the level cycles, for the point sources
 };
 
 /// The two polygons of a horizontal loop and a vertical loop, both closed.
 struct LevelCycleAndLoopPolygons {
   Polygon levelCycle;
   Polygon verticalCycle;
+  /// One per point of levelCycle: its source in the level cycle (path
+  /// levelCyclePath of the level cycles), none for the common point; empty
+  /// when the crossing has no levelCyclePath.
+  std::vector<PointSource> levelCycleSources;
+  /// One per point of verticalCycle: its source among the arc paths, none
+  /// for the common point.
+  std::vector<PointSource> verticalCycleSources;
 };
 
 /// Two disjoint closed polygons for a horizontal loop and a vertical loop
@@ -84,8 +93,11 @@ class NonOverlappedLevelCycleAndArc {
   /// The vertical loop along the arc paths: the inner points of every
   /// flagged arc (levelArcPath in place of the level arc's path), only the
   /// start point of the others.
+  /// The sources of its points go to sources; the level arc's path counts
+  /// its points as the arc's path with the common point inserted at
+  /// commonPoint, which has no source.
   Polygon VerticalLoopPolygon(const ReebLoop& loop, const std::vector<bool>& arcsReachingLevel, int levelArc,
-                              const Polygon* levelArcPath) const;
+                              const Polygon* levelArcPath, int commonPoint, std::vector<PointSource>& sources) const;
 
   /// The point next to vertex x on the vertical loop's polygon, on the side
   /// away from the level arc: on the arc that meets the level arc at x.

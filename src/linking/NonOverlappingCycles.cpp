@@ -1,6 +1,8 @@
 #include "linking/NonOverlappingCycles.h"
 
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "linking/LoopAlongArcs.h"
 
@@ -20,30 +22,39 @@ VerticalLoopPolygons NonOverlappingCycles::Polygons(const ReebLoop& loopOnMesh, 
                                                    const std::vector<bool>& loopOnMeshStraight,
                                                    const std::vector<bool>& basisLoopStraight) const {
   VerticalLoopPolygons polygons;
-  polygons.loopOnMesh = LoopOnMeshPolygon(loopOnMesh, loopOnMeshStraight);
-  polygons.basisLoop = BasisLoopPolygon(basisLoop, loopOnMesh, basisLoopStraight);
+  std::tie(polygons.loopOnMesh, polygons.loopOnMeshSources) = LoopOnMeshPolygon(loopOnMesh, loopOnMeshStraight);
+  std::tie(polygons.basisLoop, polygons.basisLoopSources) = BasisLoopPolygon(basisLoop, loopOnMesh, basisLoopStraight);
   return polygons;
 }
 
-Polygon NonOverlappingCycles::LoopOnMeshPolygon(const ReebLoop& loop, const std::vector<bool>& straight) const {
+NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::LoopOnMeshPolygon(const ReebLoop& loop,
+                                                                            const std::vector<bool>& straight) const {
   Polygon polygon;
+  std::vector<PointSource> sources;
   std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = objPaths_[a];
-    if (q.points.size() < 2) continue;
+    const int n = int(q.points.size());
+    if (n < 2) continue;
     const bool upward = RunsUp(loop, arcs_, t);
-    if (straight[t])
-      out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
-    else
+    if (straight[t]) {
+      const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], n);
+      out.push_back(q.points[node]);
+      sources.push_back({a, node});
+    } else {
       AppendAlongArc(q, upward, true, out);
+      AppendSourcesAlongArc(a, n, upward, true, sources);
+    }
   }
   ClosePolygon(polygon);
-  return polygon;
+  CloseSources(sources);
+  return {std::move(polygon), std::move(sources)};
 }
 
-Polygon NonOverlappingCycles::BasisLoopPolygon(const ReebLoop& basis, const ReebLoop& onMesh,
-                                               const std::vector<bool>& straight) const {
+NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::BasisLoopPolygon(const ReebLoop& basis,
+                                                                           const ReebLoop& onMesh,
+                                                                           const std::vector<bool>& straight) const {
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
   const bool sameLoop = &basis == &onMesh;
 
@@ -59,21 +70,31 @@ Polygon NonOverlappingCycles::BasisLoopPolygon(const ReebLoop& basis, const Reeb
   }
 
   Polygon polygon;
+  std::vector<PointSource> sources;
   std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(basis); ++t) {
     const int a = basis.arcs[t], s = basis.nodes[t];
     const Polygon& q = selfPaths_[a];
+    const int n = int(q.points.size());
     if (sameLoop) {
       AppendDetour(basis, onMesh, dir, t, s, t, out);
     } else if (const auto it = shared.find(s); it != shared.end()) {
       AppendDetour(basis, onMesh, dir, t, s, it->second, out);
-    } else if (!q.points.empty()) {
-      out.push_back(q.points[NodeIndexOnPath(arcs_[a], s, int(q.points.size()))]);
+    } else if (n > 0) {
+      const int node = NodeIndexOnPath(arcs_[a], s, n);
+      out.push_back(q.points[node]);
+      sources.push_back({a, node});
     }
-    if (sameLoop || !straight[t]) AppendAlongArc(q, RunsUp(basis, arcs_, t), false, out);
+    PadSources(out.size(), sources);
+    if (sameLoop || !straight[t]) {
+      const bool upward = RunsUp(basis, arcs_, t);
+      AppendAlongArc(q, upward, false, out);
+      AppendSourcesAlongArc(a, n, upward, false, sources);
+    }
   }
   ClosePolygon(polygon);
-  return polygon;
+  CloseSources(sources);
+  return {std::move(polygon), std::move(sources)};
 }
 
 PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s,

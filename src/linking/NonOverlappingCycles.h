@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "linking/LoopAlongArcs.h"
 #include "linking/VertexDetour.h"
 #include "loops/LoopsOnMesh.h"
 #include "mesh/Surface.h"
@@ -13,6 +15,11 @@ namespace loomik {
 struct VerticalLoopPolygons {
   Polygon loopOnMesh;
   Polygon basisLoop;
+  /// One per point of loopOnMesh: its source among the obj paths.
+  std::vector<PointSource> loopOnMeshSources;
+  /// One per point of basisLoop: its source among the self paths (the
+  /// detours' points have none).
+  std::vector<PointSource> basisLoopSources;
 };
 
 /// Two disjoint closed polygons for a pair of vertical loops (j, k), j = k
@@ -51,10 +58,13 @@ class NonOverlappingCycles {
                                 const std::vector<bool>& basisLoopStraight) const;
 
  private:
+  /// A polygon with the sources of its points.
+  using SourcedPolygon = std::pair<Polygon, std::vector<PointSource>>;
   /// The loop on mesh along the obj paths.
-  Polygon LoopOnMeshPolygon(const ReebLoop& loop, const std::vector<bool>& straight) const;
+  SourcedPolygon LoopOnMeshPolygon(const ReebLoop& loop, const std::vector<bool>& straight) const;
   /// The basis loop along the self paths, with its detours.
-  Polygon BasisLoopPolygon(const ReebLoop& basis, const ReebLoop& onMesh, const std::vector<bool>& straight) const;
+  SourcedPolygon BasisLoopPolygon(const ReebLoop& basis, const ReebLoop& onMesh,
+                                  const std::vector<bool>& straight) const;
   /// The neighbour of node s on the arc at position t of loop, in the given
   /// paths, with its point type.
   PathNeighbour Neighbour(const ReebLoop& loop, int t, int s, const std::vector<Polygon>& paths,

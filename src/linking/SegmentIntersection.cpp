@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "common/FatalError.h"
+#include "linking/PlaneGrid.h"
 
 namespace loomik::SegmentCrossings {
 namespace {
@@ -19,21 +20,7 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Point_2 = Kernel::Point_2;
 using Segment_2 = Kernel::Segment_2;
 using Point_3 = Kernel::Point_3;
-
-/// Axis-aligned bounding box in the plane.
-struct Box {
-  double xMin, xMax, yMin, yMax;
-
-  bool Disjoint(const Box& o) const {
-    return xMin > o.xMax || o.xMin > xMax || yMin > o.yMax || o.yMin > yMax;
-  }
-  void Include(const Box& o) {
-    xMin = std::min(xMin, o.xMin);
-    xMax = std::max(xMax, o.xMax);
-    yMin = std::min(yMin, o.yMin);
-    yMax = std::max(yMax, o.yMax);
-  }
-};
+using Box = PlaneBox;
 
 /// A projected segment with its bounding box.
 struct PlaneSegment {
@@ -148,71 +135,6 @@ double GapAtCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const
   return std::fabs((u[2] + s * (v[2] - u[2])) - (a[2] + t * (b[2] - a[2])));
 }
 
-/// A uniform grid of square cells over a box, about as wide as the segments
-/// are long, so that the segments sharing a cell are mostly neighbours along
-/// the two polygons even where loops run side by side; larger where that
-/// would give more than about `maxCells` cells (the cell counts are cleared
-/// for every pair, so one per segment is the most worth having).
-class SquareGrid {
- public:
-  SquareGrid(const Box& box, double segmentLength, std::size_t maxCells) : box_(box) {
-    const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
-    const double budget = double(std::max<std::size_t>(maxCells, 1));
-    double side = std::max(segmentLength, std::sqrt(w * h / budget));
-    // A box flat in one direction: its cells are limited along the other.
-    side = std::max(side, std::max(w, h) / budget);
-    if (!(side > 0)) side = 1;
-    nx_ = std::max(1, int(std::min(w / side, budget)) + 1);
-    ny_ = std::max(1, int(std::min(h / side, budget)) + 1);
-    side_ = side;
-    scale_ = 1 / side;
-    // Against the rounding of the cell index and of the heights along a
-    // segment: a millionth of a cell, and far more than the rounding of the
-    // coordinates themselves.
-    margin_ = 1e-6 * side + 1e-12 * std::max({std::fabs(box.xMin), std::fabs(box.xMax), std::fabs(box.yMin),
-                                               std::fabs(box.yMax)});
-  }
-  std::size_t Size() const { return std::size_t(nx_) * std::size_t(ny_); }
-  int Column(double x) const { return Index(x - box_.xMin, nx_); }
-  int Row(double y) const { return Index(y - box_.yMin, ny_); }
-
-  /// Calls visit(cell) for every cell the segment pq passes through, and
-  /// possibly a few next to them: the segment is followed column by column,
-  /// each column's rows taken from the segment's heights at the column's
-  /// sides, widened by a small margin against rounding.
-  template <class Visit>
-  void ForCellsAlong(const Point_2& p, const Point_2& q, Visit visit) const {
-    const double px = p.x(), py = p.y(), qx = q.x(), qy = q.y();
-    const double xLow = std::min(px, qx), xHigh = std::max(px, qx);
-    const double yLow = std::min(py, qy), yHigh = std::max(py, qy);
-    const double margin = margin_;
-    const int c0 = Column(xLow - margin), c1 = Column(xHigh + margin);
-    for (int c = c0; c <= c1; ++c) {
-      double y0 = yLow, y1 = yHigh;
-      if (c0 != c1 && qx != px) {
-        const double x0 = std::max(xLow, box_.xMin + c * side_ - margin);
-        const double x1 = std::min(xHigh, box_.xMin + (c + 1) * side_ + margin);
-        const double slope = (qy - py) / (qx - px);
-        const double ya = py + (x0 - px) * slope, yb = py + (x1 - px) * slope;
-        y0 = std::max(yLow, std::min(ya, yb) - margin);
-        y1 = std::min(yHigh, std::max(ya, yb) + margin);
-      }
-      const int r0 = Row(y0 - margin), r1 = Row(y1 + margin);
-      for (int r = r0; r <= r1; ++r) visit(std::size_t(r) * std::size_t(nx_) + std::size_t(c));
-    }
-  }
-
- private:
-  int Index(double offset, int n) const {
-    const double i = offset * scale_;
-    if (!(i > 0)) return 0;
-    return i >= n ? n - 1 : int(i);
-  }
-  Box box_;
-  int nx_ = 1, ny_ = 1;
-  double side_ = 1, scale_ = 1, margin_ = 0;
-};
-
 /// Median of the longer box side of the segments.
 double MedianExtent(const std::vector<PlaneSegment>& a, const std::vector<PlaneSegment>& b) {
   std::vector<double> extents;
@@ -224,7 +146,37 @@ double MedianExtent(const std::vector<PlaneSegment>& a, const std::vector<PlaneS
   return extents[extents.size() / 2];
 }
 
+/// The crossing of the segments ab and uv (frame coordinates; p, q and
+/// u2, v2 their projections): +-1 for a proper crossing, signed by the
+/// orientation of the two segments in space, 0 when they do not meet in the
+/// plane, kDegenerateCrossing for any other contact, for segments that meet
+/// in space, and for a gap at the crossing of at most `touching`.
+int CrossingOf(const Point_2& p, const Point_2& q, const Point_2& u2, const Point_2& v2, const Vector3& a,
+               const Vector3& b, const Vector3& u, const Vector3& v, double touching) {
+  switch (Meet(p, q, u2, v2)) {
+    case Meeting::kNone:
+      return 0;
+    case Meeting::kDegenerate:
+      return kDegenerateCrossing;
+    case Meeting::kProper:
+      break;
+  }
+  // The sign of the crossing is the orientation of the two segments in
+  // space; zero when they meet there.
+  const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
+                                                   Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
+  if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching) return kDegenerateCrossing;
+  return side == CGAL::POSITIVE ? 1 : -1;
+}
+
 }  // namespace
+
+int SegmentCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const Vector3& v, double touching) {
+  return CrossingOf(Point_2(a[0], a[1]), Point_2(b[0], b[1]), Point_2(u[0], u[1]), Point_2(v[0], v[1]), a, b, u,
+                    v, touching);
+}
+
+double TouchingGap(double scale) { return kTouchingGap * scale; }
 
 void NewValueForLinkNumber(int crossingType, int heightFlag, int incrementalValue,
                            int& linkNumber) {
@@ -303,19 +255,19 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& fir
   // The segments of a per cell, in one array with offsets.
   std::vector<std::size_t> start(grid.Size() + 1, 0);
   for (const PlaneSegment& ab : segsA)
-    if (!ab.box.Disjoint(common)) grid.ForCellsAlong(ab.p, ab.q, [&](std::size_t cell) { ++start[cell + 1]; });
+    if (!ab.box.Disjoint(common)) grid.ForCellsAlong(ab.p.x(), ab.p.y(), ab.q.x(), ab.q.y(), [&](std::size_t cell) { ++start[cell + 1]; });
   for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
   std::vector<std::size_t> cellSegments(start.back());
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < segsA.size(); ++i)
       if (!segsA[i].box.Disjoint(common))
-        grid.ForCellsAlong(segsA[i].p, segsA[i].q, [&](std::size_t cell) { cellSegments[fill[cell]++] = i; });
+        grid.ForCellsAlong(segsA[i].p.x(), segsA[i].p.y(), segsA[i].q.x(), segsA[i].q.y(), [&](std::size_t cell) { cellSegments[fill[cell]++] = i; });
   }
 
   // Two segments that cross share the cell of their crossing; a pair that
   // shares several cells is tested in the first of them along uv only.
-  const double touching = kTouchingGap * Scale(firstPolygon, secondPolygon);
+  const double touching = TouchingGap(Scale(firstPolygon, secondPolygon));
   constexpr std::size_t kNone = std::size_t(-1);
   std::vector<std::size_t> lastTestedWith(segsA.size(), kNone);
   int signedSum = 0;
@@ -323,31 +275,19 @@ std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& fir
   for (std::size_t j = 0; j < segsB.size() && !degenerate; ++j) {
     const PlaneSegment& uv = segsB[j];
     if (uv.box.Disjoint(common)) continue;
-    grid.ForCellsAlong(uv.p, uv.q, [&](std::size_t cell) {
+    grid.ForCellsAlong(uv.p.x(), uv.p.y(), uv.q.x(), uv.q.y(), [&](std::size_t cell) {
       for (std::size_t k = start[cell]; k < start[cell + 1] && !degenerate; ++k) {
         const std::size_t i = cellSegments[k];
         if (lastTestedWith[i] == j) continue;
         lastTestedWith[i] = j;
         const PlaneSegment& ab = segsA[i];
         if (ab.box.Disjoint(uv.box)) continue;
-        switch (Meet(ab.p, ab.q, uv.p, uv.q)) {
-          case Meeting::kNone:
-            continue;
-          case Meeting::kDegenerate:
-            degenerate = true;
-            continue;
-          case Meeting::kProper:
-            break;
-        }
-        // The sign of the crossing is the orientation of the two segments
-        // in space; zero when they meet there.
-        const Vector3 &a = firstPolygon[i], &b = firstPolygon[i + 1], &u = secondPolygon[j], &v = secondPolygon[j + 1];
-        const CGAL::Orientation side = CGAL::orientation(Point_3(a[0], a[1], a[2]), Point_3(b[0], b[1], b[2]),
-                                                         Point_3(u[0], u[1], u[2]), Point_3(v[0], v[1], v[2]));
-        if (side == CGAL::COPLANAR || GapAtCrossing(a, b, u, v) <= touching)
+        const int crossing = CrossingOf(ab.p, ab.q, uv.p, uv.q, firstPolygon[i], firstPolygon[i + 1],
+                                        secondPolygon[j], secondPolygon[j + 1], touching);
+        if (crossing == kDegenerateCrossing)
           degenerate = true;
         else
-          signedSum += side == CGAL::POSITIVE ? 1 : -1;
+          signedSum += crossing;
       }
     });
   }

@@ -53,4 +53,22 @@ int LinkNumberFromCount(const CrossingCount& count);
 std::optional<int> LinkNumberInGenericProjection(const std::vector<Vector3>& firstPolygon,
                                                  const std::vector<Vector3>& secondPolygon);
 
+/// What SegmentCrossing returns for a degenerate contact.
+inline constexpr int kDegenerateCrossing = 2;
+
+/// The contribution of segment ab of one polygon and segment uv of another,
+/// in frame coordinates, to the doubled linking number: +-1 for a proper
+/// crossing of their projections (the sign of the orientation of a, b, u, v
+/// in space), 0 when the projections do not meet, and kDegenerateCrossing
+/// when they meet otherwise (an end point on the other segment, overlapping
+/// segments), when the segments meet in space, or when their heights over
+/// the crossing differ by at most `touching`. Reversing one segment negates
+/// the result (but kDegenerateCrossing). LinkNumberInGenericProjection sums
+/// these over all segment pairs.
+int SegmentCrossing(const Vector3& a, const Vector3& b, const Vector3& u, const Vector3& v, double touching);
+
+/// The gap at a crossing below which LinkNumberInGenericProjection takes two
+/// polygons whose largest absolute coordinate is `scale` to touch.
+double TouchingGap(double scale);
+
 }  // namespace loomik::SegmentCrossings

@@ -116,7 +116,13 @@ TEST_P(OneProjection, GivesThePerPairMatrix) {
     EXPECT_EQ(LinkNumberMatrixComputing(run.graph, run.basis, run.paths, run.console).linkNumbersMatrix, expected);
     const std::vector<ProjectionFrame> axes = {
         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};
-    for (const ProjectionFrame& frame : axes) EXPECT_EQ(LinkNumbersInFrame(run.graph, run.basis, run.paths, frame, run.console), expected);
+    // Every way of counting the pairs, in every frame.
+    const ProjectionFrame drawn = GenericProjectionFrame(run.graph.heightDirection);
+    for (const PairCounting counting : {PairCounting::kAlongPaths, PairCounting::kWhole}) {
+      EXPECT_EQ(LinkNumbersInFrame(run.graph, run.basis, run.paths, drawn, run.console, counting), expected);
+      for (const ProjectionFrame& frame : axes)
+        EXPECT_EQ(LinkNumbersInFrame(run.graph, run.basis, run.paths, frame, run.console, counting), expected);
+    }
   });
 }
 

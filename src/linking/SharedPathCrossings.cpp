@@ -1,0 +1,358 @@
+#include "linking/SharedPathCrossings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "linking/SegmentIntersection.h"
+
+namespace loomik {
+namespace {
+
+using SegmentCrossings::kDegenerateCrossing;
+using SegmentCrossings::SegmentCrossing;
+
+bool Finite(const Vector3& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+/// Whether two points have the same coordinates, bit for bit (as numbers).
+bool SamePoint(const Vector3& a, const Vector3& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+double LargestCoordinate(const Vector3& p) { return std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}); }
+
+}  // namespace
+
+SharedPathLinking::Box SharedPathLinking::SegmentBox(const Vector3& a, const Vector3& b) {
+  return {std::min(a[0], b[0]), std::max(a[0], b[0]), std::min(a[1], b[1]), std::max(a[1], b[1])};
+}
+
+std::vector<SharedPathLinking::FramePath> SharedPathLinking::InFrame(const ProjectionFrame& frame,
+                                                                     const std::vector<Polygon>& paths) {
+  std::vector<FramePath> out(paths.size());
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    FramePath& path = out[p];
+    path.points.reserve(paths[p].points.size());
+    for (const Vector3& q : paths[p].points) {
+      path.finite = path.finite && Finite(q);
+      path.points.push_back(InFrameCoordinates(frame, q));
+    }
+    const std::vector<Vector3>& pts = path.points;
+    if (!path.finite || pts.empty()) continue;
+    path.box = SegmentBox(pts[0], pts[0]);
+    for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+      const Box s = SegmentBox(pts[k], pts[k + 1]);
+      if (k % kChunk == 0)
+        path.chunks.push_back(s);
+      else
+        path.chunks.back() = {std::min(path.chunks.back().xMin, s.xMin), std::max(path.chunks.back().xMax, s.xMax),
+                              std::min(path.chunks.back().yMin, s.yMin), std::max(path.chunks.back().yMax, s.yMax)};
+      path.box = {std::min(path.box.xMin, s.xMin), std::max(path.box.xMax, s.xMax), std::min(path.box.yMin, s.yMin),
+                  std::max(path.box.yMax, s.yMax)};
+    }
+  }
+  return out;
+}
+
+SharedPathLinking::SharedPathLinking(const ProjectionFrame& frame, const std::vector<Polygon>& firstPaths,
+                                     const std::vector<Polygon>& secondPaths)
+    : frame_(frame), first_(InFrame(frame, firstPaths)), second_(InFrame(frame, secondPaths)) {
+  double scale = 0;
+  for (const std::vector<FramePath>* set : {&first_, &second_})
+    for (const FramePath& path : *set)
+      if (path.finite)
+        for (const Vector3& p : path.points) scale = std::max(scale, LargestCoordinate(p));
+  // The plain count takes a pair's own largest coordinate; with twice the
+  // paths' one here, every crossing it would find touching is found
+  // touching here too (for pairs whose own points stay within the bound).
+  scaleBound_ = 2 * scale;
+  touching_ = SegmentCrossings::TouchingGap(scaleBound_);
+  keptTouching_ = 2 * touching_;
+  firstGrid_ = GridOf(first_);
+  secondGrid_ = GridOf(second_);
+  firstRunHead_.assign(first_.size(), -1);
+  secondRunHead_.assign(second_.size(), -1);
+}
+
+SharedPathLinking::SegmentGrid SharedPathLinking::GridOf(const std::vector<FramePath>& paths) {
+  SegmentGrid out;
+  std::vector<double> extents;
+  bool any = false;
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    out.first.push_back(int(out.pathOf.size()));
+    const FramePath& path = paths[p];
+    if (!path.finite) continue;
+    for (std::size_t k = 0; k + 1 < path.points.size(); ++k) {
+      out.pathOf.push_back(int(p));
+      const Box s = SegmentBox(path.points[k], path.points[k + 1]);
+      extents.push_back(std::max(s.xMax - s.xMin, s.yMax - s.yMin));
+      if (any)
+        out.box.Include(s);
+      else
+        out.box = s;
+      any = true;
+    }
+  }
+  out.first.push_back(int(out.pathOf.size()));
+  if (!any) return out;
+  std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+  out.grid = SquareGrid(out.box, extents[extents.size() / 2], out.pathOf.size());
+  out.start.assign(out.grid.Size() + 1, 0);
+  auto forCells = [&](int segment, auto visit) {
+    const std::vector<Vector3>& pts = paths[out.pathOf[segment]].points;
+    const int k = segment - out.first[out.pathOf[segment]];
+    out.grid.ForCellsAlong(pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1], visit);
+  };
+  for (int segment = 0; segment < int(out.pathOf.size()); ++segment)
+    forCells(segment, [&](std::size_t cell) { ++out.start[cell + 1]; });
+  for (std::size_t c = 1; c < out.start.size(); ++c) out.start[c] += out.start[c - 1];
+  out.cellSegments.resize(out.start.back());
+  std::vector<std::size_t> fill(out.start.begin(), out.start.end() - 1);
+  for (int segment = 0; segment < int(out.pathOf.size()); ++segment)
+    forCells(segment, [&](std::size_t cell) {
+      out.cellSegments[fill[cell]++] = {segment, out.pathOf[segment], segment - out.first[out.pathOf[segment]]};
+    });
+  out.lastQuery.assign(out.pathOf.size(), -1);
+  return out;
+}
+
+void SharedPathLinking::IndexRuns(Pieces& pieces, std::vector<int>& runHead) {
+  pieces.nextRunOnPath.assign(pieces.runs.size(), -1);
+  for (int r = int(pieces.runs.size()) - 1; r >= 0; --r) {
+    int& head = runHead[pieces.runs[r].path];
+    pieces.nextRunOnPath[r] = head;
+    head = r;
+  }
+}
+
+void SharedPathLinking::ClearRuns(const Pieces& pieces, std::vector<int>& runHead) {
+  for (const Run& run : pieces.runs) runHead[run.path] = -1;
+}
+
+bool SharedPathLinking::Split(const Polygon& polygon, const std::vector<PointSource>& sources,
+                              const std::vector<FramePath>& paths, Pieces& out) const {
+  out.runs.clear();
+  out.loose.clear();
+  out.scale = 0;
+  const std::vector<Vector3>& pts = polygon.points;
+  if (sources.size() != pts.size()) return false;
+  for (const PointSource& s : sources) {
+    if (s.path < 0) continue;
+    if (s.path >= int(paths.size()) || s.index < 0 || s.index >= int(paths[s.path].points.size()) ||
+        !paths[s.path].finite)
+      return false;
+  }
+  bool finite = true;
+  auto framePoint = [&](std::size_t t) {
+    const PointSource& s = sources[t];
+    if (s.path >= 0) return paths[s.path].points[s.index];
+    finite = finite && Finite(pts[t]);
+    const Vector3 p = InFrameCoordinates(frame_, pts[t]);
+    out.scale = std::max(out.scale, LargestCoordinate(p));
+    return p;
+  };
+  for (std::size_t t = 0; t + 1 < pts.size(); ++t) {
+    PointSource s0 = sources[t], s1 = sources[t + 1];
+    // Where consecutive paths meet at a common point, the segment joining
+    // them is a segment of one of them.
+    if (s0.path >= 0 && s1.path >= 0 && s0.path != s1.path) {
+      const std::vector<Vector3>& p0 = paths[s0.path].points;
+      const std::vector<Vector3>& p1 = paths[s1.path].points;
+      const Vector3 &end0 = p0[s0.index], &end1 = p1[s1.index];
+      for (const int step : {-1, 1}) {
+        const int k0 = s0.index + step, k1 = s1.index + step;
+        if (k0 >= 0 && k0 < int(p0.size()) && SamePoint(p0[k0], end1)) {
+          s1 = {s0.path, k0};
+          break;
+        }
+        if (k1 >= 0 && k1 < int(p1.size()) && SamePoint(p1[k1], end0)) {
+          s0 = {s1.path, k1};
+          break;
+        }
+      }
+    }
+    if (s0.path >= 0 && s0.path == s1.path && std::abs(s0.index - s1.index) == 1) {
+      const int k = std::min(s0.index, s1.index);
+      const bool reversed = s1.index < s0.index;
+      if (!out.runs.empty()) {
+        Run& last = out.runs.back();
+        if (last.path == s0.path && last.reversed == reversed) {
+          if (!reversed && k == last.hi + 1) {
+            last.hi = k;
+            continue;
+          }
+          if (reversed && k == last.lo - 1) {
+            last.lo = k;
+            continue;
+          }
+        }
+      }
+      out.runs.push_back({s0.path, k, k, reversed});
+    } else {
+      const Vector3 a = framePoint(t), b = framePoint(t + 1);
+      out.loose.push_back({a, b, SegmentBox(a, b)});
+    }
+  }
+  return finite;
+}
+
+const SharedPathLinking::PathPairCrossings& SharedPathLinking::Crossings(int a, int b) {
+  const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
+  const auto [it, inserted] = crossings_.try_emplace(key);
+  if (!inserted) return it->second;
+  PathPairCrossings& pair = it->second;
+  std::vector<Crossing>& out = pair.crossings;
+  const FramePath &pa = first_[a], &pb = second_[b];
+  for (std::size_t ca = 0; ca < pa.chunks.size(); ++ca)
+    for (std::size_t cb = 0; cb < pb.chunks.size(); ++cb) {
+      if (pa.chunks[ca].Disjoint(pb.chunks[cb])) continue;
+      const int iEnd = std::min<int>(int(pa.points.size()) - 1, int(ca + 1) * kChunk);
+      const int jEnd = std::min<int>(int(pb.points.size()) - 1, int(cb + 1) * kChunk);
+      for (int i = int(ca) * kChunk; i < iEnd; ++i) {
+        const Box boxA = SegmentBox(pa.points[i], pa.points[i + 1]);
+        if (boxA.Disjoint(pb.chunks[cb])) continue;
+        for (int j = int(cb) * kChunk; j < jEnd; ++j) {
+          if (boxA.Disjoint(SegmentBox(pb.points[j], pb.points[j + 1]))) continue;
+          const int value =
+              SegmentCrossing(pa.points[i], pa.points[i + 1], pb.points[j], pb.points[j + 1], keptTouching_);
+          if (value != 0) out.push_back({i, j, value});
+        }
+      }
+    }
+  for (const Crossing& c : out) {
+    if (c.value == kDegenerateCrossing)
+      pair.degenerate = true;
+    else
+      pair.sum += c.value;
+  }
+  if (!out.empty()) {
+    pair.firstLow = pair.secondLow = std::numeric_limits<int>::max();
+    pair.firstHigh = pair.secondHigh = std::numeric_limits<int>::min();
+  }
+  for (const Crossing& c : out) {
+    pair.firstLow = std::min(pair.firstLow, c.first);
+    pair.firstHigh = std::max(pair.firstHigh, c.first);
+    pair.secondLow = std::min(pair.secondLow, c.second);
+    pair.secondHigh = std::max(pair.secondHigh, c.second);
+  }
+  return pair;
+}
+
+std::size_t SharedPathLinking::LooseKeyHash::operator()(const LooseKey& key) const {
+  std::size_t h = 0;
+  for (const double c : key.coordinates) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    h = (h ^ std::size_t(bits)) * 1099511628211ull + (h >> 29);
+  }
+  return h;
+}
+
+const std::vector<SharedPathLinking::LooseCrossing>& SharedPathLinking::LooseCrossings(const Loose& loose,
+                                                                                      bool looseFirst) {
+  LooseKey key;
+  for (int i = 0; i < 3; ++i) {
+    key.coordinates[i] = loose.a[i];
+    key.coordinates[3 + i] = loose.b[i];
+  }
+  auto& cache = looseFirst ? firstLooseCrossings_ : secondLooseCrossings_;
+  const auto [it, inserted] = cache.try_emplace(key);
+  std::vector<LooseCrossing>& out = it->second;
+  if (!inserted) return out;
+  SegmentGrid& grid = looseFirst ? secondGrid_ : firstGrid_;
+  const std::vector<FramePath>& paths = looseFirst ? second_ : first_;
+  if (grid.pathOf.empty() || loose.box.Disjoint(grid.box)) return out;
+  const int query = ++grid.query;
+  grid.grid.ForCellsAlong(loose.a[0], loose.a[1], loose.b[0], loose.b[1], [&](std::size_t cell) {
+    for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1]; ++e) {
+      const FiledSegment& filed = grid.cellSegments[e];
+      if (grid.lastQuery[filed.number] == query) continue;
+      grid.lastQuery[filed.number] = query;
+      const Vector3 &u = paths[filed.path].points[filed.index], &v = paths[filed.path].points[filed.index + 1];
+      if (loose.box.Disjoint(SegmentBox(u, v))) continue;
+      const int value = looseFirst ? SegmentCrossing(loose.a, loose.b, u, v, keptTouching_)
+                                   : SegmentCrossing(u, v, loose.a, loose.b, keptTouching_);
+      if (value != 0) out.push_back({filed.path, filed.index, value});
+    }
+  });
+  return out;
+}
+
+std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const Pieces& pieces,
+                                                       const std::vector<int>& runHead, bool looseFirst) {
+  int sum = 0;
+  for (const LooseCrossing& c : LooseCrossings(loose, looseFirst))
+    for (int r = runHead[c.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
+      const Run& run = pieces.runs[r];
+      if (c.index < run.lo || c.index > run.hi) continue;
+      if (c.value == kDegenerateCrossing) return std::nullopt;
+      sum += run.reversed ? -c.value : c.value;
+    }
+  return sum;
+}
+
+std::optional<long> SharedPathLinking::LooseSum() {
+  const Pieces &a = firstPieces_, &b = secondPieces_;
+  long sum = 0;
+  for (const Loose& la : a.loose) {
+    const std::optional<int> value = LooseAgainstRuns(la, b, secondRunHead_, true);
+    if (!value) return std::nullopt;
+    sum += *value;
+    for (const Loose& lb : b.loose) {
+      if (la.box.Disjoint(lb.box)) continue;
+      const int crossing = SegmentCrossing(la.a, la.b, lb.a, lb.b, touching_);
+      if (crossing == kDegenerateCrossing) return std::nullopt;
+      sum += crossing;
+    }
+  }
+  for (const Loose& lb : b.loose) {
+    const std::optional<int> value = LooseAgainstRuns(lb, a, firstRunHead_, false);
+    if (!value) return std::nullopt;
+    sum += *value;
+  }
+  return sum;
+}
+
+std::optional<int> SharedPathLinking::LinkNumber(const Polygon& first, const std::vector<PointSource>& firstSources,
+                                                 const Polygon& second,
+                                                 const std::vector<PointSource>& secondSources) {
+  if (first.points.size() < 2 || second.points.size() < 2) return std::nullopt;
+  if (!Split(first, firstSources, first_, firstPieces_) || !Split(second, secondSources, second_, secondPieces_))
+    return std::nullopt;
+  const Pieces &a = firstPieces_, &b = secondPieces_;
+  if (a.scale > scaleBound_ || b.scale > scaleBound_) return std::nullopt;
+
+  long sum = 0;
+  for (const Run& ra : a.runs) {
+    const Box& boxA = first_[ra.path].box;
+    for (const Run& rb : b.runs) {
+      if (boxA.Disjoint(second_[rb.path].box)) continue;
+      const int sign = ra.reversed == rb.reversed ? 1 : -1;
+      const PathPairCrossings& pair = Crossings(ra.path, rb.path);
+      if (pair.crossings.empty()) continue;
+      if (ra.lo <= pair.firstLow && pair.firstHigh <= ra.hi && rb.lo <= pair.secondLow && pair.secondHigh <= rb.hi) {
+        if (pair.degenerate) return std::nullopt;
+        sum += sign * pair.sum;
+        continue;
+      }
+      for (const Crossing& c : pair.crossings) {
+        if (c.first < ra.lo || c.first > ra.hi || c.second < rb.lo || c.second > rb.hi) continue;
+        if (c.value == kDegenerateCrossing) return std::nullopt;
+        sum += sign * c.value;
+      }
+    }
+  }
+  // The runs by path, for the segments the grids give.
+  IndexRuns(firstPieces_, firstRunHead_);
+  IndexRuns(secondPieces_, secondRunHead_);
+  const std::optional<long> loose = LooseSum();
+  ClearRuns(firstPieces_, firstRunHead_);
+  ClearRuns(secondPieces_, secondRunHead_);
+  if (!loose) return std::nullopt;
+  sum += *loose;
+  if (sum % 2 != 0) return std::nullopt;
+  return int(sum / 2);
+}
+
+}  // namespace loomik

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "linking/LinkNumberComputing.h"
+#include "linking/LoopAlongArcs.h"
+#include "linking/PlaneGrid.h"
+#include "mesh/Surface.h"
+
+namespace loomik {
+
+/// Linking numbers, in one projection, of polygon pairs drawn mostly along
+/// the paths of two path sets: the first polygon of every pair along paths
+/// of the first set, the second along paths of the second.
+///
+/// The doubled linking number is the sum over all pairs of a segment of the
+/// first polygon and a segment of the second of SegmentCrossing. The loops
+/// of a surface share their arcs, so most of those segment pairs are pairs
+/// of path segments that recur in pair after pair. Their crossings are found
+/// once per pair of paths and kept; a pair of polygons then adds up the kept
+/// crossings of the path pieces it runs along, and tests only its own
+/// segments (detours, pushed points, the segments joining the pieces) against
+/// the other polygon. The sum is the one LinkNumberInGenericProjection
+/// makes over the same segment pairs.
+class SharedPathLinking {
+ public:
+  /// The paths are rewritten in the frame here; they are not referenced.
+  SharedPathLinking(const ProjectionFrame& frame, const std::vector<Polygon>& firstPaths,
+                    const std::vector<Polygon>& secondPaths);
+
+  /// Linking number of two closed polygons seen along the frame's
+  /// direction, each given with the sources of its points in its path set
+  /// (a point with a source is a copy of that path point; the last point
+  /// takes the first one's source). A number it gives is the one
+  /// LinkNumberInGenericProjection gives for the two polygons in the frame.
+  /// It gives nothing where that count might find the projection degenerate
+  /// (and then a little more often: it takes a wider touching gap), where
+  /// the sources do not fit the polygons, and where a point is not finite;
+  /// the caller then counts the pair whole.
+  std::optional<int> LinkNumber(const Polygon& first, const std::vector<PointSource>& firstSources,
+                                const Polygon& second, const std::vector<PointSource>& secondSources);
+
+ private:
+  using Box = PlaneBox;
+  /// A path in frame coordinates, with the boxes of the whole path and of
+  /// every run of kChunk segments.
+  struct FramePath {
+    std::vector<Vector3> points;
+    Box box{0, -1, 0, -1};
+    std::vector<Box> chunks;
+    bool finite = true;
+  };
+  /// Consecutive segments lo … hi of a path that a polygon runs along, in
+  /// the path's direction or reversed.
+  struct Run {
+    int path, lo, hi;
+    bool reversed;
+  };
+  /// A segment of a polygon that is no path segment.
+  struct Loose {
+    Vector3 a, b;
+    Box box;
+  };
+  /// Segment `index` of path `path`, number `number` of its path set.
+  struct FiledSegment {
+    int number, path, index;
+  };
+  /// The segments of a path set filed in the cells of a grid they pass
+  /// through; segment k of path p is number first[p] + k.
+  struct SegmentGrid {
+    SquareGrid grid{PlaneBox{0, 0, 0, 0}, 1, 1};
+    PlaneBox box{0, -1, 0, -1};
+    std::vector<int> first;         ///< number of each path's first segment
+    std::vector<int> pathOf;        ///< path of each segment
+    std::vector<std::size_t> start;  ///< cell c holds cellSegments[start[c]] … [start[c + 1] - 1]
+    std::vector<FiledSegment> cellSegments;
+    std::vector<int> lastQuery;     ///< per segment: the query that last tested it
+    int query = 0;
+  };
+  struct Pieces {
+    std::vector<Run> runs;
+    std::vector<int> nextRunOnPath;  ///< per run: the next run on its path, or -1
+    std::vector<Loose> loose;
+    double scale = 0;  ///< largest absolute frame coordinate of the loose segments
+  };
+  /// A crossing of segment `first` of one path and `second` of another,
+  /// both in their paths' direction: +-1 or kDegenerateCrossing.
+  struct Crossing {
+    int first, second, value;
+  };
+
+  /// A crossing of a loose segment with segment `index` of path `path`:
+  /// +-1 or kDegenerateCrossing.
+  struct LooseCrossing {
+    int path, index, value;
+  };
+  /// A loose segment's end points, bit for bit.
+  struct LooseKey {
+    double coordinates[6];
+    bool operator==(const LooseKey& o) const {
+      return std::equal(coordinates, coordinates + 6, o.coordinates);
+    }
+  };
+  struct LooseKeyHash {
+    std::size_t operator()(const LooseKey& key) const;
+  };
+
+  /// The kept crossings of a pair of paths, with their sum (degenerate
+  /// ones left out) and the segments they span, so that runs covering
+  /// them all take the sum at once.
+  struct PathPairCrossings {
+    std::vector<Crossing> crossings;
+    long sum = 0;
+    bool degenerate = false;
+    int firstLow = 0, firstHigh = -1, secondLow = 0, secondHigh = -1;
+  };
+
+  static constexpr int kChunk = 16;
+
+  static Box SegmentBox(const Vector3& a, const Vector3& b);
+  static SegmentGrid GridOf(const std::vector<FramePath>& paths);
+  static std::vector<FramePath> InFrame(const ProjectionFrame& frame, const std::vector<Polygon>& paths);
+  /// Splits a polygon into runs along its paths and loose segments; false
+  /// when the sources do not fit or a point is not finite.
+  bool Split(const Polygon& polygon, const std::vector<PointSource>& sources, const std::vector<FramePath>& paths,
+             Pieces& out) const;
+  /// The kept crossings of first path a and second path b, found on first use.
+  const PathPairCrossings& Crossings(int a, int b);
+  /// The crossings of a loose segment of a first polygon (looseFirst) with
+  /// the segments of the second path set, or of a second polygon's with the
+  /// first set, each path segment in its path's direction; found on first
+  /// use. Loose segments recur from pair to pair: the detours of one loop
+  /// at one node, the straight arcs of one loop.
+  const std::vector<LooseCrossing>& LooseCrossings(const Loose& loose, bool looseFirst);
+  /// Sum of SegmentCrossing over the loose segment and the segments of the
+  /// runs of `pieces` (the loose one first when looseFirst); nothing when
+  /// one is degenerate. runHead holds every path's first run in pieces.
+  std::optional<int> LooseAgainstRuns(const Loose& loose, const Pieces& pieces, const std::vector<int>& runHead,
+                                      bool looseFirst);
+  /// The sum of SegmentCrossing over the pairs of segments of the current
+  /// pieces of which at least one is loose; nothing when one is degenerate.
+  /// The runs must be filed by path.
+  std::optional<long> LooseSum();
+  /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
+  static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
+  /// Empties runHead again.
+  static void ClearRuns(const Pieces& pieces, std::vector<int>& runHead);
+
+  ProjectionFrame frame_;
+  std::vector<FramePath> first_, second_;
+  double scaleBound_ = 0;      ///< twice the largest absolute frame coordinate of the paths
+  double touching_ = 0;        ///< the touching gap for polygons within scaleBound_
+  double keptTouching_ = 0;    ///< a wider one for the kept crossings (reversed, their gap rounds differently)
+  std::unordered_map<std::uint64_t, PathPairCrossings> crossings_;
+  Pieces firstPieces_, secondPieces_;
+  SegmentGrid firstGrid_, secondGrid_;
+  std::unordered_map<LooseKey, std::vector<LooseCrossing>, LooseKeyHash> firstLooseCrossings_, secondLooseCrossings_;
+  std::vector<int> firstRunHead_, secondRunHead_;
+};
+
+}  // namespace loomik
