@@ -85,13 +85,14 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
+  if (keepStopped_) stopped_.resize(baseVertices_.size());
   std::vector<TreeLoops> found(threads);
   std::vector<std::exception_ptr> failures(threads);
   for (std::size_t first = 0; first < baseVertices_.size(); first += threads) {
     const std::size_t count = std::min(threads, baseVertices_.size() - first);
     auto work = [&](std::size_t t) {
       try {
-        found[t] = LoopsOfBaseVertex(*searches_[t], baseVertices_[first + t], packed, words, annotations);
+        found[t] = LoopsOfBaseVertex(*searches_[t], first + t, packed, words, annotations);
       } catch (...) {
         failures[t] = std::current_exception();
       }
@@ -114,12 +115,23 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
 }
 
 CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfBaseVertex(
-    Worker& worker, int source, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-    const EdgeAnnotations& annotations) const {
+    Worker& worker, std::size_t position, const std::vector<std::uint64_t>& packedEdgeAnnotations,
+    std::size_t words, const EdgeAnnotations& annotations) {
   // A loop of length at most L has both ends within L / 2 of the source up
   // to rounding (a few float steps); the radius leaves room for it.
   const float radius = lengthBound_ * (0.5f + 1e-4f);
-  worker.search.Run(source, radius);
+  const int source = baseVertices_[position];
+  const bool kept = position < stopped_.size() && stopped_[position].source() == source;
+  if (kept)
+    worker.search.Resume(stopped_[position], radius);
+  else
+    worker.search.Run(source, radius);
+  if (keepStopped_) {
+    if (worker.search.stopped())
+      stopped_[position] = worker.search.Save();
+    else
+      stopped_[position] = ShortestPathSearch::Saved();
+  }
   return LoopsOfTree(worker, packedEdgeAnnotations, words, lengthBound_, annotations);
 }
 
@@ -132,7 +144,13 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   Worker& worker = *searches_[0];
   worker.accumulated.assign(mesh_->vertices.size() * words, 0);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
-  worker.search.Run(settled.source);
+  const auto kept = std::find_if(stopped_.begin(), stopped_.end(), [&](const ShortestPathSearch::Saved& saved) {
+    return saved.source() == settled.source;
+  });
+  if (kept != stopped_.end())
+    worker.search.Resume(*kept);
+  else
+    worker.search.Run(settled.source);
   TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
   // The whole search takes as many loops of each length as the stopped one
   // (the same classes up to the bound, only ordered otherwise within runs),

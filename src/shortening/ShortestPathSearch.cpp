@@ -32,7 +32,7 @@ ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::
   return ShortestPathSearch(int(mesh.vertices.size()), edges, weights);
 }
 
-void ShortestPathSearch::Run(int source, float radius) {
+void ShortestPathSearch::Clear() {
   // Only the nodes of the last search differ from a fresh state; those it
   // left in the heap are detached here.
   for (int v : touched_) {
@@ -45,6 +45,10 @@ void ShortestPathSearch::Run(int source, float radius) {
   touched_.clear();
   minRoot_ = kNull;
   order_.clear();
+}
+
+void ShortestPathSearch::Run(int source, float radius) {
+  Clear();
   source_ = source;
 
   Node& s = nodes_[std::size_t(source)];
@@ -55,9 +59,31 @@ void ShortestPathSearch::Run(int source, float radius) {
   Grow(radius);
 }
 
+ShortestPathSearch::Saved ShortestPathSearch::Save() const {
+  Saved saved;
+  saved.source_ = source_;
+  saved.radius_ = radius_;
+  saved.minRoot_ = minRoot_;
+  saved.order_ = order_;
+  saved.touched_ = touched_;
+  saved.nodes_.reserve(touched_.size());
+  for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
+  return saved;
+}
+
+void ShortestPathSearch::Resume(const Saved& saved, float radius) {
+  Clear();
+  source_ = saved.source_;
+  minRoot_ = saved.minRoot_;
+  order_ = saved.order_;
+  touched_ = saved.touched_;
+  for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
+  Grow(std::max(radius, saved.radius_));
+}
 
 void ShortestPathSearch::Grow(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
+  radius_ = radius;
   while (minRoot_ != kNull && !(nodes_[std::size_t(minRoot_)].key > radius)) {
     const int v = DeleteMin();
     Node& nv = nodes_[std::size_t(v)];

@@ -9,8 +9,9 @@
 // marks), so that nodes of equal distance leave the heap in the same order
 // and every search yields the same parents as DijkstraShortestPath. Nothing
 // is allocated per search. A search may stop at a radius: what it finished
-// by then is exactly what the whole search finishes first, and it can be
-// resumed to the whole search; the next search resets only what it touched.
+// by then is exactly what the whole search finishes first. A stopped search
+// can be saved and resumed later to a larger radius, also after other
+// searches ran in between; the next search resets only what it touched.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,16 @@ class ShortestPathSearch {
   /// farther than it: the nodes finished are those the whole search
   /// finishes first, with the same distances and parents.
   void Run(int source, float radius = std::numeric_limits<float>::infinity());
+
+  /// A stopped search as it was left: the records of the nodes it touched,
+  /// its heap included, so that resuming it pops the nodes in the order the
+  /// whole search does.
+  class Saved;
+  /// Saves the last search.
+  Saved Save() const;
+  /// Replaces the last search by a saved one of the same graph and grows it
+  /// to `radius`, as Run(saved source, radius) would.
+  void Resume(const Saved& saved, float radius = std::numeric_limits<float>::infinity());
 
   int source() const { return source_; }
   /// True when the last search reached node v (for a search stopped at a
@@ -93,6 +104,8 @@ class ShortestPathSearch {
   int& Slot(int rank);
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
+  /// Resets the nodes the last search touched to a fresh state.
+  void Clear();
 
   // Arcs into node v: positions arcStart_[v] .. arcStart_[v + 1].
   std::vector<int> arcStart_;
@@ -104,8 +117,25 @@ class ShortestPathSearch {
   int minRoot_ = kNull;
 
   int source_ = -1;
+  float radius_ = 0;  ///< the radius the last search was grown to
   std::vector<int> order_;
   std::vector<int> touched_;  ///< nodes the last search put in the heap
+};
+
+class ShortestPathSearch::Saved {
+ public:
+  int source() const { return source_; }
+  /// The radius the search was grown to.
+  float radius() const { return radius_; }
+
+ private:
+  friend class ShortestPathSearch;
+  int source_ = -1;
+  float radius_ = 0;
+  int minRoot_ = kNull;
+  std::vector<int> order_;
+  std::vector<int> touched_;
+  std::vector<Node> nodes_;  ///< the record of touched_[i] at i
 };
 
 /// The Z2 class of the tree path from the search's source to every vertex of
