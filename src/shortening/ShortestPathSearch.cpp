@@ -43,7 +43,7 @@ void ShortestPathSearch::Clear() {
     node.rank = 0;
   }
   touched_.clear();
-  minRoot_ = kNull;
+  minRoot_ = firstRoot_ = lastRoot_ = kNull;
   order_.clear();
 }
 
@@ -64,6 +64,8 @@ ShortestPathSearch::Saved ShortestPathSearch::Save() const {
   saved.source_ = source_;
   saved.radius_ = radius_;
   saved.minRoot_ = minRoot_;
+  saved.firstRoot_ = firstRoot_;
+  saved.lastRoot_ = lastRoot_;
   saved.order_ = order_;
   saved.touched_ = touched_;
   saved.nodes_.reserve(touched_.size());
@@ -75,6 +77,8 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   Clear();
   source_ = saved.source_;
   minRoot_ = saved.minRoot_;
+  firstRoot_ = saved.firstRoot_;
+  lastRoot_ = saved.lastRoot_;
   order_ = saved.order_;
   touched_ = saved.touched_;
   for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
@@ -134,29 +138,27 @@ std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
 void ShortestPathSearch::AddChild(int node, int child) {
   Node& n = nodes_[std::size_t(node)];
   Node& c = nodes_[std::size_t(child)];
+  c.parent = node;
   if (n.children == kNull) {
     n.children = child;
-    c.parent = node;
     n.rank = 1;
     return;
   }
-  const int last = RightMost(n.children);
+  const int last = n.children;
   nodes_[std::size_t(last)].right = child;
   c.left = last;
   c.right = kNull;
-  c.parent = node;
+  n.children = child;
   ++n.rank;
 }
 
-void ShortestPathSearch::AddSibling(int node, int sibling) {
-  const int last = RightMost(node);
-  const int parent = nodes_[std::size_t(node)].parent;
-  nodes_[std::size_t(last)].right = sibling;
-  Node& s = nodes_[std::size_t(sibling)];
-  s.left = last;
-  s.right = kNull;
-  s.parent = parent;
-  if (parent != kNull) ++nodes_[std::size_t(parent)].rank;
+void ShortestPathSearch::AddRoot(int node) {
+  Node& n = nodes_[std::size_t(node)];
+  nodes_[std::size_t(lastRoot_)].right = node;
+  n.left = lastRoot_;
+  n.right = kNull;
+  n.parent = kNull;
+  lastRoot_ = node;
 }
 
 void ShortestPathSearch::Remove(int node) {
@@ -164,45 +166,40 @@ void ShortestPathSearch::Remove(int node) {
   if (n.parent != kNull) {
     Node& p = nodes_[std::size_t(n.parent)];
     --p.rank;
-    p.children = n.left != kNull ? n.left : n.right;
+    if (p.children == node) p.children = n.left;
+  } else {
+    if (firstRoot_ == node) firstRoot_ = n.right;
+    if (lastRoot_ == node) lastRoot_ = n.left;
   }
   if (n.left != kNull) nodes_[std::size_t(n.left)].right = n.right;
   if (n.right != kNull) nodes_[std::size_t(n.right)].left = n.left;
   n.left = n.right = n.parent = kNull;
 }
 
-int ShortestPathSearch::LeftMost(int node) const {
-  while (nodes_[std::size_t(node)].left != kNull) node = nodes_[std::size_t(node)].left;
-  return node;
-}
-
-int ShortestPathSearch::RightMost(int node) const {
-  while (nodes_[std::size_t(node)].right != kNull) node = nodes_[std::size_t(node)].right;
-  return node;
-}
-
 void ShortestPathSearch::Insert(int node) {
   if (minRoot_ == kNull) {
-    minRoot_ = node;
+    minRoot_ = firstRoot_ = lastRoot_ = node;
     return;
   }
-  AddSibling(minRoot_, node);
+  AddRoot(node);
   if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(node)].key) minRoot_ = node;
 }
 
 int ShortestPathSearch::DeleteMin() {
   const int out = minRoot_;
 
-  // The children of the minimum become roots.
-  const int firstChild = nodes_[std::size_t(out)].children;
-  for (int child = firstChild != kNull ? LeftMost(firstChild) : kNull; child != kNull;) {
+  // The children of the minimum become roots, from the leftmost on.
+  int child = nodes_[std::size_t(out)].children;
+  if (child != kNull)
+    while (nodes_[std::size_t(child)].left != kNull) child = nodes_[std::size_t(child)].left;
+  while (child != kNull) {
     const int next = nodes_[std::size_t(child)].right;
     Remove(child);
-    AddSibling(out, child);
+    AddRoot(child);
     child = next;
   }
 
-  int first = LeftMost(out);
+  int first = firstRoot_;
   if (first == out) {
     if (nodes_[std::size_t(out)].right == kNull) {
       Remove(out);
@@ -230,7 +227,7 @@ void ShortestPathSearch::DecreaseKey(float key, int node) {
   nodes_[std::size_t(node)].key = key;
   if (nodes_[std::size_t(node)].parent != kNull) {
     Remove(node);
-    AddSibling(minRoot_, node);
+    AddRoot(node);
   }
   if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
 }

@@ -6,7 +6,9 @@
 // small record addressed by index. The heap is the Fibonacci-style heap of
 // FibonacciHeap.h, step for step (root list appended at its right end,
 // consolidation by rank, key decrease cutting to the root list without
-// marks), so that nodes of equal distance leave the heap in the same order
+// marks; only both ends of the root list and the last child of every node
+// are kept at hand instead of walked to), so that nodes of equal distance
+// leave the heap in the same order
 // and every search yields the same parents as DijkstraShortestPath. Nothing
 // is allocated per search. A search may stop at a radius: what it finished
 // by then is exactly what the whole search finishes first. A stopped search
@@ -76,13 +78,16 @@ class ShortestPathSearch {
   static constexpr int kNull = -1;
   enum State : unsigned char { kUnreached, kInHeap, kScanned };
 
-  /// Everything a search keeps of one node, together: heap links (kNull
-  /// where the pointer would be null), key, state and tree parent.
+  /// Everything a search keeps of one node, together in 32 bytes: heap
+  /// links (kNull where the pointer would be null; `children` is the
+  /// rightmost child), key, tree parent, number of children and state.
   struct Node {
-    int parent = kNull, left = kNull, right = kNull, children = kNull, rank = 0;
+    int parent = kNull, left = kNull, right = kNull, children = kNull;
     float key = 0;
     int parentVertex = -1, parentEdge = -1;
-    State state = kUnreached;
+    unsigned rank : 30;
+    unsigned state : 2;
+    Node() : rank(0), state(kUnreached) {}
   };
   /// An arc into a node.
   struct Arc {
@@ -93,10 +98,9 @@ class ShortestPathSearch {
 
   // Heap operations, named as in FibonacciHeap.h.
   void AddChild(int node, int child);
-  void AddSibling(int node, int sibling);
+  /// Appends a node to the root list (never empty here).
+  void AddRoot(int node);
   void Remove(int node);
-  int LeftMost(int node) const;
-  int RightMost(int node) const;
   void Insert(int node);
   int DeleteMin();
   void DecreaseKey(float key, int node);
@@ -115,6 +119,8 @@ class ShortestPathSearch {
   std::vector<int> slots_;  ///< consolidation table, by rank
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
+  /// Both ends of the root list: roots are appended at its right end.
+  int firstRoot_ = kNull, lastRoot_ = kNull;
 
   int source_ = -1;
   float radius_ = 0;  ///< the radius the last search was grown to
@@ -132,7 +138,7 @@ class ShortestPathSearch::Saved {
   friend class ShortestPathSearch;
   int source_ = -1;
   float radius_ = 0;
-  int minRoot_ = kNull;
+  int minRoot_ = kNull, firstRoot_ = kNull, lastRoot_ = kNull;
   std::vector<int> order_;
   std::vector<int> touched_;
   std::vector<Node> nodes_;  ///< the record of touched_[i] at i
