@@ -56,9 +56,8 @@ void CheckIndependent(InitialGroup& group, HoleClosing holes, const char* depend
   if (isDependent) throw FatalError({dependent}, kExitShortening);
 }
 
-/// The edges a walk passes an odd number of times: the loop it stands for
-/// over Z2, with the walk's own class (an edge passed twice cancels).
-EdgeLoop OddEdges(EdgePath walk) {
+/// The ids of the edges a walk passes an odd number of times, ascending.
+std::vector<int> OddEdgeIds(EdgePath walk) {
   // Sorted, every run of one edge id is its passes.
   std::sort(walk.begin(), walk.end());
   std::vector<int> odd;
@@ -67,6 +66,13 @@ EdgeLoop OddEdges(EdgePath walk) {
     if ((runEnd - run) % 2 != 0) odd.push_back(*run);
     run = runEnd;
   }
+  return odd;
+}
+
+/// The edges a walk passes an odd number of times: the loop it stands for
+/// over Z2, with the walk's own class (an edge passed twice cancels).
+EdgeLoop OddEdges(const EdgePath& walk) {
+  const std::vector<int> odd = OddEdgeIds(walk);
   return EdgeLoop(odd.begin(), odd.end());
 }
 
@@ -115,7 +121,9 @@ GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSp
 
 Annotation EdgeAnnotations::ClassOf(const EdgePath& walk) const {
   Annotation sum(std::size_t(std::max(bitCount, 0)), 0);
-  for (int e : walk) {
+  // An edge passed twice cancels: only the edges a long walk passes an odd
+  // number of times are summed.
+  for (int e : OddEdgeIds(walk)) {
     const Annotation& a = perEdge[std::size_t(e)];
     const std::size_t n = std::min(sum.size(), a.size());
     for (std::size_t i = 0; i < n; ++i) sum[i] ^= a[i];

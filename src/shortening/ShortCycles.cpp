@@ -148,12 +148,13 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
   // A group filled from the candidates up to some length takes the same
   // loops as from all of them, and a group not filled so lacks a loop
   // longer. So the first pass searches only up to a guess, from 16 mean
-  // edge lengths, raised by a quarter each time a group is not filled, up
-  // to the longest initial walk; then without bound. Its stopped searches
-  // are kept and resumed, so each bound costs only the part of the
-  // searches beyond the one before.
+  // edge lengths, raised each time a group is not filled, up to the
+  // longest initial walk; then without bound. Its stopped searches are
+  // kept and resumed, so each bound costs only the part of the searches
+  // beyond the one before, and the loops found again. While no candidate
+  // turns up the bound doubles; then it grows by a quarter, so that it ends
+  // little above the longest loop taken.
   const float longestWalk = LongestWalk(edgeWeights, handles.initial.walks, tunnels.initial.walks);
-  constexpr float kBoundGrowth = 1.25f;
   candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(edgeWeights)));
   candidateSearch.KeepStoppedSearches(true);
   // A choice that stops at an unsettled tie settles it and is made again; a
@@ -178,9 +179,10 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
     const GroupChoice t = choose(tunnels, shortTunnelLoops, tunnelNonTreeEdges);
     const float bound = candidateSearch.LengthBound();
     if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
-      pool = CandidatePool();
-      candidateSearch.SetLengthBound(bound < longestWalk ? std::min(kBoundGrowth * bound, longestWalk)
+      const float growth = pool.size() == 0 ? 2.0f : 1.25f;
+      candidateSearch.SetLengthBound(bound < longestWalk ? std::min(growth * bound, longestWalk)
                                                          : std::numeric_limits<float>::infinity());
+      pool = CandidatePool();
       continue;
     }
     // The pass stands: its base vertices count as searched once, whatever
