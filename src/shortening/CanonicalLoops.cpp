@@ -183,9 +183,6 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
   const bool allEdges = !stopped || 4 * tree.treeOrder().size() > mesh_->vertices.size();
-  std::vector<int> ballEdges;
-  if (!allEdges) ballEdges = tree.FinishedEdges(false);
-  const std::size_t edgeCount = allEdges ? mesh_->edges.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Classes are numbered in the order of
@@ -195,30 +192,38 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation> candidateClasses;
   std::vector<std::uint64_t> q(words);
-  const std::vector<MeshEdge>& edges = mesh_->edges;
-  for (std::size_t i = 0; i < edgeCount; ++i) {
-    const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
-    const int a = edges[k].v0, b = edges[k].v1;
-    const std::size_t ai = std::size_t(a), bi = std::size_t(b);
-    if (stopped ? !tree.finished(a) || !tree.finished(b) : !tree.reached(a) || !tree.reached(b)) continue;
-    if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;  // tree edge
+  // Edge k = (a, b), both ends in the tree.
+  auto closeLoop = [&](int k, int a, int b) {
+    const std::size_t ai = std::size_t(a), bi = std::size_t(b), ki = std::size_t(k);
+    if (tree.parentEdge(a) == k || tree.parentEdge(b) == k) return;  // tree edge
     bool zero = true;
     for (std::size_t w = 0; w < words; ++w) {
-      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[k * words + w];
+      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[ki * words + w];
       zero = zero && q[w] == 0;
     }
-    if (zero) continue;
-    const float loopLength = edgeWeights_[k] + tree.distance(a) + tree.distance(b);
+    if (zero) return;
+    const float loopLength = edgeWeights_[ki] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
-      candidates.push_back({a, b, int(k), loopLength, int(k)});
+      candidates.push_back({a, b, k, loopLength, k});
       candidateClasses.push_back(Unpack(q.data(), length));
-      continue;
+      return;
     }
     ClassCandidate& c = candidates[std::size_t(it->second)];
-    if (loopLength < c.length || (loopLength == c.length && int(k) < c.edge))
-      c = {a, b, int(k), loopLength, c.firstEdge};
-    c.firstEdge = std::min(c.firstEdge, int(k));
+    if (loopLength < c.length || (loopLength == c.length && k < c.edge)) c = {a, b, k, loopLength, c.firstEdge};
+    c.firstEdge = std::min(c.firstEdge, k);
+  };
+  if (allEdges) {
+    const std::vector<MeshEdge>& edges = mesh_->edges;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      const int a = edges[k].v0, b = edges[k].v1;
+      if (stopped ? tree.finished(a) && tree.finished(b) : tree.reached(a) && tree.reached(b))
+        closeLoop(int(k), a, b);
+    }
+  } else {
+    // The ball's edges straight from the search's arcs, without looking up
+    // the mesh's edges.
+    tree.ForEachFinishedEdge(closeLoop);
   }
   if (!allEdges) {
     std::vector<std::size_t> byFirstEdge(candidates.size());

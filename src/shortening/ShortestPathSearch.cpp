@@ -18,8 +18,8 @@ ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pai
   arcs_.resize(2 * edges.size());
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const auto [a, b] = edges[i];
-    for (const auto& [tail, head] : {std::pair{a, b}, std::pair{b, a}})
-      arcs_[std::size_t(next[std::size_t(head)]++)] = {tail, weights[i], int(i)};
+    arcs_[std::size_t(next[std::size_t(b)]++)] = {a, weights[i], 2 * int(i)};
+    arcs_[std::size_t(next[std::size_t(a)]++)] = {b, weights[i], 2 * int(i) + 1};
   }
   order_.reserve(std::size_t(nodeCount));
   touched_.reserve(std::size_t(nodeCount));
@@ -117,20 +117,14 @@ void ShortestPathSearch::Grow(float radius) {
         continue;
       }
       nu.parentVertex = v;
-      nu.parentEdge = arc->edge;
+      nu.parentEdge = arc->side >> 1;
     }
   }
 }
 
 std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
   std::vector<int> edges;
-  for (int v : order_) {
-    if (!finished(v)) continue;
-    // Each edge once, from its end with the larger id.
-    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
-    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc)
-      if (arc->tail < v && finished(arc->tail)) edges.push_back(arc->edge);
-  }
+  ForEachFinishedEdge([&](int edge, int, int) { edges.push_back(edge); });
   if (ascending) std::sort(edges.begin(), edges.end());
   return edges;
 }

@@ -73,6 +73,10 @@ class ShortestPathSearch {
   /// The ids of the edges with both ends finished, ascending (or in no
   /// particular order when not `ascending`).
   std::vector<int> FinishedEdges(bool ascending = true) const;
+  /// Calls f(edge, a, b) for every edge (a, b) with both ends finished, each
+  /// once, in no particular order (a and b as the edge was given).
+  template <class F>
+  void ForEachFinishedEdge(F f) const;
 
  private:
   static constexpr int kNull = -1;
@@ -89,11 +93,12 @@ class ShortestPathSearch {
     unsigned state : 2;
     Node() : rank(0), state(kUnreached) {}
   };
-  /// An arc into a node.
+  /// An arc into a node: `side` is twice the edge id, plus 1 when the tail
+  /// is the edge's second end.
   struct Arc {
     int tail;
     float length;
-    int edge;
+    int side;
   };
 
   // Heap operations, named as in FibonacciHeap.h.
@@ -127,6 +132,22 @@ class ShortestPathSearch {
   std::vector<int> order_;
   std::vector<int> touched_;  ///< nodes the last search put in the heap
 };
+
+template <class F>
+void ShortestPathSearch::ForEachFinishedEdge(F f) const {
+  for (int v : order_) {
+    if (!finished(v)) continue;
+    // Each edge once, from its end with the larger id.
+    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
+    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
+      if (arc->tail >= v || !finished(arc->tail)) continue;
+      if (arc->side & 1)
+        f(arc->side >> 1, v, arc->tail);
+      else
+        f(arc->side >> 1, arc->tail, v);
+    }
+  }
+}
 
 class ShortestPathSearch::Saved {
  public:

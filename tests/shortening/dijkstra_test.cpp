@@ -251,6 +251,14 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
       EXPECT_TRUE(std::equal(search.treeOrder().begin(), search.treeOrder().end(), whole.treeOrder().begin()));
       for (int e : search.FinishedEdges())
         EXPECT_TRUE(search.finished(c.edges[std::size_t(e)].first) && search.finished(c.edges[std::size_t(e)].second));
+      // The same edges with their ends as given.
+      std::vector<int> visited;
+      search.ForEachFinishedEdge([&](int e, int a, int b) {
+        visited.push_back(e);
+        EXPECT_EQ(std::pair(a, b), c.edges[std::size_t(e)]) << e;
+      });
+      std::sort(visited.begin(), visited.end());
+      EXPECT_EQ(visited, search.FinishedEdges());
 
       if (src % 2 == 0) continue;  // left stopped for the next search
       search.Run(src);
