@@ -94,7 +94,7 @@ ParseOutcome ParseCommand(int argc, const char* const* argv, RunOptions& options
     desc.add_options()
         ("help,h", "Help information")
         ("licence,l", "License information")
-        ("input,I", po::value<std::string>(&options.InputFileName)->required(), "Input file name")
+        ("input,I", po::value<std::string>(&options.inputFileName)->required(), "Input file name")
         ("output,O", po::value<std::string>(&options.OutputFileName)->required(), "Output file name prefix")
         ("seed,s", po::value<SeedValue>(), "Seed of the height direction (default: the clock)")
         ("json,j", po::bool_switch(&options.writeJson), "Also write the run and its loops as JSON (loops_<prefix>.json)")

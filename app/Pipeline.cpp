@@ -47,8 +47,8 @@ int OriginalVertexCount(const PipelineRun& run) {
 /// matrices, on the input mesh: walks on a split surface are contracted back.
 ShorteningInput ShorteningInputOf(const PipelineRun& run, const DirectionAttempt& attempt) {
   ShorteningInput input;
-  for (const ReebLoop& loop : attempt.reebGraph.verticalLoops) input.pathType.push_back(loop.pathType);
-  input.criticalPairing = attempt.reebGraph.criticalPairing;
+  for (const ReebLoop& loop : attempt.loopBasis.verticalLoops) input.pathType.push_back(loop.pathType);
+  input.criticalPairing = attempt.loopBasis.criticalPairing;
   input.invLinkNumbersMatrix = attempt.linkingMatrices.invLinkNumbersMatrix;
   input.verticalLoopEdges = attempt.embeddedLoops.verticalLoopEdges;
   input.horizontalLoopEdges = attempt.embeddedLoops.horizontalLoopEdges;
@@ -100,7 +100,7 @@ void WriteResults(const RunOptions& options, const PipelineRun& run, std::ostrea
                      OriginalVertexCount(run), run.fileTriangleCount, ratio, files, console);
   if (options.writeJson) {
     // The output stage is still running, so its own time is not in the file.
-    RunRecord record{options.InputFileName, run.seed, run.direction, run.genus, run.stageTimes,
+    RunRecord record{options.inputFileName, run.seed, run.direction, run.genus, run.stageTimes,
                      run.tightening, std::nullopt};
     if (run.repair) record.repair = run.repair->log;
     StageNamed(OutputFileName(options.OutputFileName, ".json"),
@@ -257,24 +257,25 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
   });
   const Surface& surface = attempt.split ? attempt.split->mesh : input;
 
-  ReebGraph& reebGraph = attempt.reebGraph;
+  const ReebGraph& graph = attempt.reebGraph;
+  const LoopBasis& basis = attempt.loopBasis;
   console << std::endl;
   {
     ProcessTimer timer(console);
     Timed(run, "Reeb graph",
-          [&] { reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
+          [&] { attempt.reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
     timer.stop();
   }
   {
     ProcessTimer timer(console);
     console << "Time for mapping and linking :" << std::endl;
-    Timed(run, "loop basis", [&] { reebGraph.ComputeLoopBasis(); });
+    Timed(run, "loop basis", [&] { attempt.loopBasis = ComputeLoopBasis(graph, console); });
     Timed(run, "loops on the mesh", [&] {
-      attempt.arcPaths = TraceArcPaths(reebGraph);
-      attempt.embeddedLoops = EmbedLoopsAsWalks(reebGraph, attempt.arcPaths);
+      attempt.arcPaths = TraceArcPaths(graph, basis, console);
+      attempt.embeddedLoops = EmbedLoopsAsWalks(graph, basis, attempt.arcPaths, console);
     });
     Timed(run, "linking",
-          [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(reebGraph, attempt.arcPaths); });
+          [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(graph, basis, attempt.arcPaths, console); });
     timer.stop();
   }
 
@@ -293,7 +294,7 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
 void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineRun& run, std::ostream& console) {
   run.seed = options.seed ? *options.seed : unsigned(std::time(nullptr));
   Timed(run, "input", [&] {
-    InputSurface input = SurfaceFromArrays(arrays, options.InputFileName, kEnlargeFactor, console);
+    InputSurface input = SurfaceFromArrays(arrays, options.inputFileName, kEnlargeFactor, console);
     run.mesh = std::move(input.mesh);
     run.extraVertices = std::move(input.extraVertices);
     run.fileTriangleCount = input.fileTriangleCount;
@@ -301,7 +302,7 @@ void BuildSurface(const MeshArrays& arrays, const RunOptions& options, PipelineR
     if (run.genus == 0) return;
     // Every stage that depends on the sides of the surface sees it from the
     // solid; what is written keeps the file's own triangles.
-    run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.InputFileName));
+    run.mesh.Orient(TrianglesAwayFromSolid(run.mesh, options.inputFileName));
     // The stages that depend on the height direction see triangles with
     // collinear corners widened; the vertex, edge and triangle ids stay the
     // input's. Built once: every attempt reads the same copy.
@@ -364,7 +365,7 @@ void RunPipeline(const RunOptions& options, PipelineRun& run, std::ostream& cons
   {
     // The arrays go once the surface is built.
     const auto start = std::chrono::steady_clock::now();
-    MeshArrays arrays = ReadMeshFile(options.InputFileName, kEnlargeFactor, console);
+    MeshArrays arrays = ReadMeshFile(options.inputFileName, kEnlargeFactor, console);
     const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - start;
     BuildSurface(arrays, options, run, console);
     // Reading the file is part of the input stage.

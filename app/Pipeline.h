@@ -16,7 +16,7 @@
 #include "output/LoopFileWriters.h"
 #include "output/LoopsJson.h"
 #include "reeb/DegenerateSaddles.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 #include "repair/HandleRemoval.h"
 
 namespace loomik {
@@ -34,7 +34,8 @@ inline constexpr float kEnlargeFactor = 10000.0f;
 struct DirectionAttempt {
   Vector3 direction;                  ///< unit height direction
   std::unique_ptr<const SplitSurface> split;  ///< present when a vertex had to be split
-  ReebGraph reebGraph;                    ///< the Reeb graph, its vertex heights and its loop basis
+  ReebGraph reebGraph;                    ///< the Reeb graph and its vertex heights
+  LoopBasis loopBasis;                    ///< the simplified graph, the critical pairing and the vertical loops
   ArcPathsOnMesh arcPaths;           ///< arc paths and horizontal loops on the surface
   EmbeddedLoops embeddedLoops;       ///< every loop as a closed walk along the surface's edges
   LinkingMatrices linkingMatrices;   ///< linking numbers of the loops and the integer inverse
@@ -78,7 +79,7 @@ struct LoopsResult {
 };
 
 /// Runs the pipeline on a mesh given as arrays, with options.seed,
-/// attempts, threads and tight (options.InputFileName names the mesh in
+/// attempts, threads and tight (options.inputFileName names the mesh in
 /// messages; the output options are not read), and returns the loops; writes
 /// no file. Progress lines, timings and the loop summary go to console. A
 /// genus-0 surface gives a result of genus 0 without loops. Re-entrant: the

@@ -9,7 +9,7 @@ namespace loomik {
 
 /// What the command line gives a run.
 struct RunOptions {
-  std::string InputFileName;   ///< the mesh file; names the mesh in messages
+  std::string inputFileName;   ///< the mesh file; names the mesh in messages
   std::string OutputFileName;  ///< output prefix: "out/run1" writes out/loops_run1.lop and its siblings
   std::optional<unsigned> seed;  ///< seed of the height direction; the clock when absent
   bool writeJson = false;        ///< also write loops_<prefix>.json

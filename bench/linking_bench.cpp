@@ -25,6 +25,7 @@ struct Input {
   testing::MeshData data;
   std::vector<double> heights;
   ReebGraph graph;
+  LoopBasis basis;
   ArcPathsOnMesh paths;
 };
 
@@ -41,8 +42,8 @@ const Input& LoadPlate(int genus, int cells) {
     input->heights = VertexHeights(input->data.mesh, d);
     ReebGraph& graph = input->graph;
     graph = BuildReebGraph(input->data.mesh, input->heights, d, NullConsole());
-    graph.ComputeLoopBasis();
-    input->paths = TraceArcPaths(graph);
+    input->basis = ComputeLoopBasis(graph, NullConsole());
+    input->paths = TraceArcPaths(graph, input->basis, NullConsole());
   }
   return *input;
 }
@@ -51,13 +52,13 @@ void BM_LinkingMatrix(benchmark::State& state) {
   const Input& input = LoadPlate(int(state.range(0)), int(state.range(1)));
   std::size_t entries = 0;
   for (auto _ : state) {
-    const LinkingMatrices matrices = LinkNumberMatrixComputing(input.graph, input.paths);
+    const LinkingMatrices matrices = LinkNumberMatrixComputing(input.graph, input.basis, input.paths, NullConsole());
     entries = 0;
     for (const SparseRow& row : matrices.linkNumbersMatrix) entries += row.size();
     benchmark::DoNotOptimize(matrices.invLinkNumbersMatrix.data());
   }
   state.counters["triangles"] = double(input.data.mesh.triangles.size());
-  state.counters["genus"] = double(input.graph.verticalLoops.size());
+  state.counters["genus"] = double(input.basis.verticalLoops.size());
   state.counters["entries"] = double(entries);
 }
 BENCHMARK(BM_LinkingMatrix)->ArgNames({"genus", "cells"})->Args({8, 29})->Args({100, 7})->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ void RunWhole(benchmark::State& state, const std::string& input, int threads) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   RunOptions options;
-  options.InputFileName = input;
+  options.inputFileName = input;
   options.OutputFileName = "bench";
   options.seed = 1;
   options.threads = threads;

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace loomik;
   RunOptions options;
-  options.InputFileName = fuzz::WriteInput(data, size, "m.off");
+  options.inputFileName = fuzz::WriteInput(data, size, "m.off");
   options.OutputFileName = "fuzz";
   options.seed = 1;
   try {

@@ -85,7 +85,7 @@ py::list LoopList(const std::vector<std::vector<int>>& loops) {
 py::dict FindLoopsOnArrays(const py::array& vertices, const py::array& faces, std::optional<unsigned> seed,
                            unsigned attempts, int threads, bool tight) {
   RunOptions options;
-  options.InputFileName = kArraysName;
+  options.inputFileName = kArraysName;
   options.seed = seed;
   options.attempts = attempts;
   options.threads = threads;

@@ -9,28 +9,30 @@
 
 namespace loomik {
 
-SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                                   const ProjectionFrame& frame) {
-  SparseRowMatrix linkNumbers(2 * graph.verticalLoops.size());
+SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                   const ProjectionFrame& frame, std::ostream& console) {
+  SparseRowMatrix linkNumbers(2 * basis.verticalLoops.size());
   // One projection serves every pair; a pair for which it is degenerate
   // gets a direction of its own. Every row receives its columns in
   // increasing order, so appending keeps it sorted.
   LinkNumberPairPolygon ownDirection;
-  ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
+  ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
     std::optional<int> linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
     if (!linkNumber) {
       ownDirection.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
       linkNumber = ownDirection.linkNumber;
     }
     if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);
-  });
+  }, console);
   return linkNumbers;
 }
 
-LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const int g = int(graph.verticalLoops.size());
+LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                          std::ostream& console) {
+  const int g = int(basis.verticalLoops.size());
   LinkingMatrices result;
-  result.linkNumbersMatrix = LinkNumbersInFrame(graph, paths, GenericProjectionFrame(graph.heightDirection));
+  result.linkNumbersMatrix =
+      LinkNumbersInFrame(graph, basis, paths, GenericProjectionFrame(graph.heightDirection), console);
 
   InverseLinkNumberMatrix invComputing;
   invComputing.SetMatrixHalfDim(g);

@@ -3,7 +3,7 @@
 #include "common/SparseRowMatrix.h"
 #include "linking/LinkNumberComputing.h"
 #include "loops/LoopsOnMesh.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 
 namespace loomik {
 
@@ -28,15 +28,16 @@ struct LinkingMatrices {
 /// is degenerate along a direction searched for the pair alone. Throws
 /// FatalError as the polygon builders do, and when no direction tried for a
 /// pair is free of degeneracy.
-SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                                   const ProjectionFrame& frame);
+SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                   const ProjectionFrame& frame, std::ostream& console);
 
 /// Computes the linking number of every pair of loops that can be linked
 /// (see ForEachLinkedPolygonPair) in the projection GenericProjectionFrame
 /// gives for the graph's height direction, stores the non-zero ones and
-/// inverts the matrix with integer row operations. Warnings go to the graph's console.
+/// inverts the matrix with integer row operations. Warnings go to console.
 /// Throws FatalError when a polygon cannot be built or the linking number of
 /// a pair is undefined.
-LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const ArcPathsOnMesh& paths);
+LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                          std::ostream& console);
 
 }  // namespace loomik

@@ -14,9 +14,9 @@ namespace {
 
 /// Checks that the loops on the mesh were made for this graph: one level
 /// cycle per vertical loop and one path per simplified arc.
-void CheckSizes(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const std::size_t g = graph.verticalLoops.size(), arcs = graph.simplifiedArcs.size();
-  const bool ok = graph.criticalPairing.size() == g && paths.levelSets.size() == g &&
+void CheckSizes(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths) {
+  const std::size_t g = basis.verticalLoops.size(), arcs = basis.simplifiedArcs.size();
+  const bool ok = basis.criticalPairing.size() == g && paths.levelSets.size() == g &&
                   paths.levelSetPointTypes.size() == g &&
                   paths.levelSetArcs.size() == g && paths.arcPaths.size() == arcs &&
                   paths.arcPathPointTypes.size() == arcs && paths.offsetArcPaths.size() == arcs &&
@@ -33,11 +33,11 @@ Vector3 Upright(const Vector3& dir, const Vector3& p) {
   return out;
 }
 
-void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
+void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
                    const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<ReebLoop>& loops = graph.verticalLoops;
+  const std::vector<ReebLoop>& loops = basis.verticalLoops;
   const int g = int(loops.size());
-  NonOverlappingCycles ComputePairLines(*graph.surface, graph.simplifiedArcs, paths);
+  NonOverlappingCycles ComputePairLines(*graph.surface, basis.simplifiedArcs, paths);
   const std::vector<HeightRange> arcHeightInSepPath =
       ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection);
   const std::vector<HeightRange> arcHeightInOffsetSepPath =
@@ -47,7 +47,7 @@ void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
     const ReebLoop& loopOnMesh = loops[j];
     const HeightRange actualMinMax = LoopHeightRange(loopOnMesh, arcHeightInOffsetSepPath);
     for (int k = 0; k < g; ++k) {
-      if (!PairingsOverlap(graph, graph.criticalPairing[j], graph.criticalPairing[k])) continue;
+      if (!PairingsOverlap(graph, basis.criticalPairing[j], basis.criticalPairing[k])) continue;
       const ReebLoop& basisLoop = loops[k];
       std::vector<bool> bArcLoopOnMeshStraight(loopOnMesh.arcs.size(), false);
       std::vector<bool> bArcBasisLoopStraight(basisLoop.arcs.size(), false);
@@ -56,39 +56,34 @@ void VerticalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
         bArcBasisLoopStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
         bArcLoopOnMeshStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
       }
-      ComputePairLines.SetStraightFlags(&bArcLoopOnMeshStraight, &bArcBasisLoopStraight);
-      ComputePairLines.ResetLoopOnMesh(&loopOnMesh);
-      ComputePairLines.ComputeLoopOnMeshPolygon();
-      ComputePairLines.ResetBasisLoop(&basisLoop);
-      ComputePairLines.ComputeBasisLoopPolygon();
-      visit({j, k, ComputePairLines.outLoopOnMesh, ComputePairLines.outBasisLoop});
+      const VerticalLoopPolygons polygons =
+          ComputePairLines.Polygons(loopOnMesh, basisLoop, bArcLoopOnMeshStraight, bArcBasisLoopStraight);
+      visit({j, k, polygons.loopOnMesh, polygons.basisLoop});
     }
   }
 }
 
-void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                     const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<ReebLoop>& loops = graph.verticalLoops;
-  const std::vector<SimplifiedArc>& arcs = graph.simplifiedArcs;
+void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                     const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console) {
+  const std::vector<ReebLoop>& loops = basis.verticalLoops;
+  const std::vector<SimplifiedArc>& arcs = basis.simplifiedArcs;
   const Vector3& dir = graph.heightDirection;
   const int g = int(loops.size());
-  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths, *graph.console);
+  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths);
 
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.levelSetArcs[i];
     const Polygon& levelCycle = paths.levelSets[i];
-    levelCycleAndArc.InitLevelCycleAndArc(&levelCycle, levelArcIdx);
-    levelCycleAndArc.InitArcLevelPointType(&paths.levelSetPointTypes[i],
-                                           &paths.offsetArcPathPointTypes[levelArcIdx]);
-    levelCycleAndArc.SetOwnVerticalType(loops[i].pathType != 0);
-    levelCycleAndArc.ComputeIntersectionBetweenLevelCycleAndArc();
+    const LevelArcCrossing crossing = levelCycleAndArc.Cross(levelCycle, paths.levelSetPointTypes[i], levelArcIdx,
+                                                             paths.offsetArcPathPointTypes[levelArcIdx], console);
+    const bool ownVerticalType = loops[i].pathType != 0;
     const double levelSetValue = levelCycle.points.front() * dir;
 
     // The level cycle seen along the height direction, for the
     // point-in-polygon tests; made on first use.
     Polygon projPlyg;
     for (int p = 0; p <= i; ++p) {
-      const std::pair<int, int>& pairing = graph.criticalPairing[p];
+      const std::pair<int, int>& pairing = basis.criticalPairing[p];
       if (graph.Height(pairing.second) > levelSetValue || levelSetValue > graph.Height(pairing.first)) continue;
       const ReebLoop& loop = loops[p];
       std::vector<bool> arcHeightRangeIntersectingLevelset(loop.arcs.size(), false);
@@ -113,25 +108,23 @@ void HorizontalPairs(const ReebGraph& graph, const ArcPathsOnMesh& paths,
       }
       if (!bHaveLevelArc && arcInsideLevelSet == 0) continue;
 
-      levelCycleAndArc.InitVerticalPath(&loop);
-      levelCycleAndArc.SetArcsReachingLevel(&arcHeightRangeIntersectingLevelset);
-      levelCycleAndArc.ResetBool(true);
-      levelCycleAndArc.ComputeOutputCycles();
-      visit({p, g + i, levelCycleAndArc.outLevelCycle, levelCycleAndArc.outVerticalCycle});
-      levelCycleAndArc.ResetBool(false);
-      levelCycleAndArc.ComputeOutputCycles();
-      visit({g + i, p, levelCycleAndArc.outVerticalCycle, levelCycleAndArc.outLevelCycle});
+      const LevelCycleAndLoopPolygons levelPushed =
+          levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
+      visit({p, g + i, levelPushed.levelCycle, levelPushed.verticalCycle});
+      const LevelCycleAndLoopPolygons loopPushed =
+          levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
+      visit({g + i, p, loopPushed.verticalCycle, loopPushed.levelCycle});
     }
   }
 }
 
 }  // namespace
 
-void ForEachLinkedPolygonPair(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                              const std::function<void(const LinkedPolygonPair&)>& visit) {
-  CheckSizes(graph, paths);
-  VerticalPairs(graph, paths, visit);
-  HorizontalPairs(graph, paths, visit);
+void ForEachLinkedPolygonPair(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                              const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console) {
+  CheckSizes(graph, basis, paths);
+  VerticalPairs(graph, basis, paths, visit);
+  HorizontalPairs(graph, basis, paths, visit, console);
 }
 
 }  // namespace loomik

@@ -4,7 +4,7 @@
 
 #include "loops/LoopsOnMesh.h"
 #include "mesh/Surface.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 
 namespace loomik {
 
@@ -33,9 +33,9 @@ struct LinkedPolygonPair {
 /// A horizontal loop is never paired with a later vertical loop, and two
 /// horizontal loops never, so the matrix takes the triangular block shape
 /// that its integer inversion needs. The polygons are valid during the call
-/// only. Warnings go to the graph's console. Throws FatalError when the loops
+/// only. Warnings go to console. Throws FatalError when the loops
 /// on the mesh do not match the graph, and as the polygon builders do.
-void ForEachLinkedPolygonPair(const ReebGraph& graph, const ArcPathsOnMesh& paths,
-                              const std::function<void(const LinkedPolygonPair&)>& visit);
+void ForEachLinkedPolygonPair(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                              const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console);
 
 }  // namespace loomik

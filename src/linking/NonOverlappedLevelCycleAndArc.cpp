@@ -48,36 +48,31 @@ int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
 
 NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                                              const std::vector<SimplifiedArc>& arcs,
-                                                             const std::vector<Polygon>& arcOnMesh,
-                                                             std::ostream& console)
-    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh), console_(console) {}
+                                                             const std::vector<Polygon>& arcOnMesh)
+    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh) {}
 
-void NonOverlappedLevelCycleAndArc::InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId) {
-  levelDuplicate = false;
-  arcDuplicate = false;
-  pushLevelCycle = false;
-  pointPositionInLevelCycleVector = -1;
-  pointPositionInArcVector = -1;
-  outLevelCycle.points.clear();
-  outVerticalCycle.points.clear();
-  augmentedArc = arcOnMesh_[arcId];
-  levelCycle_ = inLevelCyclePtr;
-  augmentedLevelCycles = *inLevelCyclePtr;
-  levelArc = arcId;
-}
-
-void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc() {
-  levelDuplicate = false;
-  arcDuplicate = false;
-  std::vector<Vector3>& level = augmentedLevelCycles.points;
-  std::vector<Vector3>& arc = augmentedArc.points;
-  const std::vector<PointType>& levelTypes = *levelCyclePointTypes_;
-  const std::vector<PointType>& arcTypes = *arcPointTypes_;
+LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
+                                                      const std::vector<PointType>& levelCyclePointTypes,
+                                                      int levelArc,
+                                                      const std::vector<PointType>& arcPointTypes,
+                                                      std::ostream& console) const {
+  LevelArcCrossing crossing;
+  crossing.levelArc = levelArc;
+  crossing.levelCycle = levelCycle;
+  crossing.arcFirstVertex = arcPointTypes.front().id;
+  crossing.arcLastVertex = arcPointTypes.back().id;
+  crossing.augmentedLevelCycles = levelCycle;
+  crossing.augmentedArc = arcOnMesh_[levelArc];
+  std::vector<Vector3>& level = crossing.augmentedLevelCycles.points;
+  std::vector<Vector3>& arc = crossing.augmentedArc.points;
+  const std::vector<PointType>& levelTypes = levelCyclePointTypes;
+  const std::vector<PointType>& arcTypes = arcPointTypes;
   const double levelsetHeight = level.front() * heightDirection_;
 
   // The segment of the path that crosses the level going down; the last one
   // when there are several.
   int crossings = 0;
+  int& pointPositionInArcVector = crossing.pointPositionInArcVector;
   pointPositionInArcVector = 0;
   for (int t = 0; t + 1 < int(arc.size()); ++t) {
     const double curHeight = arc[t] * heightDirection_, nextHeight = arc[t + 1] * heightDirection_;
@@ -86,7 +81,7 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
       pointPositionInArcVector = t;
     }
   }
-  if (crossings != 1) console_ << "MORE than one intersection between level set and arc" << std::endl;
+  if (crossings != 1) console << "MORE than one intersection between level set and arc" << std::endl;
 
   // The first level cycle segment that meets it.
   StepMeeting meeting;
@@ -104,17 +99,18 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
 
   const PointType where = meeting.where;
   if (where.kind == PointKind::kVertex)
-    pointNormal = WalkTrianglesAroundVertex(mesh_, where.id);
+    crossing.pointNormal = WalkTrianglesAroundVertex(mesh_, where.id);
   else if (where.kind == PointKind::kEdge)
-    pointNormal = WalkEdgeForNormal(mesh_, where.id);
+    crossing.pointNormal = WalkEdgeForNormal(mesh_, where.id);
   else
-    pointNormal = mesh_.normals[where.id];
+    crossing.pointNormal = mesh_.normals[where.id];
 
+  bool arcDuplicate = false;
   if (meeting.cdEnd != 0) {
     i += meeting.cdEnd - 1;
-    levelDuplicate = true;
+    crossing.levelDuplicate = true;
   }
-  pointPositionInLevelCycleVector = i;
+  crossing.pointPositionInLevelCycleVector = i;
   if (meeting.abEnd != 0) {
     pointPositionInArcVector += meeting.abEnd - 1;
     arcDuplicate = true;
@@ -123,36 +119,29 @@ void NonOverlappedLevelCycleAndArc::ComputeIntersectionBetweenLevelCycleAndArc()
   const Vector3 commonPt = meeting.point;
   const int m = int(level.size());
   double levelScale = 0;
-  if (levelDuplicate) {
+  if (crossing.levelDuplicate) {
     levelScale = std::min(norm2(level[CyclicNext(i, m)] - level[i]), norm2(level[CyclicPrevious(i, m)] - level[i]));
   } else {
     levelScale =
         SquaredPushBound(level[CyclicPrevious(i, m)], level[i], level[i + 1], level[CyclicNext(i + 1, m)], commonPt);
     level.insert(level.begin() + i + 1, commonPt);
-    pointPositionInLevelCycleVector = i + 1;
+    crossing.pointPositionInLevelCycleVector = i + 1;
   }
 
   if (arcDuplicate) throw FatalError({"arcDuplicate ", "in general, this can not happen"}, kExitLinking);
   const int old = pointPositionInArcVector;
   arc.insert(arc.begin() + old + 1, commonPt);
   pointPositionInArcVector = old + 1;
-  translateScale = std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
+  crossing.translateScale =
+      std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
+  return crossing;
 }
 
-void NonOverlappedLevelCycleAndArc::InitVerticalPath(const ReebLoop* loop) {
-  basisLoop_ = loop;
-  outLevelCycle.points.clear();
-  outVerticalCycle.points.clear();
-}
-
-void NonOverlappedLevelCycleAndArc::ResetBool(bool moveLevelCycle) {
-  pushLevelCycle = moveLevelCycle;
-  outLevelCycle.points.clear();
-  outVerticalCycle.points.clear();
-}
-
-void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
-  const ReebLoop& loop = *basisLoop_;
+LevelCycleAndLoopPolygons NonOverlappedLevelCycleAndArc::Polygons(const LevelArcCrossing& crossing,
+                                                                  const ReebLoop& loop,
+                                                                  const std::vector<bool>& arcsReachingLevel,
+                                                                  bool pushLevelCycle, bool ownVerticalType) const {
+  const int levelArc = crossing.levelArc;
   int levelArcPosition = -1;
   for (int t = 0; t < ArcCount(loop); ++t)
     if (loop.arcs[t] == levelArc) levelArcPosition = t;
@@ -161,70 +150,76 @@ void NonOverlappedLevelCycleAndArc::ComputeOutputCycles() {
   // level arc's path, next to one of its end vertices: the level is cut just
   // above the arc's lower end.
   const std::vector<Vector3>& orig = arcOnMesh_[levelArc].points;
-  const std::vector<PointType>& types = *arcPointTypes_;
-  const int n = int(orig.size()), pos = pointPositionInArcVector, orgPtPos = pos - 1;
+  const int n = int(orig.size()), pos = crossing.pointPositionInArcVector, orgPtPos = pos - 1;
   if (pos != 1 && orgPtPos != n - 2)
     throw FatalError({"Wrong position in arc for level arc intersection computation",
                       "orgPtPos " + std::to_string(orgPtPos) + " and size " + std::to_string(n)},
                      kExitGeometry);
-  const Vector3 prevPt =
-      orgPtPos == 0 ? NeighbourAcrossArcEnd(levelArcPosition, types.front().id) : orig[orgPtPos - 1];
-  const Vector3 nextPt = pos == n - 1 ? NeighbourAcrossArcEnd(levelArcPosition, types.back().id) : orig[pos + 1];
-  const Vector3& commonPt = augmentedArc.points[pos];
-  const double effectScale =
-      std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)), translateScale);
+  const Vector3 prevPt = orgPtPos == 0
+                             ? NeighbourAcrossArcEnd(loop, arcsReachingLevel, levelArcPosition, crossing.arcFirstVertex)
+                             : orig[orgPtPos - 1];
+  const Vector3 nextPt = pos == n - 1
+                             ? NeighbourAcrossArcEnd(loop, arcsReachingLevel, levelArcPosition, crossing.arcLastVertex)
+                             : orig[pos + 1];
+  const Vector3& commonPt = crossing.augmentedArc.points[pos];
+  const double effectScale = std::min(std::sqrt(SquaredPushBound(prevPt, orig[orgPtPos], orig[pos], nextPt, commonPt)),
+                                      crossing.translateScale);
 
+  LevelCycleAndLoopPolygons out;
   if (pushLevelCycle) {
-    outLevelCycle = augmentedLevelCycles;
-    std::vector<Vector3>& level = outLevelCycle.points;
-    const int pl = pointPositionInLevelCycleVector;
-    level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], pointNormal);
+    out.levelCycle = crossing.augmentedLevelCycles;
+    std::vector<Vector3>& level = out.levelCycle.points;
+    const int pl = crossing.pointPositionInLevelCycleVector;
+    level[pl] = TranslatePoint(ownVerticalType ? 1.0 : -1.0, effectScale, level[pl], crossing.pointNormal);
     // The first and the last point are one point of the closed polygon.
     if (pl == 0) level.back() = level.front();
     if (pl == int(level.size()) - 1) level.front() = level.back();
-    ComputeVerticalLoopPolygon();
+    out.verticalCycle = VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, nullptr);
   } else {
-    Vector3& moved = augmentedArc.points[pos];
-    const Vector3 orgPt = moved;
-    moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, orgPt, pointNormal);
-    ComputeVerticalLoopPolygon();
-    moved = orgPt;
-    outLevelCycle = *levelCycle_;
+    Polygon pushedArc = crossing.augmentedArc;
+    Vector3& moved = pushedArc.points[pos];
+    moved = TranslatePoint(loop.pathType != 0 ? -1.0 : 1.0, effectScale, moved, crossing.pointNormal);
+    out.verticalCycle = VerticalLoopPolygon(loop, arcsReachingLevel, levelArc, &pushedArc);
+    out.levelCycle = crossing.levelCycle;
   }
+  return out;
 }
 
-void NonOverlappedLevelCycleAndArc::ComputeVerticalLoopPolygon() {
-  const ReebLoop& loop = *basisLoop_;
-  const std::vector<bool>& reachesLevel = *arcsReachingLevel_;
-  std::vector<Vector3>& out = outVerticalCycle.points;
+Polygon NonOverlappedLevelCycleAndArc::VerticalLoopPolygon(const ReebLoop& loop,
+                                                           const std::vector<bool>& arcsReachingLevel, int levelArc,
+                                                           const Polygon* levelArcPath) const {
+  Polygon polygon;
+  std::vector<Vector3>& out = polygon.points;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const Polygon& q = arcOnMesh_[a];
-    if (!reachesLevel[t]) {
+    if (!arcsReachingLevel[t]) {
       if (!q.points.empty())
         out.push_back(q.points[NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()))]);
       continue;
     }
-    const bool pushedArc = a == levelArc && !pushLevelCycle;
-    AppendAlongArc(pushedArc ? augmentedArc : q, RunsUp(loop, arcs_, t), true, out);
+    const bool pushedArc = a == levelArc && levelArcPath != nullptr;
+    AppendAlongArc(pushedArc ? *levelArcPath : q, RunsUp(loop, arcs_, t), true, out);
   }
-  ClosePolygon(outVerticalCycle);
+  ClosePolygon(polygon);
+  return polygon;
 }
 
-Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(int levelArcPosition, int x) const {
-  const ReebLoop& loop = *basisLoop_;
+Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(const ReebLoop& loop,
+                                                             const std::vector<bool>& arcsReachingLevel,
+                                                             int levelArcPosition, int x) const {
   // The arc the loop takes at x before or after the level arc; the first
   // arc when the loop does not run along the level arc.
   int t = 0;
   if (levelArcPosition >= 0)
     t = loop.nodes[levelArcPosition] == x ? PreviousPosition(loop, levelArcPosition)
-                                                 : NextPosition(loop, levelArcPosition);
+                                          : NextPosition(loop, levelArcPosition);
   const SimplifiedArc& arc = arcs_[loop.arcs[t]];
   const std::vector<Vector3>& q = arcOnMesh_[loop.arcs[t]].points;
   const int nq = int(q.size());
   // Its inner points are on the polygon when it reaches the level;
   // otherwise the polygon goes straight to its far end.
-  if ((*arcsReachingLevel_)[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
+  if (arcsReachingLevel[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
   return q[x == arc.lowerNode ? 0 : nq - 1];
 }
 

@@ -9,6 +9,27 @@
 
 namespace loomik {
 
+/// Where a level cycle meets the path of its level arc.
+struct LevelArcCrossing {
+  int levelArc = -1;                           ///< the level arc
+  Polygon levelCycle;                          ///< the level cycle as given
+  int arcFirstVertex = -1;                     ///< the vertex the level arc's path starts at
+  int arcLastVertex = -1;                      ///< the vertex it ends at
+  bool levelDuplicate = false;                 ///< the common point is a point of the level cycle
+  Vector3 pointNormal;                         ///< surface normal at the common point
+  int pointPositionInLevelCycleVector = -1;    ///< index of the common point in augmentedLevelCycles
+  int pointPositionInArcVector = -1;           ///< index of the common point in augmentedArc
+  Polygon augmentedLevelCycles;                ///< the level cycle with the common point inserted
+  Polygon augmentedArc;                        ///< the level arc's path with the common point inserted
+  double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
+};
+
+/// The two polygons of a horizontal loop and a vertical loop, both closed.
+struct LevelCycleAndLoopPolygons {
+  Polygon levelCycle;
+  Polygon verticalCycle;
+};
+
 /// Two disjoint closed polygons for a horizontal loop and a vertical loop
 /// that meets it.
 ///
@@ -23,101 +44,58 @@ namespace loomik {
 /// both polygons, so that the pushed polygon cuts none of them, and never
 /// exceeds kMaxLift.
 ///
-/// Use: construct once; per horizontal loop InitLevelCycleAndArc,
-/// InitArcLevelPointType, SetOwnVerticalType and
-/// ComputeIntersectionBetweenLevelCycleAndArc; then per vertical loop
-/// InitVerticalPath and SetArcsReachingLevel, and per
-/// polygon pair ResetBool + ComputeOutputCycles (outLevelCycle and
-/// outVerticalCycle, both closed).
+/// Use: construct once with what all horizontal loops share; per horizontal
+/// loop, Cross finds the common point (a LevelArcCrossing); per vertical
+/// loop and side to push, Polygons returns both closed polygons.
 class NonOverlappedLevelCycleAndArc {
  public:
   /// The mesh (with its triangle normals), the height direction, the
-  /// simplified arcs and one path per arc (arcOnMesh); warnings go to
-  /// console. All but the direction are referenced, not copied.
+  /// simplified arcs and one path per arc (arcOnMesh). All but the direction
+  /// are referenced, not copied.
   NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
-                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh,
-                                std::ostream& console);
+                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh);
 
-  bool levelDuplicate = false;                 ///< the common point is a point of the level cycle
-  bool arcDuplicate = false;                   ///< the common point is a point of the level arc's path
-  int levelArc = -1;                             ///< the level arc
-  bool pushLevelCycle = false;  ///< push the level cycle (else the vertical loop)
-  Vector3 pointNormal;                         ///< surface normal at the common point
-  int pointPositionInLevelCycleVector = -1;    ///< index of the common point in augmentedLevelCycles
-  int pointPositionInArcVector = -1;           ///< index of the common point in augmentedArc
-  Polygon augmentedLevelCycles;               ///< the level cycle with the common point inserted
-  Polygon augmentedArc;                       ///< the level arc's path with the common point inserted
-  Polygon outLevelCycle;                      ///< result: the level cycle polygon
-  Polygon outVerticalCycle;                   ///< result: the vertical loop polygon
-  double translateScale = 0;                   ///< push bound from the level cycle and the level arc alone
-  bool ownVerticalType = false;                ///< type (pathType != 0) of the horizontal loop's own vertical loop
+  /// Finds the common point of the level cycle (with its point types) and
+  /// the path of its level arc levelArc (point types arcPointTypes), and
+  /// inserts it into copies of both, with the surface normal there and the
+  /// push bound translateScale. Prints "MORE than one intersection between
+  /// level set and arc" to console when the level arc's path does not cross the level
+  /// exactly once downwards. Throws FatalError when no level cycle segment
+  /// meets the crossing segment ("NO INTERSECTION EXISTENCE", status
+  /// kExitInternal) or the common point is a point of the path
+  /// ("arcDuplicate ", status kExitLinking).
+  LevelArcCrossing Cross(const Polygon& levelCycle, const std::vector<PointType>& levelCyclePointTypes, int levelArc,
+                         const std::vector<PointType>& arcPointTypes, std::ostream& console) const;
 
-  /// Starts on a new horizontal loop: forgets the last one's results, and
-  /// copies the level cycle and the path of its level arc arcId.
-  void InitLevelCycleAndArc(const Polygon* inLevelCyclePtr, int arcId);
-
-  /// The point types of the level cycle and of the level arc's path
-  /// (referenced, not copied).
-  void InitArcLevelPointType(const std::vector<PointType>* levelCyclePointTypePtr,
-                             const std::vector<PointType>* arcPointTypePtr) {
-    levelCyclePointTypes_ = levelCyclePointTypePtr;
-    arcPointTypes_ = arcPointTypePtr;
-  }
-
-  /// Sets ownVerticalType: the side the level cycle is pushed to.
-  void SetOwnVerticalType(bool type) { ownVerticalType = type; }
-
-  /// Finds the common point and inserts it into both augmented polygons, with
-  /// the surface normal there and the push bound translateScale. Prints
-  /// "MORE than one intersection between level set and arc" when the level
-  /// arc's path does not cross the level exactly once downwards. Throws
-  /// FatalError when no level cycle segment meets the crossing segment ("NO
-  /// INTERSECTION EXISTENCE", status kExitInternal) or the common point is a
-  /// point of the path ("arcDuplicate ", status kExitLinking).
-  void ComputeIntersectionBetweenLevelCycleAndArc();
-
-  /// Sets the vertical loop and empties both results.
-  void InitVerticalPath(const ReebLoop* loop);
-
-  /// One flag per arc position of the vertical loop: the arc reaches the
-  /// level height, so its inner points are drawn (referenced, not copied).
-  void SetArcsReachingLevel(const std::vector<bool>* flags) {
-    arcsReachingLevel_ = flags;
-  }
-
-  /// Chooses the polygon to push and empties both results.
-  void ResetBool(bool moveLevelCycle);
-
-  /// Fills outLevelCycle and outVerticalCycle: the common point of the chosen
-  /// polygon pushed off the surface (the level cycle to the side of its own
-  /// vertical loop's type, the vertical loop to the side of its type). Throws
-  /// FatalError ("Wrong position in arc for level arc intersection
-  /// computation", status kExitGeometry) when the common point is on
-  /// neither end segment of the level arc's path.
-  void ComputeOutputCycles();
-
-  /// Appends the vertical loop to outVerticalCycle along the arc paths: the
-  /// inner points of every flagged arc (the level arc with the pushed common
-  /// point when the vertical loop is the one pushed), only the start point
-  /// of the others.
-  void ComputeVerticalLoopPolygon();
+  /// The polygons of the crossing's level cycle and of vertical loop `loop`:
+  /// the common point of one of them (the level cycle when pushLevelCycle,
+  /// to the side of ownVerticalType, the type of the horizontal loop's own
+  /// vertical loop; else the vertical loop, to the side of its type) pushed
+  /// off the surface. arcsReachingLevel has one flag per arc position of the
+  /// loop: the arc reaches the level height, so its inner points are drawn.
+  /// Throws FatalError ("Wrong position in arc for level arc intersection
+  /// computation", status kExitGeometry) when the common point is on neither
+  /// end segment of the level arc's path.
+  LevelCycleAndLoopPolygons Polygons(const LevelArcCrossing& crossing, const ReebLoop& loop,
+                                     const std::vector<bool>& arcsReachingLevel, bool pushLevelCycle,
+                                     bool ownVerticalType) const;
 
  private:
+  /// The vertical loop along the arc paths: the inner points of every
+  /// flagged arc (levelArcPath in place of the level arc's path), only the
+  /// start point of the others.
+  Polygon VerticalLoopPolygon(const ReebLoop& loop, const std::vector<bool>& arcsReachingLevel, int levelArc,
+                              const Polygon* levelArcPath) const;
+
   /// The point next to vertex x on the vertical loop's polygon, on the side
   /// away from the level arc: on the arc that meets the level arc at x.
-  Vector3 NeighbourAcrossArcEnd(int levelArcPosition, int x) const;
+  Vector3 NeighbourAcrossArcEnd(const ReebLoop& loop, const std::vector<bool>& arcsReachingLevel,
+                                int levelArcPosition, int x) const;
 
   const Surface& mesh_;
   const Vector3 heightDirection_;
   const std::vector<SimplifiedArc>& arcs_;
   const std::vector<Polygon>& arcOnMesh_;
-  std::ostream& console_;
-
-  const ReebLoop* basisLoop_ = nullptr;
-  const std::vector<PointType>* levelCyclePointTypes_ = nullptr;
-  const std::vector<PointType>* arcPointTypes_ = nullptr;
-  const Polygon* levelCycle_ = nullptr;
-  const std::vector<bool>* arcsReachingLevel_ = nullptr;
 };
 
 }  // namespace loomik

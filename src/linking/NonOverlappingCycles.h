@@ -9,6 +9,12 @@
 
 namespace loomik {
 
+/// The two polygons of a pair of vertical loops, both closed.
+struct VerticalLoopPolygons {
+  Polygon loopOnMesh;
+  Polygon basisLoop;
+};
+
 /// Two disjoint closed polygons for a pair of vertical loops (j, k), j = k
 /// included, whose linking number fills entry (j, k) of the linking matrix.
 ///
@@ -25,9 +31,8 @@ namespace loomik {
 /// such an arc as its start point alone, the basis loop keeps only its start
 /// point or detour.
 ///
-/// Use: construct once; per pair SetStraightFlags, ResetLoopOnMesh +
-/// ComputeLoopOnMeshPolygon (outLoopOnMesh), ResetBasisLoop +
-/// ComputeBasisLoopPolygon (outBasisLoop). Both results are closed.
+/// Use: construct once with the paths all pairs share; Polygons returns the
+/// two closed polygons of a pair.
 class NonOverlappingCycles {
  public:
   /// The mesh (with its triangle normals), the simplified arcs, and the paths
@@ -36,42 +41,28 @@ class NonOverlappingCycles {
   NonOverlappingCycles(const Surface& mesh, const std::vector<SimplifiedArc>& arcs,
                        const ArcPathsOnMesh& paths);
 
-  Polygon outBasisLoop;   ///< result of ComputeBasisLoopPolygon
-  Polygon outLoopOnMesh;  ///< result of ComputeLoopOnMeshPolygon
-
-  /// The straight flags of the loop on mesh and of the basis loop, one per
-  /// arc position of each (referenced, not copied).
-  void SetStraightFlags(const std::vector<bool>* inLoopOnMeshPtr, const std::vector<bool>* inBasisLoopPtr) {
-    loopOnMeshStraight_ = inLoopOnMeshPtr;
-    basisLoopStraight_ = inBasisLoopPtr;
-  }
-  /// Sets the loop on mesh and empties outLoopOnMesh.
-  void ResetLoopOnMesh(const ReebLoop* loop) {
-    loopOnMesh_ = loop;
-    outLoopOnMesh.points.clear();
-  }
-  /// Sets the basis loop and empties outBasisLoop.
-  void ResetBasisLoop(const ReebLoop* loop) {
-    basisLoop_ = loop;
-    outBasisLoop.points.clear();
-  }
-
-  /// Appends the loop on mesh to outLoopOnMesh, along the obj paths.
-  void ComputeLoopOnMeshPolygon();
-
-  /// Appends the basis loop to outBasisLoop, along the self paths, with a
-  /// vertex detour at every node it shares with the loop on mesh (every node
-  /// when both are the same loop). Throws FatalError as the detour does.
-  void ComputeBasisLoopPolygon();
+  /// The polygons of loop on mesh loopOnMesh, along the obj paths, and of
+  /// basis loop basisLoop, along the self paths with a vertex detour at
+  /// every node it shares with the loop on mesh (every node when both are
+  /// the same object); the straight flags have one entry per arc position of
+  /// each loop. Throws FatalError as the detour does.
+  VerticalLoopPolygons Polygons(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
+                                const std::vector<bool>& loopOnMeshStraight,
+                                const std::vector<bool>& basisLoopStraight) const;
 
  private:
+  /// The loop on mesh along the obj paths.
+  Polygon LoopOnMeshPolygon(const ReebLoop& loop, const std::vector<bool>& straight) const;
+  /// The basis loop along the self paths, with its detours.
+  Polygon BasisLoopPolygon(const ReebLoop& basis, const ReebLoop& onMesh, const std::vector<bool>& straight) const;
   /// The neighbour of node s on the arc at position t of loop, in the given
   /// paths, with its point type.
   PathNeighbour Neighbour(const ReebLoop& loop, int t, int s, const std::vector<Polygon>& paths,
                           const std::vector<std::vector<PointType>>& types) const;
-  /// Appends the detour around node s of the basis loop at position t; the
-  /// loop on mesh passes s between its positions q - 1 and q.
-  void AppendDetour(double dir, int t, int s, int q);
+  /// Appends to out the detour around node s of the basis loop at position
+  /// t; the loop on mesh passes s between its positions q - 1 and q.
+  void AppendDetour(const ReebLoop& basis, const ReebLoop& onMesh, double dir, int t, int s, int q,
+                    std::vector<Vector3>& out) const;
 
   const Surface& mesh_;
   const std::vector<SimplifiedArc>& arcs_;
@@ -80,11 +71,6 @@ class NonOverlappingCycles {
   const std::vector<std::vector<PointType>>& selfTypes_;
   const std::vector<std::vector<PointType>>& objTypes_;
   VertexDetour detour_;
-
-  const std::vector<bool>* loopOnMeshStraight_ = nullptr;
-  const std::vector<bool>* basisLoopStraight_ = nullptr;
-  const ReebLoop* basisLoop_ = nullptr;
-  const ReebLoop* loopOnMesh_ = nullptr;
 };
 
 }  // namespace loomik

@@ -13,8 +13,8 @@ namespace {
 /// Breadth-first search over the edges whose crossings belong to the arc,
 /// from the queued start edges (at low) until an edge lies in a triangle at
 /// high; returns the point types of the route.
-std::vector<PointType> SearchFromStartEdges(const ReebGraph& graph, const SimplifiedArc& arc,
-                                            bool special, std::deque<int> queue) {
+std::vector<PointType> SearchFromStartEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& arc, bool special,
+                                            std::deque<int> queue) {
   const Surface& mesh = *graph.surface;
   const int low = arc.lowerNode, high = arc.upperNode, label = arc.label;
   if (queue.empty()) throw FatalError({" Q is empty , can not continue"}, kExitInternal);
@@ -47,7 +47,7 @@ std::vector<PointType> SearchFromStartEdges(const ReebGraph& graph, const Simpli
         const bool v0Below = graph.IsBelow(edge.v0, edge.v1);
         const int lower = v0Below ? edge.v0 : edge.v1, upper = v0Below ? edge.v1 : edge.v0;
         if (!graph.IsBelow(low, upper) || !graph.IsBelow(lower, high)) continue;
-        if (!graph.LevelSetCrossingOnArc(label, lower, upper, e, special)) continue;
+        if (!LevelSetCrossingOnArc(graph, basis, label, lower, upper, e, special)) continue;
         parents[e] = f;
         queue.push_back(e);
       }
@@ -67,46 +67,46 @@ std::vector<PointType> SearchFromStartEdges(const ReebGraph& graph, const Simpli
 
 }  // namespace
 
-ArcPathTypes TraceArcPath(const ReebGraph& graph, int arc) {
+ArcPathTypes TraceArcPath(const ReebGraph& graph, const LoopBasis& basis, int arc) {
   const Surface& mesh = *graph.surface;
-  const SimplifiedArc& simplified = graph.simplifiedArcs[arc];
+  const SimplifiedArc& simplified = basis.simplifiedArcs[arc];
   const int low = simplified.lowerNode, high = simplified.upperNode;
 
   // Of two straight twins, each searches from its own side of low.
   ArcPathTypes result;
-  result.special = IsStraightArc(graph, simplified);
-  const std::vector<int> twinSide = StraightTwinSideEdges(graph, simplified);
+  result.special = IsStraightArc(graph, basis, simplified);
+  const std::vector<int> twinSide = StraightTwinSideEdges(graph, basis, simplified);
   if (!twinSide.empty()) {
-    result.types = SearchFromStartEdges(graph, simplified, true, {twinSide.begin(), twinSide.end()});
+    result.types = SearchFromStartEdges(graph, basis, simplified, true, {twinSide.begin(), twinSide.end()});
     return result;
   }
 
   const auto [edge, hasEdge] = mesh.EdgeIndex(low, high);
   if (hasEdge &&
-      (result.special || graph.LevelSetCrossingOnArc(arc + 1, low, high, edge, false))) {
+      (result.special || LevelSetCrossingOnArc(graph, basis, arc + 1, low, high, edge, false))) {
     result.types = {{high, PointKind::kVertex}, {low, PointKind::kVertex}};
     result.special = false;
     return result;
   }
-  result.types = TracePathAcrossEdges(graph, simplified, result.special);
+  result.types = TracePathAcrossEdges(graph, basis, simplified, result.special);
   return result;
 }
 
-std::vector<PointType> TracePathAcrossEdges(
-    const ReebGraph& graph, const SimplifiedArc& inSimplifiedArc, bool special) {
+std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& simplifiedArc,
+                                            bool special) {
   const Surface& mesh = *graph.surface;
-  const std::vector<int>& map = graph.vertexSimplifiedArc;
-  const int low = inSimplifiedArc.lowerNode, high = inSimplifiedArc.upperNode;
-  const int label = inSimplifiedArc.label;
+  const std::vector<int>& map = basis.vertexSimplifiedArc;
+  const int low = simplifiedArc.lowerNode, high = simplifiedArc.upperNode;
+  const int label = simplifiedArc.label;
   std::deque<int> starts;
   for (int e : mesh.vertices[low].adjEdges) {
     const int o = OtherEnd(mesh.edges[e], low);
     if (!graph.IsBelow(low, o)) continue;
     const bool owned = graph.IsBelow(o, high) ? map[o] == label
-                                              : graph.LevelSetCrossingOnArc(label, low, o, e, special);
+                                              : LevelSetCrossingOnArc(graph, basis, label, low, o, e, special);
     if (owned) starts.push_back(e);
   }
-  return SearchFromStartEdges(graph, inSimplifiedArc, special, std::move(starts));
+  return SearchFromStartEdges(graph, basis, simplifiedArc, special, std::move(starts));
 }
 
 }  // namespace loomik

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mesh/Surface.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 
 namespace loomik {
 
@@ -27,7 +27,7 @@ struct ArcPathTypes {
 /// lower vertex only. Throws FatalError: status 2 when straight twins cannot
 /// be told apart, status 6 when the search cannot start or cannot reach the
 /// upper vertex.
-ArcPathTypes TraceArcPath(const ReebGraph& graph, int arc);
+ArcPathTypes TraceArcPath(const ReebGraph& graph, const LoopBasis& basis, int arc);
 
 /// Breadth-first search over the mesh edges that lie in the arc's height
 /// range and whose crossings belong to it, from the edges at the lower
@@ -36,7 +36,7 @@ ArcPathTypes TraceArcPath(const ReebGraph& graph, int arc);
 /// `special` marks an arc that is a single Reeb arc. Throws FatalError
 /// (status 6) when no edge at the lower vertex starts the search or the
 /// search ends without reaching the upper vertex.
-std::vector<PointType> TracePathAcrossEdges(
-    const ReebGraph& graph, const SimplifiedArc& inSimplifiedArc, bool special);
+std::vector<PointType> TracePathAcrossEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& simplifiedArc,
+                                            bool special);
 
 }  // namespace loomik

@@ -23,28 +23,28 @@ const std::vector<PointType>& PathTypes(const ArcPathsOnMesh& paths, int arc) {
 ArcWalkState InitialSide(const Surface& mesh, const MapLoopsBackToMeshLevelSetAndArc& walker, int base,
                          const SimplifiedArc& arc, const std::vector<PointType>& T) {
   ArcWalkState state;
-  state.current_active_vertex = base;
+  state.currentVertex = base;
   if (T.size() == 2) {
     const int edge = mesh.EdgeIndex(T[0].id, T[1].id).first;
-    state.nTriangleIdForOrientation = mesh.edges[edge].adjTriangles[0];
-    const int x = mesh.OppositeVertex(state.nTriangleIdForOrientation, edge);
+    state.orientationTriangle = mesh.edges[edge].adjTriangles[0];
+    const int x = mesh.OppositeVertex(state.orientationTriangle, edge);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(x, base, edge);
   } else {
     const int e = base == arc.lowerNode ? T[T.size() - 2].id : T[1].id;
-    state.nTriangleIdForOrientation = TriangleWithVertex(mesh, e, base);
+    state.orientationTriangle = TriangleWithVertex(mesh, e, base);
     state.refEdge = walker.FindEdgeConnectingTwoVertices(base, mesh.edges[e].v0, e);
   }
   return state;
 }
 
-EdgeWalk EmbedVerticalLoop(const ReebGraph& graph, const ArcPathsOnMesh& paths,
+EdgeWalk EmbedVerticalLoop(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
                            const MapLoopsBackToMeshLevelSetAndArc& walker, const ReebLoop& loop) {
   const Surface& mesh = *graph.surface;
   const std::vector<int>& N = loop.nodes;
   const std::vector<int>& A = loop.arcs;
   EdgeWalk walk;
   walk.vertices.push_back(N[0]);
-  ArcWalkState state = InitialSide(mesh, walker, N[0], graph.simplifiedArcs[A[0]], PathTypes(paths, A[0]));
+  ArcWalkState state = InitialSide(mesh, walker, N[0], basis.simplifiedArcs[A[0]], PathTypes(paths, A[0]));
 
   for (std::size_t j = 0; j < A.size(); ++j) {
     const std::vector<PointType>& T = PathTypes(paths, A[j]);
@@ -52,7 +52,7 @@ EdgeWalk EmbedVerticalLoop(const ReebGraph& graph, const ArcPathsOnMesh& paths,
     // The loop climbs the arc from its lower node or descends from its upper
     // one; the walk steps first to an end of the crossed edge next to where
     // it stands (for a one-edge arc, to the arc's other end).
-    const bool climbs = N[j] == graph.simplifiedArcs[A[j]].lowerNode;
+    const bool climbs = N[j] == basis.simplifiedArcs[A[j]].lowerNode;
     int init, L;
     if (n == 2) {
       init = L = climbs ? T[0].id : T[n - 1].id;
@@ -72,10 +72,10 @@ EdgeWalk EmbedVerticalLoop(const ReebGraph& graph, const ArcPathsOnMesh& paths,
 
 }  // namespace
 
-EmbeddedLoops EmbedLoopsAsWalks(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
-  const std::size_t g = graph.verticalLoops.size();
+EmbeddedLoops EmbedLoopsAsWalks(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                std::ostream& console) {
+  const std::size_t g = basis.verticalLoops.size();
   const MapLoopsBackToMeshLevelSetAndArc walker(*graph.surface);
-  std::ostream& console = *graph.console;
   EmbeddedLoops loops;
   loops.horizontalLoopVertices.resize(g);
   loops.horizontalLoopEdges.resize(g);
@@ -89,7 +89,7 @@ EmbeddedLoops EmbedLoopsAsWalks(const ReebGraph& graph, const ArcPathsOnMesh& pa
     loops.horizontalLoopEdges[i] = std::move(walk.edges);
   }
   for (std::size_t i = 0; i < g; ++i) {
-    EdgeWalk walk = EmbedVerticalLoop(graph, paths, walker, graph.verticalLoops[i]);
+    EdgeWalk walk = EmbedVerticalLoop(graph, basis, paths, walker, basis.verticalLoops[i]);
     if (!walker.VerifyingEmbeddedPath(walk.vertices, walk.edges)) console << "NON-VALID V cycle " << i << std::endl;
     loops.verticalLoopVertices[i] = std::move(walk.vertices);
     loops.verticalLoopEdges[i] = std::move(walk.edges);

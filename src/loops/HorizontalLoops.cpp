@@ -26,23 +26,23 @@ HeightInterval LevelIntervalAboveBase(const Polygon& offsetPath, const Vector3& 
 namespace {
 
 /// The simplified arc of a Reeb arc.
-int SimplifiedArcOf(const ReebGraph& graph, int reebArc) { return graph.arcs[reebArc].simplifiedLabel - 1; }
+int SimplifiedArcOf(const LoopBasis& basis, int reebArc) { return basis.arcLabel[reebArc] - 1; }
 
 }  // namespace
 
-void CutHorizontalLoops(const ReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths) {
-  const int g = int(graph.verticalLoops.size());
-  std::ostream& console = *graph.console;
+void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const std::vector<bool>& specialArcs,
+                        ArcPathsOnMesh& paths, std::ostream& console) {
+  const int g = int(basis.verticalLoops.size());
   std::vector<double> levelSetValues(g);
   for (int i = 0; i < g; ++i) {
-    const int base = graph.criticalPairing[i].second;
+    const int base = basis.criticalPairing[i].second;
     const double ceiling =
-        graph.Height(i + 1 < g ? graph.criticalPairing[i + 1].second : graph.criticalPairing[i].first);
+        graph.Height(i + 1 < g ? basis.criticalPairing[i + 1].second : basis.criticalPairing[i].first);
 
     // The two arcs that leave the base upwards; both belong to the loop, so
     // both have paths.
     const IndexList& up = graph.nodes[base].upArcs;
-    const int arcIdx[2] = {SimplifiedArcOf(graph, up.head), SimplifiedArcOf(graph, up.tail)};
+    const int arcIdx[2] = {SimplifiedArcOf(basis, up.head), SimplifiedArcOf(basis, up.tail)};
     HeightInterval interval[2];
     for (int j = 0; j < 2; ++j) {
       const Polygon& offset = paths.offsetArcPaths[arcIdx[j]];
@@ -70,9 +70,8 @@ void CutHorizontalLoops(const ReebGraph& graph, const std::vector<bool>& special
   // All levels are chosen before any is cut, so the warnings of the choice
   // come before those of the cuts.
   for (int i = 0; i < g; ++i)
-    graph.CutLevelSetWithPointTypes(paths.levelSets[i], paths.levelSetPointTypes[i],
-                                          graph.simplifiedArcs[paths.levelSetArcs[i]],
-                                          levelSetValues[i]);
+    CutLevelSetWithPointTypes(graph, basis, paths.levelSets[i], paths.levelSetPointTypes[i],
+                              basis.simplifiedArcs[paths.levelSetArcs[i]], levelSetValues[i], console);
 }
 
 }  // namespace loomik

@@ -9,7 +9,7 @@
 
 #include "loops/LoopsOnMesh.h"
 #include "mesh/Surface.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 
 namespace loomik {
 
@@ -34,7 +34,8 @@ HeightInterval LevelIntervalAboveBase(const Polygon& offsetPath, const Vector3& 
 /// levelSetArcs of `paths`, whose offset paths must
 /// be in place. specialArcs marks the arcs that are single Reeb arcs with a
 /// route across edges; the other arc is preferred to them. Warnings go to
-/// the graph's console. Throws FatalError when a level set cannot be cut.
-void CutHorizontalLoops(const ReebGraph& graph, const std::vector<bool>& specialArcs, ArcPathsOnMesh& paths);
+/// console. Throws FatalError when a level set cannot be cut.
+void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const std::vector<bool>& specialArcs,
+                        ArcPathsOnMesh& paths, std::ostream& console);
 
 }  // namespace loomik

@@ -33,9 +33,10 @@ void StepBesideCrossing(const MapLoopsBackToMeshLevelSetAndArc& walker, const Su
 
 }  // namespace
 
-int MapLoopsBackToMeshLevelSetAndArc::FindEdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y) const {
-  const int t = TriangleWithVertex(mesh_, eid_y, src_x);
-  const int edge = t < 0 ? -1 : TriangleEdge(mesh_, t, src_x, dist_y);
+int MapLoopsBackToMeshLevelSetAndArc::FindEdgeConnectingTwoVertices(int fromVertex, int toVertex,
+                                                                     int oppositeEdge) const {
+  const int t = TriangleWithVertex(mesh_, oppositeEdge, fromVertex);
+  const int edge = t < 0 ? -1 : TriangleEdge(mesh_, t, fromVertex, toVertex);
   if (edge < 0)
     throw FatalError({"ERROR: a loop walk steps between two vertices that share no triangle on its edge"},
                      kExitInternal);
@@ -68,16 +69,16 @@ EdgeWalk MapLoopsBackToMeshLevelSetAndArc::ComputeLevelCycle(const std::vector<P
 
 void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& state,
                                                     const std::vector<PointType>& T, EdgeWalk& walk) const {
-  int& w = state.current_active_vertex;
+  int& w = state.currentVertex;
   const int n = int(T.size());
   if (n == 2) {
     // The arc is the mesh edge (w, init), in the orientation triangle.
-    const MeshTriangle& tri = mesh_.triangles[state.nTriangleIdForOrientation];
+    const MeshTriangle& tri = mesh_.triangles[state.orientationTriangle];
     const int third = tri.v0 + tri.v1 + tri.v2 - w - init;
     walk.vertices.push_back(init);
-    walk.edges.push_back(TriangleEdge(mesh_, state.nTriangleIdForOrientation, w, init));
+    walk.edges.push_back(TriangleEdge(mesh_, state.orientationTriangle, w, init));
     w = init;
-    const int side = TriangleEdge(mesh_, state.nTriangleIdForOrientation, init, third);
+    const int side = TriangleEdge(mesh_, state.orientationTriangle, init, third);
     if (side >= 0) state.refEdge = side;
     return;
   }
@@ -96,32 +97,32 @@ void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArc(int init, ArcWalkState& stat
   const int closing = FindEdgeConnectingTwoVertices(end, w, lastCrossed);
   walk.vertices.push_back(end);
   walk.edges.push_back(closing);
-  state.nTriangleIdForOrientation = TriangleWithVertex(mesh_, lastCrossed, end);
+  state.orientationTriangle = TriangleWithVertex(mesh_, lastCrossed, end);
   state.refEdge = closing;
   w = end;
 }
 
-void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcForward(int init_vertex_for_side,
+void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcForward(int sideVertex,
                                                                             ArcWalkState& state,
                                                                             const std::vector<PointType>& arcPointType,
                                                                             EdgeWalk& walk) const {
-  WalkAlongArc(init_vertex_for_side, state, arcPointType, walk);
+  WalkAlongArc(sideVertex, state, arcPointType, walk);
 }
 
 void MapLoopsBackToMeshLevelSetAndArc::WalkAlongArcBackward(
-    int init_vertex_for_side, ArcWalkState& state, const std::vector<PointType>& arcPointType,
+    int sideVertex, ArcWalkState& state, const std::vector<PointType>& arcPointType,
     EdgeWalk& walk) const {
-  WalkAlongArc(init_vertex_for_side, state, {arcPointType.rbegin(), arcPointType.rend()}, walk);
+  WalkAlongArc(sideVertex, state, {arcPointType.rbegin(), arcPointType.rend()}, walk);
 }
 
 void MapLoopsBackToMeshLevelSetAndArc::TurnTowardsNextArc(int& init, int L, ArcWalkState& state) const {
-  const int w = state.current_active_vertex;
+  const int w = state.currentVertex;
   // A full turn crosses every edge round w once; more steps would only
   // repeat the ring.
   const std::size_t ring = mesh_.vertices[w].adjEdges.size();
-  auto holds = [&](int v) { return HasCorner(mesh_.triangles[state.nTriangleIdForOrientation], v); };
+  auto holds = [&](int v) { return HasCorner(mesh_.triangles[state.orientationTriangle], v); };
   for (std::size_t steps = 0; !holds(init) && !holds(L); ++steps) {
-    const int next = steps < ring ? TriangleAcross(mesh_, state.refEdge, state.nTriangleIdForOrientation) : -1;
+    const int next = steps < ring ? TriangleAcross(mesh_, state.refEdge, state.orientationTriangle) : -1;
     if (next < 0)
       throw FatalError({"ARC WALK STUCK : no triangle round vertex " + std::to_string(w) + " holds vertex " +
                         std::to_string(init) + " or vertex " + std::to_string(L)},
@@ -133,7 +134,7 @@ void MapLoopsBackToMeshLevelSetAndArc::TurnTowardsNextArc(int& init, int L, ArcW
         break;
       }
     }
-    state.nTriangleIdForOrientation = next;
+    state.orientationTriangle = next;
   }
   if (!holds(init)) init = L;
 }

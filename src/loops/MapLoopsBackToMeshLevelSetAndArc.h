@@ -23,9 +23,9 @@ struct EdgeWalk {
 /// Where a walk along the arcs of a vertical loop stands, and on which side
 /// of the loop it runs.
 struct ArcWalkState {
-  int current_active_vertex = -1;      ///< the vertex the walk stands on
+  int currentVertex = -1;      ///< the vertex the walk stands on
   int refEdge = -1;                    ///< a mesh edge through that vertex
-  int nTriangleIdForOrientation = -1;  ///< a triangle holding refEdge, on the walk's side
+  int orientationTriangle = -1;  ///< a triangle holding refEdge, on the walk's side
 };
 
 /// The walking steps, on one mesh.
@@ -33,10 +33,11 @@ class MapLoopsBackToMeshLevelSetAndArc {
  public:
   explicit MapLoopsBackToMeshLevelSetAndArc(const Surface& mesh) : mesh_(mesh) {}
 
-  /// The edge from src_x to dist_y in the triangle on edge eid_y that has
-  /// src_x as a corner (src_x faces eid_y there, dist_y is an end of it).
+  /// The edge from fromVertex to toVertex in the triangle on edge oppositeEdge
+  /// that has fromVertex as a corner (fromVertex faces oppositeEdge there,
+  /// toVertex is an end of it).
   /// Throws FatalError (status 6) when there is no such triangle or edge.
-  int FindEdgeConnectingTwoVertices(int src_x, int dist_y, int eid_y) const;
+  int FindEdgeConnectingTwoVertices(int fromVertex, int toVertex, int oppositeEdge) const;
 
   /// The closed walk beside a closed level-set polygon given by its point
   /// types (the last repeating the first), starting at the first point's
@@ -51,10 +52,10 @@ class MapLoopsBackToMeshLevelSetAndArc {
   /// state to stand on the lower vertex. Throws FatalError: status 6 when an
   /// inner point of the path is a vertex, status 1 when the walk reaches the
   /// lower vertex before its last step.
-  void WalkAlongArcForward(int init_vertex_for_side, ArcWalkState& state,
+  void WalkAlongArcForward(int sideVertex, ArcWalkState& state,
                                             const std::vector<PointType>& arcPointType, EdgeWalk& walk) const;
   /// The same from the last point type (the lower vertex) up to the first.
-  void WalkAlongArcBackward(int init_vertex_for_side, ArcWalkState& state,
+  void WalkAlongArcBackward(int sideVertex, ArcWalkState& state,
                                                    const std::vector<PointType>& arcPointType,
                                                    EdgeWalk& walk) const;
 

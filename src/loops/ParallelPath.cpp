@@ -28,10 +28,10 @@ RepresentativePoints RepresentativePointsOnEdge(const ReebGraph& graph, int lowV
 }
 
 PathAndOffset ParallelPathWithPointTypes(
-    const ReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+    const ReebGraph& graph, const std::vector<PointType>& pathPointTypes, int lowIndexOnMesh,
     int highIndexOnMesh) {
   const Surface& mesh = *graph.surface;
-  const std::vector<PointType>& types = inPathVertexIndexOnMesh;
+  const std::vector<PointType>& types = pathPointTypes;
   const std::size_t n = types.size();
   PathAndOffset out;
   out.path.points.push_back(mesh.Position(highIndexOnMesh));
@@ -45,8 +45,8 @@ PathAndOffset ParallelPathWithPointTypes(
     const int e = types[k].id;
     const RepresentativePoints points =
         RepresentativePointsOnEdge(graph, lowIndexOnMesh, highIndexOnMesh, e, dirVertex);
-    out.path.points.push_back(points.repPt_org);
-    out.offset.points.push_back(points.repPt_dir);
+    out.path.points.push_back(points.pathPoint);
+    out.offset.points.push_back(points.twinPoint);
     if (k + 2 < n) {
       const MeshEdge& next = mesh.edges[types[k + 1].id];
       const int shared = SharedVertex(next, mesh.edges[e]);

@@ -14,8 +14,8 @@ namespace loomik {
 
 /// The two points placed on one crossed edge.
 struct RepresentativePoints {
-  Vector3 repPt_org;  ///< the path's point
-  Vector3 repPt_dir;  ///< the twin's point, the one nearer to the side vertex
+  Vector3 pathPoint;  ///< the path's point
+  Vector3 twinPoint;  ///< the twin's point, the one nearer to the side vertex
 };
 
 /// The points on edge eid of the path of an arc from lowVertexOnMesh up to
@@ -31,11 +31,11 @@ struct PathAndOffset {
   Polygon offset;
 };
 
-/// Points of the path whose point types are inPathVertexIndexOnMesh (from
+/// Points of the path whose point types are pathPointTypes (from
 /// highIndexOnMesh down to lowIndexOnMesh) and of its twin, which keeps to
 /// the side of the first crossed edge's v0 all the way.
 PathAndOffset ParallelPathWithPointTypes(
-    const ReebGraph& graph, const std::vector<PointType>& inPathVertexIndexOnMesh, int lowIndexOnMesh,
+    const ReebGraph& graph, const std::vector<PointType>& pathPointTypes, int lowIndexOnMesh,
     int highIndexOnMesh);
 
 }  // namespace loomik

@@ -11,9 +11,9 @@
 
 namespace loomik {
 
-ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph) {
+ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph, const LoopBasis& basis, std::ostream& console) {
   const Surface& mesh = *graph.surface;
-  const std::size_t arcs = graph.simplifiedArcs.size(), loops = graph.verticalLoops.size();
+  const std::size_t arcs = basis.simplifiedArcs.size(), loops = basis.verticalLoops.size();
   ArcPathsOnMesh paths;
   paths.arcPaths.resize(arcs);
   paths.arcPathPointTypes.resize(arcs);
@@ -25,14 +25,14 @@ ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph) {
   paths.levelSetArcs.resize(loops);
 
   std::set<int> essentialArcs;
-  for (const ReebLoop& loop : graph.verticalLoops)
+  for (const ReebLoop& loop : basis.verticalLoops)
     essentialArcs.insert(loop.arcs.begin(), loop.arcs.end());
 
-  std::vector<bool> special_flag_for_arcs(arcs, false);
+  std::vector<bool> specialArcs(arcs, false);
   for (int arc : essentialArcs) {
-    ArcPathTypes traced = TraceArcPath(graph, arc);
-    special_flag_for_arcs[arc] = traced.special;
-    const SimplifiedArc& simplified = graph.simplifiedArcs[arc];
+    ArcPathTypes traced = TraceArcPath(graph, basis, arc);
+    specialArcs[arc] = traced.special;
+    const SimplifiedArc& simplified = basis.simplifiedArcs[arc];
     PathAndOffset points = ParallelPathWithPointTypes(
         graph, traced.types, simplified.lowerNode, simplified.upperNode);
     for (int t = 0; t < int(traced.types.size()); ++t)
@@ -43,7 +43,7 @@ ArcPathsOnMesh TraceArcPaths(const ReebGraph& graph) {
     paths.arcPathPointTypes[arc] = std::move(traced.types);
   }
 
-  CutHorizontalLoops(graph, special_flag_for_arcs, paths);
+  CutHorizontalLoops(graph, basis, specialArcs, paths, console);
   SeparatePathsAlongSharedEdges(mesh, paths);
   return paths;
 }

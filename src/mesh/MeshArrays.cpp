@@ -12,11 +12,11 @@ void RefuseMesh(const std::string& source, const std::string& what) {
   throw FatalError({"ERROR: invalid mesh in <" + source + ">: " + what}, kExitBadMesh, ErrorKind::kFinal);
 }
 
-std::string PolygonProblem(const long* ids, std::size_t n, long nVertices) {
+std::string PolygonProblem(const long* ids, std::size_t n, long vertexCount) {
   if (n < 3) return "a face needs at least three vertex ids";
   for (std::size_t k = 0; k < n; ++k) {
-    if (ids[k] < 0 || ids[k] >= nVertices)
-      return "face vertex id " + std::to_string(ids[k]) + " is outside 0 ... " + std::to_string(nVertices - 1);
+    if (ids[k] < 0 || ids[k] >= vertexCount)
+      return "face vertex id " + std::to_string(ids[k]) + " is outside 0 ... " + std::to_string(vertexCount - 1);
   }
   // Every fan triangle (v0, vi, vi+1) must have three distinct corners.
   for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -50,8 +50,8 @@ void BuildMesh(const MeshArrays& arrays, const std::string& source, float enlarg
   for (std::size_t v = 0; v < arrays.vertices.size(); ++v) {
     const std::array<double, 3>& p = arrays.vertices[v];
     // A double beyond the float range has no float value: refused first.
-    const bool inRange = std::fabs(p[0]) <= FLT_MAX && std::fabs(p[1]) <= FLT_MAX && std::fabs(p[2]) <= FLT_MAX;
-    if (!inRange || !builder.AddVertex(float(p[0]), float(p[1]), float(p[2])))
+    const bool fitsFloat = std::fabs(p[0]) <= FLT_MAX && std::fabs(p[1]) <= FLT_MAX && std::fabs(p[2]) <= FLT_MAX;
+    if (!fitsFloat || !builder.AddVertex(float(p[0]), float(p[1]), float(p[2])))
       RefuseMesh(source, "a coordinate of vertex " + std::to_string(v) + " is not a finite number");
   }
   for (std::size_t t = 0; t < arrays.triangles.size(); ++t) {

@@ -22,10 +22,10 @@ struct MeshArrays {
 [[noreturn]] void RefuseMesh(const std::string& source, const std::string& what);
 
 /// Why a polygon with these corner ids cannot be added to a mesh of
-/// nVertices vertices ("" when it can): fewer than three corners, an id that
+/// vertexCount vertices ("" when it can): fewer than three corners, an id that
 /// is not a vertex id, or a triangle of its fan (v0, vi, vi+1) that repeats a
 /// vertex.
-std::string PolygonProblem(const long* ids, std::size_t n, long nVertices);
+std::string PolygonProblem(const long* ids, std::size_t n, long vertexCount);
 
 /// Collects the vertices and polygons a file reader meets into MeshArrays:
 /// positions as float (the precision the mesh model keeps), polygons of

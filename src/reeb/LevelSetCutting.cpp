@@ -3,24 +3,25 @@
 
 #include <algorithm>
 #include <deque>
+#include <ostream>
 #include <unordered_set>
 
 #include "common/FatalError.h"
 #include "mesh/MeshNavigation.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 #include "reeb/StraightTwins.h"
 
 namespace loomik {
 namespace {
 
 /// Point where edge e meets height L, and its point type.
-Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type) {
+Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type, std::ostream& console) {
   const Surface& mesh = *graph.surface;
   const MeshEdge& edge = mesh.edges[e];
   const double ha = graph.Height(edge.v0), hb = graph.Height(edge.v1);
   const Vector3 pa = mesh.Position(edge.v0), pb = mesh.Position(edge.v1);
   if (ha == hb) {
-    *graph.console << "equal edge height" << std::endl;
+    console << "equal edge height" << std::endl;
     type = {e, PointKind::kEdge};
     return (pa + pb) * 0.5;
   }
@@ -39,24 +40,24 @@ Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type) 
 
 }  // namespace
 
-bool ReebGraph::LevelSetCrossingOnArc(int target_arc_idx, int nReebNode_0, int nReebNode_1,
-                                                          int inEdgeIdx, bool special) const {
-  const Surface& mesh = *surface;
-  const std::vector<int>& map = vertexSimplifiedArc;
-  const SimplifiedArc& arc = simplifiedArcs[target_arc_idx - 1];
+bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int targetLabel, int node0,
+                           int node1, int edgeIndex, bool special) {
+  const Surface& mesh = *graph.surface;
+  const std::vector<int>& map = basis.vertexSimplifiedArc;
+  const SimplifiedArc& arc = basis.simplifiedArcs[targetLabel - 1];
   const int low = arc.lowerNode, high = arc.upperNode;
-  auto insideRange = [&](int x) { return IsBelow(low, x) && IsBelow(x, high); };
+  auto insideRange = [&](int x) { return graph.IsBelow(low, x) && graph.IsBelow(x, high); };
 
-  const int a = mesh.edges[inEdgeIdx].v0, b = mesh.edges[inEdgeIdx].v1;
-  if (map[a] == target_arc_idx || map[b] == target_arc_idx) return true;
+  const int a = mesh.edges[edgeIndex].v0, b = mesh.edges[edgeIndex].v1;
+  if (map[a] == targetLabel || map[b] == targetLabel) return true;
   if (insideRange(a) || insideRange(b)) return false;
 
   if (map[a] == 0 && map[b] == 0) {
-    const bool zeroBelow = IsBelow(nReebNode_0, nReebNode_1);
-    const int lo = zeroBelow ? nReebNode_0 : nReebNode_1, hi = zeroBelow ? nReebNode_1 : nReebNode_0;
-    for (int reebArc : UpArcs(lo)) {
-      if (arcs[reebArc].upperNode == hi) {
-        if (arcs[reebArc].simplifiedLabel >= 0) return arcs[reebArc].simplifiedLabel == target_arc_idx;
+    const bool zeroBelow = graph.IsBelow(node0, node1);
+    const int lo = zeroBelow ? node0 : node1, hi = zeroBelow ? node1 : node0;
+    for (int reebArc : graph.UpArcs(lo)) {
+      if (graph.arcs[reebArc].upperNode == hi) {
+        if (basis.arcLabel[reebArc] >= 0) return basis.arcLabel[reebArc] == targetLabel;
         break;
       }
     }
@@ -64,31 +65,31 @@ bool ReebGraph::LevelSetCrossingOnArc(int target_arc_idx, int nReebNode_0, int n
 
   // Walk the band of edges that span the whole height range of the arc until
   // a triangle shows a vertex strictly inside the range: its label decides.
-  bool reach_low_ver = nReebNode_0 == low || nReebNode_1 == low;
-  bool reach_high_ver = nReebNode_0 == high || nReebNode_1 == high;
-  std::deque<int> queue{inEdgeIdx};
-  std::unordered_set<int> visited{inEdgeIdx};
+  bool reachedLow = node0 == low || node1 == low;
+  bool reachedHigh = node0 == high || node1 == high;
+  std::deque<int> queue{edgeIndex};
+  std::unordered_set<int> visited{edgeIndex};
   while (!queue.empty()) {
     const int f = queue.front();
     queue.pop_front();
     const MeshEdge& edge = mesh.edges[f];
-    const bool v0Below = IsBelow(edge.v0, edge.v1);
+    const bool v0Below = graph.IsBelow(edge.v0, edge.v1);
     const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
     for (int t : edge.adjTriangles) {
       if (t < 0) continue;
       const int opp = mesh.OppositeVertex(t, f);
       if (special) {
         if (opp == high) {
-          if (reach_low_ver) return true;
-          reach_high_ver = true;
+          if (reachedLow) return true;
+          reachedHigh = true;
         }
         if (opp == low) {
-          if (reach_high_ver) return true;
-          reach_low_ver = true;
+          if (reachedHigh) return true;
+          reachedLow = true;
         }
       }
-      if (insideRange(opp)) return map[opp] == target_arc_idx;
-      const bool aboveHigh = opp == high || IsBelow(high, opp);
+      if (insideRange(opp)) return map[opp] == targetLabel;
+      const bool aboveHigh = opp == high || graph.IsBelow(high, opp);
       const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
       if (next >= 0 && visited.insert(next).second) queue.push_back(next);
     }
@@ -96,12 +97,12 @@ bool ReebGraph::LevelSetCrossingOnArc(int target_arc_idx, int nReebNode_0, int n
   return false;
 }
 
-void ReebGraph::TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector<PointType>& retPair,
-                                                       int edgeIndex, double L, int levelSetIndex, int targetArcIdx,
-                                                       bool special_case) const {
-  const Surface& mesh = *surface;
+void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
+                                         std::vector<PointType>& pointTypes, int edgeIndex, double L, int levelSetIndex,
+                                         int targetArcIdx, bool special, std::ostream& console) {
+  const Surface& mesh = *graph.surface;
   auto crosses = [&](int e) {
-    const double h0 = Height(mesh.edges[e].v0), h1 = Height(mesh.edges[e].v1);
+    const double h0 = graph.Height(mesh.edges[e].v0), h1 = graph.Height(mesh.edges[e].v1);
     return (h0 < L && L < h1) || (h1 < L && L < h0);
   };
   auto spansIndex = [&](int e) {  // flat walk: the edge's ends enclose levelSetIndex
@@ -109,14 +110,14 @@ void ReebGraph::TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector
     return (a <= levelSetIndex && levelSetIndex <= b) || (b <= levelSetIndex && levelSetIndex <= a);
   };
 
-  const std::size_t first = retPlg.points.size();
+  const std::size_t first = polygon.points.size();
   PointType type;
-  Vector3 point = CrossingPoint(*this, edgeIndex, L, type);
-  retPlg.points.push_back(point);
-  retPair.push_back(type);
+  Vector3 point = CrossingPoint(graph, edgeIndex, L, type, console);
+  polygon.points.push_back(point);
+  pointTypes.push_back(type);
 
-  const bool flat = Height(mesh.edges[edgeIndex].v0) == Height(mesh.edges[edgeIndex].v1);
-  if (flat) *console << "equal level height" << std::endl;
+  const bool flat = graph.Height(mesh.edges[edgeIndex].v0) == graph.Height(mesh.edges[edgeIndex].v1);
+  if (flat) console << "equal level height" << std::endl;
 
   const int terminationTriId = mesh.edges[edgeIndex].adjTriangles[0];
   int incidentTri = terminationTriId;
@@ -142,7 +143,7 @@ void ReebGraph::TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector
       const bool open = next == terminationTriId || processedTriangles.count(next) == 0 ||
                         incidentTri == terminationTriId;
       if ((flat ? spansIndex(c) : crosses(c)) && open) {
-        point = CrossingPoint(*this, c, L, type);
+        point = CrossingPoint(graph, c, L, type, console);
         refEdge = c;
         advanced = true;
         break;
@@ -156,69 +157,76 @@ void ReebGraph::TraceLevelSetFromEdgeWithPointTypes(Polygon& retPlg, std::vector
       throw FatalError({"LEVEL SET WALK STUCK : no edge ahead crosses the level " + std::to_string(L),
                         "--- in triangle " + std::to_string(incidentTri)},
                        kExitInternal);
-    if (!flat && !LevelSetCrossingOnArc(targetArcIdx, mesh.edges[refEdge].v0,
-                                                        mesh.edges[refEdge].v1, refEdge, special_case))
-      *console << "not level set edge" << std::endl;
+    if (!flat && !LevelSetCrossingOnArc(graph, basis, targetArcIdx, mesh.edges[refEdge].v0, mesh.edges[refEdge].v1,
+                                        refEdge, special))
+      console << "not level set edge" << std::endl;
 
     incidentTri = TriangleAcross(mesh, refEdge, incidentTri);
     if (incidentTri == terminationTriId) break;
     if (incidentTri < 0)
       throw FatalError({"LEVEL SET WALK STUCK : the level set runs off the mesh"}, kExitInternal);
-    retPlg.points.push_back(point);
-    retPair.push_back(type);
+    polygon.points.push_back(point);
+    pointTypes.push_back(type);
   }
-  retPlg.points.push_back(retPlg.points[first]);
-  retPair.push_back(retPair[first]);
+  polygon.points.push_back(polygon.points[first]);
+  pointTypes.push_back(pointTypes[first]);
 }
 
-void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType>& retPtType,
-                                                    const SimplifiedArc& inArc, double L) const {
-  const Surface& mesh = *surface;
-  const std::vector<int>& map = vertexSimplifiedArc;
-  const int node0 = inArc.lowerNode, node1 = inArc.upperNode;
+void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
+                               std::vector<PointType>& pointTypes, const SimplifiedArc& simplifiedArc, double L,
+                               std::ostream& console) {
+  const Surface& mesh = *graph.surface;
+  const std::vector<ReebNode>& nodes = graph.nodes;
+  const std::vector<ReebArc>& arcs = graph.arcs;
+  const std::vector<int>& map = basis.vertexSimplifiedArc;
+  const int node0 = simplifiedArc.lowerNode, node1 = simplifiedArc.upperNode;
   const int low = nodes[node0].vertex;
-  const int label = inArc.label;
+  const int label = simplifiedArc.label;
+  auto trace = [&](int edge, int levelSetIndex, bool special) {
+    TraceLevelSetFromEdgeWithPointTypes(graph, basis, polygon, pointTypes, edge, L, levelSetIndex, label, special,
+                                        console);
+  };
 
   // Of two straight twins, each has its own side of the lower vertex, and
   // every edge going up there crosses every level of the arc.
-  const std::vector<int> twinSide = StraightTwinSideEdges(*this, inArc);
+  const std::vector<int> twinSide = StraightTwinSideEdges(graph, basis, simplifiedArc);
   if (!twinSide.empty()) {
-    TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, twinSide.front(), L, low, label, true);
+    trace(twinSide.front(), low, true);
     return;
   }
 
   // The arc may be a single mesh edge between its two critical vertices.
-  int nArcAsEdge = -1;
+  int arcAsEdge = -1;
   for (int e : mesh.vertices[low].adjEdges) {
     if (OtherEnd(mesh.edges[e], low) == nodes[node1].vertex) {
-      nArcAsEdge = e;
+      arcAsEdge = e;
       break;
     }
   }
-  const bool special_case_no_between_pts = IsStraightArc(*this, inArc);
+  const bool straight = IsStraightArc(graph, basis, simplifiedArc);
 
-  if (nArcAsEdge >= 0) {
-    if (special_case_no_between_pts) {
-      TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, nArcAsEdge, L, low, label, true);
+  if (arcAsEdge >= 0) {
+    if (straight) {
+      trace(arcAsEdge, low, true);
       return;
     }
-    if (LevelSetCrossingOnArc(label, node0, node1, nArcAsEdge, false)) {
-      TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, nArcAsEdge, L, low, label, false);
+    if (LevelSetCrossingOnArc(graph, basis, label, node0, node1, arcAsEdge, false)) {
+      trace(arcAsEdge, low, false);
       return;
     }
   }
 
   // Climb the arc's chain of Reeb arcs to the first node at or above L.
   int travArc = -1;
-  for (int reebArc : UpArcs(node0)) {
-    if (arcs[reebArc].simplifiedLabel == label) {
+  for (int reebArc : graph.UpArcs(node0)) {
+    if (basis.arcLabel[reebArc] == label) {
       travArc = reebArc;
       break;
     }
   }
   if (travArc < 0) NoEdgeCrossesTheLevel();
   // Every step climbs to a higher node: at most one step per node.
-  for (std::size_t steps = 0; L > Height(arcs[travArc].upperNode); ++steps) {
+  for (std::size_t steps = 0; L > graph.Height(arcs[travArc].upperNode); ++steps) {
     const IndexList& up = nodes[arcs[travArc].upperNode].upArcs;
     if (up.empty() || steps > nodes.size()) NoEdgeCrossesTheLevel();
     travArc = up.head;
@@ -227,21 +235,17 @@ void ReebGraph::CutLevelSetWithPointTypes(Polygon& retPly, std::vector<PointType
 
   for (int e : mesh.vertices[hv].adjEdges) {
     const int o = OtherEnd(mesh.edges[e], hv);
-    if (Height(o) > L) continue;
+    if (graph.Height(o) > L) continue;
     if (map[o] == label || map[hv] == label ||
-        LevelSetCrossingOnArc(label, hv, o, e, special_case_no_between_pts)) {
-      TraceLevelSetFromEdgeWithPointTypes(retPly, retPtType, e, L, hv, label, special_case_no_between_pts);
+        LevelSetCrossingOnArc(graph, basis, label, hv, o, e, straight)) {
+      trace(e, hv, straight);
       return;
     }
   }
   NoEdgeCrossesTheLevel();
 }
 
-double ReebGraph::LevelClearOfVertices(double L) {
-  if (sortedVertexHeights.size() != vertexHeights.size()) {
-    sortedVertexHeights = vertexHeights;
-    std::sort(sortedVertexHeights.begin(), sortedVertexHeights.end());
-  }
+double LevelClearOfVertices(const std::vector<double>& sortedVertexHeights, double L) {
   const auto at = std::lower_bound(sortedVertexHeights.begin(), sortedVertexHeights.end(), L);
   if (at == sortedVertexHeights.end() || *at != L) return L;
   const auto above = std::upper_bound(at, sortedVertexHeights.end(), L);
@@ -250,10 +254,10 @@ double ReebGraph::LevelClearOfVertices(double L) {
   return (nudged > L && nudged < *above) ? nudged : L;
 }
 
-void ReebGraph::CutLevelSet(Polygon& retPly, const SimplifiedArc& inArc,
-                                               double levelSetValue) const {
+void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon, const SimplifiedArc& simplifiedArc,
+                 double levelSetValue, std::ostream& console) {
   std::vector<PointType> types;
-  CutLevelSetWithPointTypes(retPly, types, inArc, levelSetValue);
+  CutLevelSetWithPointTypes(graph, basis, polygon, types, simplifiedArc, levelSetValue, console);
 }
 
 }  // namespace loomik

@@ -32,19 +32,19 @@ int CrossingCount(const Polygon& polygon, double originRay, double originPerp, i
 }  // namespace
 
 void RotateDirectionToZAxis(double u, double v, double w, double x, double y, double z,
-                                     Vector3& outRes) {
+                                     Vector3& result) {
   const double d = std::sqrt(u * u + v * v + w * w);
   const double r = std::sqrt(u * u + v * v);
   if (r == 0.0) {
-    outRes.set(x, y, z);
+    result.set(x, y, z);
     return;
   }
-  outRes.set(((u * w * x + v * w * y) / r - z * r) / d, (u * y - v * x) / r, (u * x + v * y + w * z) / d);
+  result.set(((u * w * x + v * w * y) / r - z * r) / d, (u * y - v * x) / r, (u * x + v * y + w * z) / d);
 }
 
-void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& inPolygons) {
+void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& polygons) {
   std::vector<double> angles;
-  for (const Polygon& polygon : inPolygons) {
+  for (const Polygon& polygon : polygons) {
     const std::vector<Vector3>& p = polygon.points;
     for (std::size_t t = 0; t + 1 < p.size(); ++t) {
       const double dx = p[t + 1][0] - p[t][0];
@@ -70,7 +70,7 @@ void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& inPolygons) {
   }
   const double rotAngle = -(gapStart + gapEnd) / 2;
   const double c = std::cos(rotAngle), s = std::sin(rotAngle);
-  for (Polygon& polygon : inPolygons) {
+  for (Polygon& polygon : polygons) {
     std::vector<Vector3>& p = polygon.points;
     if (p.size() < 2) continue;
     for (std::size_t t = 0; t + 1 < p.size(); ++t) p[t].set(p[t][0] * c - p[t][1] * s, p[t][0] * s + p[t][1] * c, p[t][2]);
@@ -78,9 +78,9 @@ void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& inPolygons) {
   }
 }
 
-bool InsidePolygon(const Polygon& inRefPly, const Vector3& basePt, int rayAxis, int perpAxis) {
-  if (inRefPly.points.size() < 2) return false;
-  return CrossingCount(inRefPly, basePt[rayAxis], basePt[perpAxis], rayAxis, perpAxis) % 2 == 1;
+bool InsidePolygon(const Polygon& polygon, const Vector3& basePt, int rayAxis, int perpAxis) {
+  if (polygon.points.size() < 2) return false;
+  return CrossingCount(polygon, basePt[rayAxis], basePt[perpAxis], rayAxis, perpAxis) % 2 == 1;
 }
 
 bool InsideRegion(std::vector<Polygon>& refPolygons, const Vector3& basePt, int perpAxis, int rayAxis) {

@@ -10,16 +10,16 @@ namespace loomik {
 /// the z axis; points at one height along (u, v, w) end in one plane z = const.
 /// A direction along z itself leaves the point unchanged.
 void RotateDirectionToZAxis(double u, double v, double w, double x, double y, double z,
-                                     Vector3& outRes);
+                                     Vector3& result);
 
 /// Rotates all (closed) polygons about the z axis by the angle that keeps
 /// their edges farthest from running parallel or perpendicular to the x and y
 /// axes, so that crossing-number tests along x meet no degenerate edge.
-void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& inPolygons);
+void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& polygons);
 
 /// Crossing-number test: whether basePt lies inside the closed polygon, in
 /// the plane of the two given axes (rays run along rayAxis).
-bool InsidePolygon(const Polygon& inRefPly, const Vector3& basePt, int rayAxis, int perpAxis);
+bool InsidePolygon(const Polygon& polygon, const Vector3& basePt, int rayAxis, int perpAxis);
 
 /// Crossing-number test against all polygons but the first, counted
 /// together: inside when the total number of crossings is odd. Translates

@@ -2,6 +2,7 @@
 
 #include "reeb/ReebGraphBuilder.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -45,8 +46,8 @@ void RejectRepeatedVertices(const Surface& mesh) {
 
 }  // namespace
 
-void ReebGraph::ComputeReebGraph() {
-  *console << "Time for computing Reeb graph :" << std::endl;
+void ReebGraph::ComputeReebGraph(std::ostream& console) {
+  console << "Time for computing Reeb graph :" << std::endl;
   ReebGraphBuilder builder(*this);
   const int triangleCount = int(surface->triangles.size());
   for (int t = 0; t < triangleCount; ++t) builder.AddTriangle(t);
@@ -60,8 +61,7 @@ ReebGraph BuildReebGraph(const Surface& surface, std::vector<double> heights, co
   graph.edgeCount = int(surface.edges.size());
   graph.vertexHeights = std::move(heights);
   graph.heightDirection = direction;
-  graph.console = &console;
-  graph.ComputeReebGraph();
+  graph.ComputeReebGraph(console);
   return graph;
 }
 
@@ -84,9 +84,9 @@ ReebGraphBuilder::ReebGraphBuilder(ReebGraph& graph, Mode mode)
   for (const MeshVertex& v : mesh_.vertices) openEdges_.push_back(int(v.adjEdges.size()));
 }
 
-void ReebGraphBuilder::InitReebNodes(int nTotSize) {
-  graph_.nodes.assign(std::size_t(nTotSize), ReebNode{});
-  for (int j = 0; j < nTotSize; ++j) graph_.nodes[j].vertex = j;
+void ReebGraphBuilder::InitReebNodes(int nodeCount) {
+  graph_.nodes.assign(std::size_t(nodeCount), ReebNode{});
+  for (int j = 0; j < nodeCount; ++j) graph_.nodes[j].vertex = j;
 }
 
 void ReebGraphBuilder::AddTriangle(int t) {
@@ -138,12 +138,12 @@ bool ReebGraphBuilder::IsEdgeComplete(int e) const {
          addedTriangles_[edge.adjTriangles[1]];
 }
 
-void ReebGraphBuilder::CreateArc(int N0, int N1, int eId) {
+void ReebGraphBuilder::CreateArc(int lowerNode, int upperNode, int eId) {
   std::vector<ReebArc>& arcs = graph_.arcs;
   const int a = int(arcs.size());
   ReebArc arc;
-  arc.lowerNode = N0;
-  arc.upperNode = N1;
+  arc.lowerNode = lowerNode;
+  arc.upperNode = upperNode;
   arcs.push_back(arc);
   arcPositions_.emplace_back();
   arcInterior_.push_back(kNoIndex);
@@ -153,8 +153,8 @@ void ReebGraphBuilder::CreateArc(int N0, int N1, int eId) {
   edgeHeads_[eId].arc = a;
   edgeHeads_[eId].top = p;
 
-  ListPushBack(graph_.nodes[N0].upArcs, arcs, &ReebArc::upLink, a);
-  ListPushBack(graph_.nodes[N1].downArcs, arcs, &ReebArc::downLink, a);
+  ListPushBack(graph_.nodes[lowerNode].upArcs, arcs, &ReebArc::upLink, a);
+  ListPushBack(graph_.nodes[upperNode].downArcs, arcs, &ReebArc::downLink, a);
 }
 
 void ReebGraphBuilder::MergePaths(int e0, int e1, int e2) {
@@ -166,8 +166,8 @@ void ReebGraphBuilder::MergePaths(int e0, int e1, int e2) {
   GlueByMergeSorting(a0, t0, edgeHeads_[e2].arc, edgeHeads_[e2].top);
 }
 
-void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int travE1) {
-  int a0 = a0_in, t0 = travE0, t1 = travE1;
+void ReebGraphBuilder::GlueByMergeSorting(int& arc0, int& travE0, int a1, int travE1) {
+  int a0 = arc0, t0 = travE0, t1 = travE1;
   if (a0 == kNoIndex || a1 == kNoIndex) return;
   const std::vector<ReebArc>& arcs = graph_.arcs;
   // Both walks start at the same node and always stand on arcs with the same
@@ -197,66 +197,66 @@ void ReebGraphBuilder::GlueByMergeSorting(int& a0_in, int& travE0, int a1, int t
       t1 = positions_[t1].next;  // the new step below t1, still on a1
     }
   } while (a0 != kNoIndex && a1 != kNoIndex);
-  a0_in = a0;
+  arc0 = a0;
   travE0 = t0;
 }
 
-void ReebGraphBuilder::MergeSameSpanArcs(int a_keep, int a_gone) {
-  // Both arcs join the same two nodes: a_gone's positions move to the front
-  // of a_keep's list, then a_gone goes.
-  IndexList& gone = arcPositions_[a_gone];
+void ReebGraphBuilder::MergeSameSpanArcs(int keptArc, int goneArc) {
+  // Both arcs join the same two nodes: goneArc's positions move to the front
+  // of keptArc's list, then goneArc goes.
+  IndexList& gone = arcPositions_[goneArc];
   const int first = gone.head, last = gone.tail;
-  ListSpliceFront(arcPositions_[a_keep], gone, positions_, &PathPosition::link);
+  ListSpliceFront(arcPositions_[keptArc], gone, positions_, &PathPosition::link);
   for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
     PathPosition& pos = positions_[p];
-    pos.arc = a_keep;
+    pos.arc = keptArc;
     EdgePathHead& head = edgeHeads_[pos.edge];
-    if (head.arc == a_gone) head.arc = a_keep;
+    if (head.arc == goneArc) head.arc = keptArc;
   }
-  arcInterior_[a_keep] = interiors_.Unite(arcInterior_[a_keep], arcInterior_[a_gone]);
-  arcInterior_[a_gone] = kNoIndex;
-  Recheck(graph_.arcs[a_gone].lowerNode);
-  Recheck(graph_.arcs[a_gone].upperNode);
-  DeleteArc(a_gone);
+  arcInterior_[keptArc] = interiors_.Unite(arcInterior_[keptArc], arcInterior_[goneArc]);
+  arcInterior_[goneArc] = kNoIndex;
+  Recheck(graph_.arcs[goneArc].lowerNode);
+  Recheck(graph_.arcs[goneArc].upperNode);
+  DeleteArc(goneArc);
 }
 
-void ReebGraphBuilder::MergeArcs(int a_high, int a_low) {
-  // Both arcs share their upper node and a_low reaches further down: cut a_low
-  // at a_high's lower node, so that every path through a_low runs through
-  // a_high and then through the shortened a_low.
+void ReebGraphBuilder::MergeArcs(int highArc, int lowArc) {
+  // Both arcs share their upper node and lowArc reaches further down: cut lowArc
+  // at highArc's lower node, so that every path through lowArc runs through
+  // highArc and then through the shortened lowArc.
   std::vector<ReebArc>& arcs = graph_.arcs;
   std::vector<ReebNode>& nodes = graph_.nodes;
-  const int cut = arcs[a_high].lowerNode;
-  Recheck(arcs[a_low].upperNode);
-  ListRemove(nodes[arcs[a_low].upperNode].downArcs, arcs, &ReebArc::downLink, a_low);
-  ListPushBack(nodes[cut].downArcs, arcs, &ReebArc::downLink, a_low);
-  arcs[a_low].upperNode = cut;
+  const int cut = arcs[highArc].lowerNode;
+  Recheck(arcs[lowArc].upperNode);
+  ListRemove(nodes[arcs[lowArc].upperNode].downArcs, arcs, &ReebArc::downLink, lowArc);
+  ListPushBack(nodes[cut].downArcs, arcs, &ReebArc::downLink, lowArc);
+  arcs[lowArc].upperNode = cut;
 
-  IndexList& low = arcPositions_[a_low];
+  IndexList& low = arcPositions_[lowArc];
   const int first = low.head, last = low.tail;
-  ListSpliceFront(arcPositions_[a_high], low, positions_, &PathPosition::link);
+  ListSpliceFront(arcPositions_[highArc], low, positions_, &PathPosition::link);
   for (int p = first; p != kNoIndex; p = (p == last) ? kNoIndex : positions_[p].link.next) {
-    const int q = NewPosition(positions_[p].edge, a_low, positions_[p].next);
+    const int q = NewPosition(positions_[p].edge, lowArc, positions_[p].next);
     PathPosition& pos = positions_[p];  // after NewPosition, which may grow the pool
     pos.next = q;
-    pos.arc = a_high;
-    ListPushBack(arcPositions_[a_low], positions_, &PathPosition::link, q);
+    pos.arc = highArc;
+    ListPushBack(arcPositions_[lowArc], positions_, &PathPosition::link, q);
     EdgePathHead& head = edgeHeads_[pos.edge];
-    if (head.arc == a_low) head.arc = a_high;
+    if (head.arc == lowArc) head.arc = highArc;
   }
-  // The interior vertices of a_low above the cut now lie on a_high.
-  const auto [below, above] = interiors_.Split(arcInterior_[a_low], cut);
-  arcInterior_[a_low] = below;
-  arcInterior_[a_high] = interiors_.Unite(arcInterior_[a_high], above);
+  // The interior vertices of lowArc above the cut now lie on highArc.
+  const auto [below, above] = interiors_.Split(arcInterior_[lowArc], cut);
+  arcInterior_[lowArc] = below;
+  arcInterior_[highArc] = interiors_.Unite(arcInterior_[highArc], above);
 }
 
-void ReebGraphBuilder::DeleteArc(int a_del) {
+void ReebGraphBuilder::DeleteArc(int arcIndex) {
   std::vector<ReebArc>& arcs = graph_.arcs;
   std::vector<ReebNode>& nodes = graph_.nodes;
-  ReebArc& arc = arcs[a_del];
-  ListRemove(nodes[arc.upperNode].downArcs, arcs, &ReebArc::downLink, a_del);
-  ListRemove(nodes[arc.lowerNode].upArcs, arcs, &ReebArc::upLink, a_del);
-  IndexList& list = arcPositions_[a_del];
+  ReebArc& arc = arcs[arcIndex];
+  ListRemove(nodes[arc.upperNode].downArcs, arcs, &ReebArc::downLink, arcIndex);
+  ListRemove(nodes[arc.lowerNode].upArcs, arcs, &ReebArc::upLink, arcIndex);
+  IndexList& list = arcPositions_[arcIndex];
   while (!list.empty()) {
     const int p = list.head;
     ListRemove(list, positions_, &PathPosition::link, p);
@@ -343,7 +343,25 @@ void ReebGraphBuilder::ContractNode(int v) {
   arcInterior_[down] = kNoIndex;
 }
 
+void ReebGraphBuilder::CheckNoPathLeft() const {
+  // Only an edge still waiting for a triangle (of an open mesh, or of a
+  // mesh streamed in part) may keep its path; once none does, every
+  // position must be gone with the paths.
+  bool pathLeft = false;
+  for (int e = 0; e < int(edgeHeads_.size()); ++e) {
+    if (!edgeHeads_[e].HasPath()) continue;
+    if (IsEdgeComplete(e))
+      throw FatalError({"ERROR: Reeb graph: complete edge " + std::to_string(e) + " still carries a path"},
+                       kExitInternal);
+    pathLeft = true;
+  }
+  if (!pathLeft && positionCount_ != 0)
+    throw FatalError({"ERROR: Reeb graph: " + std::to_string(positionCount_) + " path positions left without a path"},
+                     kExitInternal);
+}
+
 void ReebGraphBuilder::Finish() {
+  CheckNoPathLeft();
   const std::vector<ReebArc> old = std::move(graph_.arcs);
   std::vector<ReebArc>& arcs = graph_.arcs;
   arcs.clear();

@@ -54,27 +54,22 @@ class ReebGraphBuilder {
   /// Hands the graph its final arcs: the live arcs in creation order, each
   /// one expanded into the chain through its interior vertices from the
   /// bottom up. Call once, after the last triangle; the builder is spent.
+  /// Throws FatalError (kExitInternal) when a complete edge still carries a
+  /// path, or path positions are left although no edge carries a path.
   void Finish();
 
-  /// Number of positions on all paths still alive (0 once every edge of a
-  /// closed mesh is complete).
-  int PositionCount() const { return positionCount_; }
-
-  /// True while edge e carries a path.
-  bool EdgeHasPath(int e) const { return edgeHeads_[e].HasPath(); }
-
  private:
-  void InitReebNodes(int nTotSize);
+  void InitReebNodes(int nodeCount);
   void AddMeshTriangle(int v0, double f0, int v1, double f1, int v2, double f2, int e01, int e12,
                        int e02);
-  void CreateArc(int N0, int N1, int eId);
+  void CreateArc(int lowerNode, int upperNode, int eId);
   /// Glues the paths of a triangle's long edge e0 (N0 to N2), e1 (N1 to N2)
   /// and e2 (N0 to N1), for its vertices N0 < N1 < N2 in the height order.
   void MergePaths(int e0, int e1, int e2);
-  void GlueByMergeSorting(int& a0_in, int& travE0, int a1, int travE1);
-  void MergeSameSpanArcs(int a_keep, int a_gone);
-  void MergeArcs(int a_high, int a_low);
-  void DeleteArc(int a_del);
+  void GlueByMergeSorting(int& arc0, int& travE0, int a1, int travE1);
+  void MergeSameSpanArcs(int keptArc, int goneArc);
+  void MergeArcs(int highArc, int lowArc);
+  void DeleteArc(int arcIndex);
   void DeleteArcListNodeForEdge(int eid);
   void ContractRegularNodes();
   void ContractNode(int v);
@@ -85,6 +80,8 @@ class ReebGraphBuilder {
 
   bool IsBelow(int u, int v) const { return loomik::IsBelow(height_, u, v); }
   bool IsEdgeComplete(int e) const;
+  /// Throws as Finish does when a path outlived its edge.
+  void CheckNoPathLeft() const;
   /// Moves path (a, t) one step down; both become kNoIndex past the bottom.
   void Advance(int& a, int& t) const {
     t = positions_[t].next;

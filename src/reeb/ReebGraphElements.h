@@ -25,15 +25,12 @@ struct ReebNode {
   int vertex = kNoIndex;   ///< the mesh vertex (= the node's index)
   IndexList downArcs;     ///< arcs whose upper end is this node, linked by ReebArc::downLink
   IndexList upArcs;       ///< arcs whose lower end is this node, linked by ReebArc::upLink
-  bool isCritical = false;    ///< marks a node whose valences fit no critical type
-  CriticalType criticalType = kUnclassified;
 };
 
 /// An arc of the Reeb graph from its lower end node to its upper end node.
 struct ReebArc {
   int lowerNode = kNoIndex;  ///< lower end node
   int upperNode = kNoIndex;  ///< upper end node
-  int simplifiedLabel = 0;     ///< label (from 1) of the simplified arc holding this arc; 0 before
   IndexLink upLink;         ///< neighbours in upArcs of the lower end
   IndexLink downLink;       ///< neighbours in downArcs of the upper end
 };

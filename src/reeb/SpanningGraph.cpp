@@ -38,16 +38,16 @@ void SiftDown(std::vector<WeightedArc>& heap, std::ptrdiff_t hole, std::ptrdiff_
 
 }  // namespace
 
-void SpanningGraph::AddNode(int nIndexInReebGraph) {
+void SpanningGraph::AddNode(int reebNode) {
   SpanningGraphNode node;
-  node.nIndexInReebGraph = nIndexInReebGraph;
+  node.reebNode = reebNode;
   nodes.push_back(node);
 }
 
 void SpanningGraph::InitNodes(int n) {
   for (int i = 0; i < n; ++i) {
     SpanningGraphNode node;
-    node.nIndexInReebGraph = i;
+    node.reebNode = i;
     node.value = float(i);
     nodes.push_back(node);
   }
@@ -58,7 +58,7 @@ void SpanningGraph::AddEdge(int i, int j, int eid) {
   nodes[j].adjVertexIdVec.push_back(i);
   nodes[i].adjArcIdVec.push_back(eid);
   nodes[j].adjArcIdVec.push_back(eid);
-  ++edge_size;
+  ++edgeCount;
 }
 
 void SpanningGraph::AddEdgeW(int i, int j, int eid, float w) {
@@ -81,7 +81,7 @@ void SpanningGraph::SortEdges() {
   }
 }
 
-void SpanningGraph::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges) {
+void SpanningGraph::KruskalAlg(std::vector<GraphArc>& tree, std::vector<GraphArc>& nonTreeArcs) {
   SortEdges();
   const std::size_t n = nodes.size();
   std::vector<std::size_t> rank(n, 0), parent(n);
@@ -91,16 +91,16 @@ void SpanningGraph::KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector
   const std::size_t treeSize = n == 0 ? 0 : n - 1;
   for (auto it = edgeWeights.rbegin(); it != edgeWeights.rend(); ++it) {
     const GraphArc& arc = it->second;
-    if (max_span_tree.size() >= treeSize) {
-      non_tree_edges.push_back(arc);
+    if (tree.size() >= treeSize) {
+      nonTreeArcs.push_back(arc);
       continue;
     }
     const std::size_t a = sets.find_set(std::size_t(arc.second.first));
     const std::size_t b = sets.find_set(std::size_t(arc.second.second));
     if (a == b) {
-      non_tree_edges.push_back(arc);
+      nonTreeArcs.push_back(arc);
     } else {
-      max_span_tree.push_back(arc);
+      tree.push_back(arc);
       sets.link(a, b);
     }
   }

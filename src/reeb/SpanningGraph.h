@@ -7,7 +7,7 @@ namespace loomik {
 
 /// Node of the small graph on critical Reeb nodes.
 struct SpanningGraphNode {
-  int nIndexInReebGraph = -1;       ///< the Reeb node (in a spanning-tree copy: the node's own index)
+  int reebNode = -1;       ///< the Reeb node (in a spanning-tree copy: the node's own index)
   std::vector<int> adjVertexIdVec;  ///< neighbours, in insertion order
   std::vector<int> adjArcIdVec;     ///< simplified arc id of each neighbour entry
   float value = 0;
@@ -22,11 +22,11 @@ using GraphArc = std::pair<int, std::pair<int, int>>;
 /// graph, with the machinery for its maximum spanning tree.
 struct SpanningGraph {
   std::vector<SpanningGraphNode> nodes;
-  int edge_size = 0;
+  int edgeCount = 0;
   std::vector<WeightedArc> edgeWeights;  ///< weighted edges, in insertion order until sorted
 
-  /// Appends a node standing for Reeb node nIndexInReebGraph.
-  void AddNode(int nIndexInReebGraph);
+  /// Appends a node standing for Reeb node reebNode.
+  void AddNode(int reebNode);
   /// Appends n nodes; node i stands for i.
   void InitNodes(int n);
   /// Joins nodes i and j by the arc eid.
@@ -37,8 +37,8 @@ struct SpanningGraph {
   /// end in the order this particular heap sort gives them.
   void SortEdges();
   /// Maximum spanning tree by Kruskal over decreasing weight; the other edges
-  /// go to non_tree_edges in the order they are met.
-  void KruskalAlg(std::vector<GraphArc>& max_span_tree, std::vector<GraphArc>& non_tree_edges);
+  /// go to nonTreeArcs in the order they are met.
+  void KruskalAlg(std::vector<GraphArc>& tree, std::vector<GraphArc>& nonTreeArcs);
   /// Breadth-first search over adjacency order; parents[v] is the node v was
   /// first reached from, -1 for the source and for unreached nodes.
   void BreathFirstSearch(int sourceVertex, std::vector<int>& parents) const;

@@ -7,20 +7,20 @@
 
 namespace loomik {
 
-bool IsStraightArc(const ReebGraph& graph, const SimplifiedArc& arc) {
+bool IsStraightArc(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& arc) {
   for (int reebArc : graph.UpArcs(arc.lowerNode)) {
     const ReebArc& a = graph.arcs[reebArc];
-    if (a.upperNode == arc.upperNode && a.simplifiedLabel == arc.label) return true;
+    if (a.upperNode == arc.upperNode && basis.arcLabel[reebArc] == arc.label) return true;
   }
   return false;
 }
 
-std::vector<int> StraightTwinSideEdges(const ReebGraph& graph, const SimplifiedArc& arc) {
+std::vector<int> StraightTwinSideEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& arc) {
   const int low = arc.lowerNode, high = arc.upperNode;
   int straight = 0, side = -1;
   for (int reebArc : graph.UpArcs(low)) {
     if (graph.arcs[reebArc].upperNode != high) continue;
-    if (graph.arcs[reebArc].simplifiedLabel == arc.label) side = straight;
+    if (basis.arcLabel[reebArc] == arc.label) side = straight;
     ++straight;
   }
   const FatalError cannotTellApart({"Two arcs have the same endpoints but both without interior pts",

@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 
 namespace loomik {
 
 /// Whether the simplified arc is one Reeb arc straight from its lower node
 /// to its upper node, with no regular vertex; a second arc between the same
 /// two nodes does not make it so.
-bool IsStraightArc(const ReebGraph& graph, const SimplifiedArc& arc);
+bool IsStraightArc(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& arc);
 
 /// For a simplified arc that is one of two straight twins: the edges that
 /// go up from its lower vertex on its own side, in the order of the vertex's
@@ -25,6 +25,6 @@ bool IsStraightArc(const ReebGraph& graph, const SimplifiedArc& arc);
 /// the lower node's up list takes side k. Empty for any other arc. Throws
 /// FatalError (status 2) when three straight Reeb arcs join the two nodes or
 /// the edges going up do not fall into two sides.
-std::vector<int> StraightTwinSideEdges(const ReebGraph& graph, const SimplifiedArc& arc);
+std::vector<int> StraightTwinSideEdges(const ReebGraph& graph, const LoopBasis& basis, const SimplifiedArc& arc);
 
 }  // namespace loomik

@@ -5,36 +5,40 @@
 #include <algorithm>
 
 #include "reeb/LevelSetGeometry.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 
 namespace loomik {
 
-int ReebGraph::DetermineVerticalLoopType(int upforkingReebNodeId, std::vector<Polygon>& levelSetPolygons) {
-  const IndexList& up = nodes[upforkingReebNodeId].upArcs;
-  const int leftArcId = arcs[up.head].simplifiedLabel - 1;
-  const int rightArcId = arcs[up.tail].simplifiedLabel - 1;
+int DetermineVerticalLoopType(const ReebGraph& graph, const LoopBasis& basis, int upforkingReebNodeId,
+                              std::vector<Polygon>& levelSetPolygons, const std::vector<double>& sortedHeights,
+                              std::ostream& console) {
+  const std::vector<SimplifiedArc>& simplifiedArcs = basis.simplifiedArcs;
+  const IndexList& up = graph.nodes[upforkingReebNodeId].upArcs;
+  const int leftArcId = basis.arcLabel[up.head] - 1;
+  const int rightArcId = basis.arcLabel[up.tail] - 1;
   const SimplifiedArc& left = simplifiedArcs[leftArcId];
   const SimplifiedArc& right = simplifiedArcs[rightArcId];
 
   // Halfway between the node and the lower of the two arcs' upper ends (on
   // a mesh laid out on a lattice that height may be a vertex's own).
-  const double L = LevelClearOfVertices(0.5 * Height(upforkingReebNodeId) +
-                                        0.5 * std::min(Height(left.upperNode), Height(right.upperNode)));
+  const double L = LevelClearOfVertices(
+      sortedHeights, 0.5 * graph.Height(upforkingReebNodeId) +
+                         0.5 * std::min(graph.Height(left.upperNode), graph.Height(right.upperNode)));
 
   levelSetPolygons.resize(2);
-  CutLevelSet(levelSetPolygons[0], left, L);
-  CutLevelSet(levelSetPolygons[1], right, L);
+  CutLevelSet(graph, basis, levelSetPolygons[0], left, L, console);
+  CutLevelSet(graph, basis, levelSetPolygons[1], right, L, console);
   for (int i = 0; i < int(simplifiedArcs.size()); ++i) {
     if (i == leftArcId || i == rightArcId) continue;
     const SimplifiedArc& arc = simplifiedArcs[i];
-    if (Height(arc.lowerNode) <= L && L <= Height(arc.upperNode)) {
+    if (graph.Height(arc.lowerNode) <= L && L <= graph.Height(arc.upperNode)) {
       levelSetPolygons.emplace_back();
-      CutLevelSet(levelSetPolygons.back(), arc, L);
+      CutLevelSet(graph, basis, levelSetPolygons.back(), arc, L, console);
     }
   }
 
   // Look down the height direction: every curve lies in one plane z = const.
-  const Vector3& d = heightDirection;
+  const Vector3& d = graph.heightDirection;
   for (Polygon& polygon : levelSetPolygons)
     for (Vector3& p : polygon.points) RotateDirectionToZAxis(d[0], d[1], d[2], p[0], p[1], p[2], p);
   OptimizeXYAxisMakeNoParaOrtho(levelSetPolygons);

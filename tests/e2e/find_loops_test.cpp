@@ -19,7 +19,7 @@ namespace {
 
 LoopsResult Find(const MeshArrays& arrays, unsigned seed) {
   RunOptions options;
-  options.InputFileName = "given arrays";
+  options.inputFileName = "given arrays";
   options.seed = seed;
   return FindLoops(arrays, options, NullConsole());
 }
@@ -44,7 +44,7 @@ TEST(FindLoops, FindsTheLoopsOfTheProgramsRun) {
     testing::TempDir dir;
     const testing::ScopedWorkingDirectory cd(dir.path());
     RunOptions options;
-    options.InputFileName = path;
+    options.inputFileName = path;
     options.OutputFileName = "out";
     options.seed = 2;
     PipelineRun run;

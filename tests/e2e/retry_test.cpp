@@ -34,7 +34,7 @@ RunResult RunWithFailures(const testing::TempDir& dir, const std::string& mesh, 
               ErrorKind failKind = ErrorKind::kRetryable) {
   const testing::ScopedWorkingDirectory cd(dir.path());
   RunOptions options;
-  options.InputFileName = mesh;
+  options.inputFileName = mesh;
   options.OutputFileName = prefix;
   options.seed = 3;
   options.attempts = attempts;

@@ -9,13 +9,14 @@
 
 namespace loomik::testing {
 
-inline SparseRowMatrix PerPairLinkNumbers(const ReebGraph& graph, const ArcPathsOnMesh& paths) {
-  SparseRowMatrix linkNumbers(2 * graph.verticalLoops.size());
+inline SparseRowMatrix PerPairLinkNumbers(const ReebGraph& graph, const LoopBasis& basis,
+                                          const ArcPathsOnMesh& paths, std::ostream& console) {
+  SparseRowMatrix linkNumbers(2 * basis.verticalLoops.size());
   LinkNumberPairPolygon link;
-  ForEachLinkedPolygonPair(graph, paths, [&](const LinkedPolygonPair& pair) {
+  ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
     link.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
     if (link.linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, link.linkNumber);
-  });
+  }, console);
   return linkNumbers;
 }
 

@@ -52,11 +52,7 @@ class BasisLoopPolygons : public OctahedronPaths {
                std::vector<bool> basisFlags = {}) {
     onMeshFlags.resize(onMesh.arcs.size(), false);
     basisFlags.resize(basis.arcs.size(), false);
-    cycles.SetStraightFlags(&onMeshFlags, &basisFlags);
-    cycles.ResetLoopOnMesh(&onMesh);
-    cycles.ComputeLoopOnMeshPolygon();
-    cycles.ResetBasisLoop(&basis);
-    cycles.ComputeBasisLoopPolygon();
+    out = cycles.Polygons(onMesh, basis, onMeshFlags, basisFlags);
   }
   const Vector3& Self(int arc) const { return record.separatedArcPaths[arc].points[1]; }
   const Vector3& Obj(int arc) const { return record.separatedOffsetArcPaths[arc].points[1]; }
@@ -64,6 +60,7 @@ class BasisLoopPolygons : public OctahedronPaths {
   ArcPathsOnMesh record;
   std::vector<std::pair<int, int>> edgeCrossings;
   ReebLoop J, K, N;
+  VerticalLoopPolygons out;
   NonOverlappingCycles cycles{mesh(), arcs, record};
 };
 
@@ -71,8 +68,8 @@ TEST_F(BasisLoopPolygons, LoopsWithoutSharedNodesRunAlongTheirPaths) {
   Compute(N, K);
   // N climbs arc 4 from E1 and comes back down arc 5 on the offset paths;
   // K climbs arc 2 and descends arc 3 on the plain paths, with no detour.
-  ExpectSamePoints(cycles.outLoopOnMesh.points, {P(kE1), Obj(4), P(kE3), Obj(5), P(kE1)});
-  ExpectSamePoints(cycles.outBasisLoop.points, {P(kBottom), Self(2), P(kTop), Self(3), P(kBottom)});
+  ExpectSamePoints(out.loopOnMesh.points, {P(kE1), Obj(4), P(kE3), Obj(5), P(kE1)});
+  ExpectSamePoints(out.basisLoop.points, {P(kBottom), Self(2), P(kTop), Self(3), P(kBottom)});
 }
 
 TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType) {
@@ -80,9 +77,9 @@ TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType)
     SCOPED_TRACE(pathType);
     K.pathType = pathType;
     Compute(J, K);
-    const std::vector<Vector3>& basis = cycles.outBasisLoop.points;
-    ASSERT_TRUE(IsClosed(cycles.outBasisLoop));
-    ASSERT_TRUE(IsClosed(cycles.outLoopOnMesh));
+    const std::vector<Vector3>& basis = out.basisLoop.points;
+    ASSERT_TRUE(IsClosed(out.basisLoop));
+    ASSERT_TRUE(IsClosed(out.loopOnMesh));
     double lowest = 2, highest = 0;
     for (const Vector3& p : basis) {
       EXPECT_GT(norm(p - P(kTop)), 0.1);
@@ -98,37 +95,37 @@ TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType)
       EXPECT_LT(lowest, 0.99);
       EXPECT_NEAR(highest, 1, 1e-6);
     }
-    EXPECT_GT(PolygonDistance(cycles.outLoopOnMesh, cycles.outBasisLoop), 0.01);
+    EXPECT_GT(PolygonDistance(out.loopOnMesh, out.basisLoop), 0.01);
     // Both loops bound on the sphere: not linked.
     LinkNumberPairPolygon link;
-    link.ComputeLinkNumberForTwoPolygons(cycles.outLoopOnMesh, cycles.outBasisLoop);
+    link.ComputeLinkNumberForTwoPolygons(out.loopOnMesh, out.basisLoop);
     EXPECT_EQ(link.linkNumber, 0);
   }
 }
 
 TEST_F(BasisLoopPolygons, ALoopWithItselfIsDetouredAtEveryNode) {
   Compute(J, J);
-  ExpectSamePoints(cycles.outLoopOnMesh.points, {P(kBottom), Obj(0), P(kTop), Obj(1), P(kBottom)});
-  const std::vector<Vector3>& basis = cycles.outBasisLoop.points;
-  EXPECT_TRUE(IsClosed(cycles.outBasisLoop));
+  ExpectSamePoints(out.loopOnMesh.points, {P(kBottom), Obj(0), P(kTop), Obj(1), P(kBottom)});
+  const std::vector<Vector3>& basis = out.basisLoop.points;
+  EXPECT_TRUE(IsClosed(out.basisLoop));
   for (const Vector3& p : basis) EXPECT_GT(std::min(norm(p - P(kTop)), norm(p - P(kBottom))), 0.1);
   for (const int arc : {0, 1})
     EXPECT_EQ(std::count_if(basis.begin(), basis.end(), [&](const Vector3& p) { return p == Self(arc); }), 1);
-  EXPECT_GT(PolygonDistance(cycles.outLoopOnMesh, cycles.outBasisLoop), 0.01);
+  EXPECT_GT(PolygonDistance(out.loopOnMesh, out.basisLoop), 0.01);
 }
 
 TEST_F(BasisLoopPolygons, StraightArcsKeepOnlyTheirStart) {
   // Loop on mesh: arc 1 (down from the top) is drawn as its start point.
   Compute(J, N, {false, true});
-  ExpectSamePoints(cycles.outLoopOnMesh.points, {P(kBottom), Obj(0), P(kTop), P(kBottom)});
+  ExpectSamePoints(out.loopOnMesh.points, {P(kBottom), Obj(0), P(kTop), P(kBottom)});
   // Basis loop: arc 4 loses its inner point but keeps its start vertex.
   Compute(K, N, {}, {true, false});
-  ExpectSamePoints(cycles.outBasisLoop.points, {P(kE1), P(kE3), Self(5), P(kE1)});
+  ExpectSamePoints(out.basisLoop.points, {P(kE1), P(kE3), Self(5), P(kE1)});
   // At a shared node the detour stays.
   Compute(J, K);
-  const std::size_t full = cycles.outBasisLoop.points.size();
+  const std::size_t full = out.basisLoop.points.size();
   Compute(J, K, {}, {true, false});
-  EXPECT_EQ(cycles.outBasisLoop.points.size(), full - 1);
+  EXPECT_EQ(out.basisLoop.points.size(), full - 1);
 }
 
 }  // namespace

@@ -45,18 +45,13 @@ class LevelCycleAndArc : public OctahedronPaths {
 
   /// Finds the common point of the level cycle and arc levelArc.
   void Intersect(int levelArc, bool ownType = false) {
-    computer.InitLevelCycleAndArc(&level, levelArc);
-    computer.InitArcLevelPointType(&levelTypes, &types[levelArc]);
-    computer.SetOwnVerticalType(ownType);
-    computer.ComputeIntersectionBetweenLevelCycleAndArc();
+    crossing = computer.Cross(level, levelTypes, levelArc, types[levelArc], console);
+    ownVerticalType = ownType;
   }
   /// The two output polygons for `loop`, every arc reaching the level.
   void Output(const ReebLoop& loop, bool moveLevelCycle) {
     flags.assign(loop.arcs.size(), true);
-    computer.InitVerticalPath(&loop);
-    computer.SetArcsReachingLevel(&flags);
-    computer.ResetBool(moveLevelCycle);
-    computer.ComputeOutputCycles();
+    out = computer.Polygons(crossing, loop, flags, moveLevelCycle, ownVerticalType);
   }
 
   Polygon level;
@@ -64,7 +59,10 @@ class LevelCycleAndArc : public OctahedronPaths {
   int upArc = -1;
   std::vector<bool> flags;
   std::ostringstream console;
-  NonOverlappedLevelCycleAndArc computer{mesh(), Vector3(0, 0, 1), arcs, paths, console};
+  LevelArcCrossing crossing;
+  bool ownVerticalType = false;
+  LevelCycleAndLoopPolygons out;
+  NonOverlappedLevelCycleAndArc computer{mesh(), Vector3(0, 0, 1), arcs, paths};
 };
 
 TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
@@ -75,28 +73,28 @@ TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
   const Vector3 common(0.25, 0.25, -0.5), normal = Vector3(1, 1, -1) / std::sqrt(3.0);
   for (const bool ownType : {false, true}) {
     Intersect(levelArc, ownType);
-    EXPECT_FALSE(computer.levelDuplicate);
-    EXPECT_EQ(computer.pointPositionInLevelCycleVector, 1);
-    EXPECT_EQ(computer.pointPositionInArcVector, 2);
-    EXPECT_NEAR(norm(computer.augmentedArc.points[2] - common), 0, 1e-9);
+    EXPECT_FALSE(crossing.levelDuplicate);
+    EXPECT_EQ(crossing.pointPositionInLevelCycleVector, 1);
+    EXPECT_EQ(crossing.pointPositionInArcVector, 2);
+    EXPECT_NEAR(norm(crossing.augmentedArc.points[2] - common), 0, 1e-9);
     // Bounded by the distance to the level cycle's neighbours, 0.3536:
     // the push is half of it.
-    EXPECT_NEAR(computer.translateScale, std::sqrt(0.125), 1e-9);
+    EXPECT_NEAR(crossing.translateScale, std::sqrt(0.125), 1e-9);
     const double push = 0.5 * std::sqrt(0.125);
 
     Output(loop, true);
     std::vector<Vector3> expectedLevel = level.points;
     expectedLevel.insert(expectedLevel.begin() + 1, common + (ownType ? push : -push) * normal);
-    ExpectSamePoints(computer.outLevelCycle.points, expectedLevel);
-    ExpectSamePoints(computer.outVerticalCycle.points,
+    ExpectSamePoints(out.levelCycle.points, expectedLevel);
+    ExpectSamePoints(out.verticalCycle.points,
                      {P(kBottom), paths[upArc].points[1], P(kTop), paths[levelArc].points[1], P(kBottom)});
   }
   for (const int pathType : {0, 1}) {
     const ReebLoop typed = Loop(kBottom, {upArc, levelArc}, pathType);
     Output(typed, false);
-    ExpectSamePoints(computer.outLevelCycle.points, level.points);
+    ExpectSamePoints(out.levelCycle.points, level.points);
     const double push = (pathType == 0 ? 0.5 : -0.5) * std::sqrt(0.125);
-    ExpectSamePoints(computer.outVerticalCycle.points,
+    ExpectSamePoints(out.verticalCycle.points,
                      {P(kBottom), paths[upArc].points[1], P(kTop), paths[levelArc].points[1],
                       common + push * normal, P(kBottom)});
   }
@@ -110,8 +108,8 @@ TEST_F(LevelCycleAndArc, ALevelCycleFoldingBackAtTheCommonSegmentLimitsThePush) 
   level.points[3] = Vector3(-0.5, 0.9, -0.5);
   const int levelArc = AddArc(kBottom, kTop, {AtVertex(kTop), OnEdge(kE1, kE2, 0.5), AtVertex(kBottom)});
   Intersect(levelArc);
-  EXPECT_EQ(computer.pointPositionInLevelCycleVector, 1);
-  EXPECT_LT(computer.translateScale, 0.05);
+  EXPECT_EQ(crossing.pointPositionInLevelCycleVector, 1);
+  EXPECT_LT(crossing.translateScale, 0.05);
 }
 
 TEST_F(LevelCycleAndArc, CommonPointOnTheFirstLevelPointMovesTheClosingPointToo) {
@@ -121,19 +119,19 @@ TEST_F(LevelCycleAndArc, CommonPointOnTheFirstLevelPointMovesTheClosingPointToo)
   const int back = AddArc(kBottom, kE1, {AtVertex(kE1), OnEdge(kE4, kBottom, 0.25), AtVertex(kBottom)});
   const ReebLoop loop = Loop(kBottom, {back, along});
   Intersect(along, true);
-  EXPECT_TRUE(computer.levelDuplicate);
-  EXPECT_EQ(computer.pointPositionInLevelCycleVector, 0);
-  EXPECT_EQ(computer.augmentedLevelCycles.points.size(), level.points.size());
-  EXPECT_NEAR(computer.translateScale, std::sqrt(0.5), 1e-9);
+  EXPECT_TRUE(crossing.levelDuplicate);
+  EXPECT_EQ(crossing.pointPositionInLevelCycleVector, 0);
+  EXPECT_EQ(crossing.augmentedLevelCycles.points.size(), level.points.size());
+  EXPECT_NEAR(crossing.translateScale, std::sqrt(0.5), 1e-9);
 
   // Pushed by half the bound along the normal of edge (E1, B).
   const Vector3 common = level.points[0], shift(0.25, 0, -0.25);
   Output(loop, true);
   std::vector<Vector3> expected = level.points;
   expected.front() = expected.back() = common + shift;
-  ExpectSamePoints(computer.outLevelCycle.points, expected);
+  ExpectSamePoints(out.levelCycle.points, expected);
   Output(loop, false);
-  ExpectSamePoints(computer.outVerticalCycle.points,
+  ExpectSamePoints(out.verticalCycle.points,
                    {P(kBottom), paths[back].points[1], P(kE1), common + shift, P(kBottom)});
 }
 

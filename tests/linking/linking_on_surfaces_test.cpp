@@ -77,14 +77,14 @@ TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInver
     const int g = run.Genus();
     ASSERT_EQ(g, GetParam().genus);
 
-    ForEachLinkedPolygonPair(run.graph, run.paths, [&](const LinkedPolygonPair& pair) {
+    ForEachLinkedPolygonPair(run.graph, run.basis, run.paths, [&](const LinkedPolygonPair& pair) {
       SCOPED_TRACE("entry (" + std::to_string(pair.row) + ", " + std::to_string(pair.column) + ")");
       EXPECT_TRUE(IsClosed(pair.first));
       EXPECT_TRUE(IsClosed(pair.second));
       EXPECT_GT(PolygonDistance(pair.first, pair.second), 1e-6);
-    });
+    }, run.console);
 
-    const LinkingMatrices matrices = LinkNumberMatrixComputing(run.graph, run.paths);
+    const LinkingMatrices matrices = LinkNumberMatrixComputing(run.graph, run.basis, run.paths, run.console);
     ExpectLinkingBlockShape(matrices.linkNumbersMatrix, g);
     ASSERT_EQ(int(matrices.invLinkNumbersMatrix.size()), 2 * g);
     // The inverse reduces the matrix to a signed permutation.
@@ -112,11 +112,11 @@ class OneProjection : public ::testing::TestWithParam<ClosedSurface> {};
 
 TEST_P(OneProjection, GivesThePerPairMatrix) {
   ForSeeds(GetParam(), [&](LoopsRun& run) {
-    const SparseRowMatrix expected = PerPairLinkNumbers(run.graph, run.paths);
-    EXPECT_EQ(LinkNumberMatrixComputing(run.graph, run.paths).linkNumbersMatrix, expected);
+    const SparseRowMatrix expected = PerPairLinkNumbers(run.graph, run.basis, run.paths, run.console);
+    EXPECT_EQ(LinkNumberMatrixComputing(run.graph, run.basis, run.paths, run.console).linkNumbersMatrix, expected);
     const std::vector<ProjectionFrame> axes = {
         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};
-    for (const ProjectionFrame& frame : axes) EXPECT_EQ(LinkNumbersInFrame(run.graph, run.paths, frame), expected);
+    for (const ProjectionFrame& frame : axes) EXPECT_EQ(LinkNumbersInFrame(run.graph, run.basis, run.paths, frame, run.console), expected);
   });
 }
 

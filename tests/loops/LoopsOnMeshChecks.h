@@ -28,9 +28,10 @@ namespace loomik::testing {
 /// vertical loop have no path.
 inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
   const ReebGraph& g = run.graph;
+  const LoopBasis& basis = run.basis;
   const ArcPathsOnMesh& paths = run.paths;
   const Surface& mesh = run.data.mesh;
-  const std::size_t arcs = g.simplifiedArcs.size();
+  const std::size_t arcs = basis.simplifiedArcs.size();
   ASSERT_EQ(paths.arcPaths.size(), arcs);
   ASSERT_EQ(paths.offsetArcPaths.size(), arcs);
   ASSERT_EQ(paths.arcPathPointTypes.size(), arcs);
@@ -38,7 +39,7 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
   ASSERT_EQ(paths.edgeArcPoints.size(), mesh.edges.size());
 
   std::set<int> used;
-  for (const ReebLoop& loop : g.verticalLoops)
+  for (const ReebLoop& loop : basis.verticalLoops)
     used.insert(loop.arcs.begin(), loop.arcs.end());
   std::vector<std::vector<std::pair<int, int>>> listed(mesh.edges.size());
   for (int X = 0; X < int(arcs); ++X) {
@@ -50,7 +51,7 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
       EXPECT_TRUE(T.empty() && P.empty() && O.empty());
       continue;
     }
-    const int low = g.simplifiedArcs[X].lowerNode, high = g.simplifiedArcs[X].upperNode;
+    const int low = basis.simplifiedArcs[X].lowerNode, high = basis.simplifiedArcs[X].upperNode;
     const std::size_t n = T.size();
     ASSERT_GE(n, 2u);
     ASSERT_EQ(P.size(), n);
@@ -83,6 +84,7 @@ inline void ExpectArcPathsAndTwins(const LoopsRun& run) {
 /// twin. The arc's own path crosses the level only where the loop runs.
 inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
   const ReebGraph& g = run.graph;
+  const LoopBasis& basis = run.basis;
   const ArcPathsOnMesh& paths = run.paths;
   const Surface& mesh = run.data.mesh;
   const int genus = run.Genus();
@@ -91,9 +93,9 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
   ASSERT_EQ(int(paths.levelSetArcs.size()), genus);
   for (int i = 0; i < genus; ++i) {
     SCOPED_TRACE(::testing::Message() << "loop " << i);
-    const int base = g.criticalPairing[i].second, arc = paths.levelSetArcs[i];
+    const int base = basis.criticalPairing[i].second, arc = paths.levelSetArcs[i];
     const IndexList& up = g.nodes[base].upArcs;
-    EXPECT_TRUE(arc + 1 == g.arcs[up.head].simplifiedLabel || arc + 1 == g.arcs[up.tail].simplifiedLabel);
+    EXPECT_TRUE(arc + 1 == basis.arcLabel[up.head] || arc + 1 == basis.arcLabel[up.tail]);
 
     const std::vector<Vector3>& p = paths.levelSets[i].points;
     const std::vector<PointType>& types = paths.levelSetPointTypes[i];
@@ -104,7 +106,7 @@ inline void ExpectHorizontalLoopsJustAboveTheirBase(const LoopsRun& run) {
     const double L = p.front() * g.heightDirection;
     EXPECT_GT(L, g.Height(base));
     if (i + 1 < genus) {
-      EXPECT_LT(L, g.Height(g.criticalPairing[i + 1].second));
+      EXPECT_LT(L, g.Height(basis.criticalPairing[i + 1].second));
     }
     const std::vector<Vector3>& twin = paths.offsetArcPaths[arc].points;
     for (std::size_t t = 0; t + 1 < twin.size(); ++t) EXPECT_LT(L, twin[t] * g.heightDirection) << "twin point " << t;
@@ -195,7 +197,7 @@ inline void ExpectIndependentClosedWalks(const LoopsRun& run) {
     ASSERT_TRUE(walker.VerifyingEmbeddedPath(V, E));
     EXPECT_EQ(V.front(), V.back());
     if (vertical) {
-      EXPECT_EQ(V.front(), run.graph.verticalLoops[i].nodes.front());
+      EXPECT_EQ(V.front(), run.basis.verticalLoops[i].nodes.front());
     }
     Annotation sum(edgeClasses.front().size(), 0);
     for (int e : E) AddAnnotations(sum, edgeClasses[e], sum);

@@ -29,12 +29,12 @@ struct LoopsRun : LoopBasisRun {
   /// direction the program draws for the seed.
   void BuildPaths(unsigned seed) {
     Build(seed);
-    paths = TraceArcPaths(graph);
+    paths = TraceArcPaths(graph, basis, console);
   }
   /// And the edge walks.
   void BuildWalks(unsigned seed) {
     BuildPaths(seed);
-    loops = EmbedLoopsAsWalks(graph, paths);
+    loops = EmbedLoopsAsWalks(graph, basis, paths, console);
   }
 };
 

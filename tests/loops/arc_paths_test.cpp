@@ -26,14 +26,15 @@ TEST(ArcPathSearch, SearchThatCannotReachTheUpperVertexEndsTheRun) {
   g = testing::UnbuiltReebGraph(&run.data.mesh, run.heights);
   g.nodes.resize(8);
   for (int n = 0; n < 8; ++n) g.nodes[n].vertex = n;
-  g.vertexSimplifiedArc = {0, 1, 1, 1, 0, 0, 0, 0};
-  g.simplifiedArcs = {SimplifiedArc{0, 7, 1}};
+  LoopBasis& basis = run.basis;
+  basis.vertexSimplifiedArc = {0, 1, 1, 1, 0, 0, 0, 0};
+  basis.simplifiedArcs = {SimplifiedArc{0, 7, 1}};
   ReebLoop loop;
   loop.nodes = {0, 7, 0};
   loop.arcs = {0, 0};
-  g.verticalLoops = {loop};
-  g.criticalPairing = {{7, 0}};
-  testing::ExpectFatal([&] { TraceArcPaths(g); },
+  basis.verticalLoops = {loop};
+  basis.criticalPairing = {{7, 0}};
+  testing::ExpectFatal([&] { TraceArcPaths(g, basis, run.console); },
                        {"ARC PATH NOT FOUND : no route from vertex 0 reaches vertex 7 on arc 0"}, kExitInternal);
 }
 

@@ -73,13 +73,13 @@ TEST(TurnTowardsNextArc, GoesOnceRoundTheVertexAtMost) {
   const Surface& mesh = data.mesh;
   const MapLoopsBackToMeshLevelSetAndArc walker(mesh);
   ArcWalkState state;
-  state.current_active_vertex = 0;
+  state.currentVertex = 0;
   state.refEdge = mesh.EdgeIndex(0, 1).first;
-  state.nTriangleIdForOrientation = mesh.edges[state.refEdge].adjTriangles[0];
+  state.orientationTriangle = mesh.edges[state.refEdge].adjTriangles[0];
 
   int init = 3, L = 2;  // on the far side: one or two steps round
   walker.TurnTowardsNextArc(init, L, state);
-  const MeshTriangle& reached = mesh.triangles[state.nTriangleIdForOrientation];
+  const MeshTriangle& reached = mesh.triangles[state.orientationTriangle];
   EXPECT_TRUE(HasCorner(reached, 0));
   EXPECT_TRUE(HasCorner(reached, init));
   EXPECT_TRUE(init == 3 || init == 2);

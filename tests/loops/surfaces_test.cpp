@@ -63,10 +63,10 @@ TEST(ParallelArcs, EachTakesItsOwnSideOfTheHandle) {
   run.BuildWalks(12);
   const ReebGraph& g = run.graph;
   ASSERT_EQ(run.Genus(), 1);
-  const std::vector<int>& arcs = g.verticalLoops[0].arcs;
+  const std::vector<int>& arcs = run.basis.verticalLoops[0].arcs;
   ASSERT_EQ(arcs.size(), 2u);
-  const SimplifiedArc& a = g.simplifiedArcs[arcs[0]];
-  const SimplifiedArc& b = g.simplifiedArcs[arcs[1]];
+  const SimplifiedArc& a = run.basis.simplifiedArcs[arcs[0]];
+  const SimplifiedArc& b = run.basis.simplifiedArcs[arcs[1]];
   ASSERT_TRUE(a.lowerNode == b.lowerNode && a.upperNode == b.upperNode)
       << "the fixture no longer has two arcs between the same critical nodes";
   int straight = 0;

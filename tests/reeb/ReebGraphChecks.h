@@ -38,8 +38,6 @@ inline void ExpectConsistentLists(const ReebGraph& g) {
   for (int n = 0; n < nodes; ++n) {
     const ReebNode& node = g.nodes[n];
     ASSERT_EQ(node.vertex, n);
-    EXPECT_EQ(node.criticalType, kUnclassified);
-    EXPECT_FALSE(node.isCritical);
     for (bool up : {true, false}) {
       const IndexList& list = up ? node.upArcs : node.downArcs;
       int count = 0, prev = kNoIndex;
@@ -62,7 +60,6 @@ inline void ExpectConsistentLists(const ReebGraph& g) {
     const ReebArc& arc = g.arcs[a];
     EXPECT_EQ(upSeen[a], 1) << "arc " << a;
     EXPECT_EQ(downSeen[a], 1) << "arc " << a;
-    EXPECT_EQ(arc.simplifiedLabel, 0);
     ASSERT_TRUE(arc.lowerNode >= 0 && arc.lowerNode < nodes && arc.upperNode >= 0 && arc.upperNode < nodes);
     EXPECT_TRUE(g.IsBelow(arc.lowerNode, arc.upperNode)) << "arc " << a << " runs downwards";
   }

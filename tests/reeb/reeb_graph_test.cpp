@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -47,26 +48,23 @@ const std::vector<Vector3> kDirections = {
 class ClosedMeshes : public ::testing::TestWithParam<testing::ClosedSurface> {};
 
 /// Streams every triangle with a builder in the given mode and finishes;
-/// returns the number of positions the paths still held before finishing.
-int StreamAll(ReebGraph& g, ReebGraphBuilder::Mode mode) {
+/// Finish throws when a path or a path position outlived its edge.
+void StreamAll(ReebGraph& g, ReebGraphBuilder::Mode mode) {
   ReebGraphBuilder builder(g, mode);
   for (int t = 0; t < int(g.surface->triangles.size()); ++t) builder.AddTriangle(t);
-  const int left = builder.PositionCount();
   builder.Finish();
-  return left;
 }
 
 /// One mesh and heights streamed in both modes: with regular nodes
 /// contracted on the way, and the reference that keeps every node.
 struct BothModes {
   ReebGraph contracted, reference;
-  int contractedLeft = 0, referenceLeft = 0;  ///< positions the paths held before finishing
 
   BothModes(const MeshData& data, const std::vector<double>& heights) {
     Prepare(contracted, data, heights);
     Prepare(reference, data, heights);
-    contractedLeft = StreamAll(contracted, ReebGraphBuilder::Mode::kContractRegularNodes);
-    referenceLeft = StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
+    StreamAll(contracted, ReebGraphBuilder::Mode::kContractRegularNodes);
+    StreamAll(reference, ReebGraphBuilder::Mode::kKeepAllNodes);
   }
 };
 
@@ -91,10 +89,12 @@ TEST_P(ClosedMeshes, GraphHasOneCyclePerHandle) {
   for (const Vector3& d : kDirections) {
     SCOPED_TRACE(::testing::Message() << "direction " << d[0] << " " << d[1] << " " << d[2]);
     const std::vector<double> heights = VertexHeights(mesh, d);
-    const BothModes both(data, heights);
+    // Every edge of a closed mesh is complete: building in either mode
+    // leaves no path and no path position.
+    std::unique_ptr<BothModes> built;
+    ASSERT_NO_THROW(built = std::make_unique<BothModes>(data, heights));
+    const BothModes& both = *built;
     const ReebGraph &g = both.contracted, &reference = both.reference;
-    EXPECT_EQ(both.contractedLeft, 0) << "paths left";
-    EXPECT_EQ(both.referenceLeft, 0) << "paths left";
 
     ASSERT_EQ(int(g.nodes.size()), V);
     testing::ExpectConsistentLists(g);
@@ -168,7 +168,7 @@ TEST(ReebTetrahedron, ChainInHeightOrderForEveryFaceOrder) {
                                         << ", lowest vertex " << c.sorted[0]);
       ReebGraph g;
       Prepare(g, data, c.heights);
-      g.ComputeReebGraph();
+      g.ComputeReebGraph(NullConsole());
       const auto& [p, q, r, s] = c.sorted;
       std::vector<std::pair<int, int>> expected = {{p, q}, {q, r}, {r, s}};
       std::sort(expected.begin(), expected.end());
@@ -193,13 +193,12 @@ TEST(ReebTetrahedron, TriangleWithThreePathsOnlyGlues) {
   Prepare(g, data, heights);
   ReebGraphBuilder builder(g);
   for (int t = 0; t < 3; ++t) builder.AddTriangle(t);
-  const MeshTriangle& last = data.mesh.triangles[3];
-  for (int e : {last.e01, last.e12, last.e02}) EXPECT_TRUE(builder.EdgeHasPath(e));
+  // An edge without a path would get a new arc.
   const std::size_t created = g.arcs.size();
   builder.AddTriangle(3);
   EXPECT_EQ(g.arcs.size(), created);
-  EXPECT_EQ(builder.PositionCount(), 0);
-  builder.Finish();
+  // Every edge is complete now: no path and no position is left.
+  ASSERT_NO_THROW(builder.Finish());
   EXPECT_EQ(SortedArcEnds(g), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}));
 }
 
@@ -213,9 +212,8 @@ TEST(ReebComputeReebGraph, PrintsTimingLineAndIsReproducible) {
   Prepare(first, data, heights);
   Prepare(second, data, heights);
   std::ostringstream console;
-  first.console = &console;
-  first.ComputeReebGraph();
-  second.ComputeReebGraph();
+  first.ComputeReebGraph(console);
+  second.ComputeReebGraph(NullConsole());
   EXPECT_EQ(console.str(), "Time for computing Reeb graph :\n");
   EXPECT_EQ(ArcEnds(first), ArcEnds(second));
   EXPECT_EQ(testing::CycleCount(first), 2);
@@ -266,7 +264,7 @@ TEST(ReebDamagedMeshes, TriangleRepeatingAVertexIsRejected) {
   const std::vector<double> heights = VertexHeights(data.mesh, kDirections[0]);
   ReebGraph g;
   Prepare(g, data, heights);
-  testing::ExpectFatal([&] { g.ComputeReebGraph(); },
+  testing::ExpectFatal([&] { g.ComputeReebGraph(NullConsole()); },
                        {"ERROR: invalid mesh: triangle 2 uses vertex " + std::to_string(data.mesh.triangles[2].v1) +
                         " twice"},
                        kExitBadMesh);
@@ -288,7 +286,7 @@ TEST(ReebInputs, InconsistentInputsAreRejected) {
     SCOPED_TRACE(name);
     ReebGraph g;
     setUp(g);
-    testing::ExpectFatalStatus([&] { g.ComputeReebGraph(); }, kExitInternal);
+    testing::ExpectFatalStatus([&] { g.ComputeReebGraph(NullConsole()); }, kExitInternal);
   }
 }
 

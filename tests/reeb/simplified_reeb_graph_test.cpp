@@ -5,10 +5,11 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "common/FatalError.h"
 #include "mesh/HeightDirection.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 #include "support/ExpectFatal.h"
 #include "support/ClosedSurfaces.h"
 #include "support/GenusSurface.h"
@@ -26,40 +27,41 @@ using Basis = testing::LoopBasisRun;
 
 const unsigned kSeeds[] = {1, 2, 3};
 
-class LoopBasis : public ::testing::TestWithParam<testing::ClosedSurface> {};
+class LoopBasisOnSurfaces : public ::testing::TestWithParam<testing::ClosedSurface> {};
 
 bool Joins(const SimplifiedArc& arc, int a, int b) {
   return (arc.lowerNode == a && arc.upperNode == b) || (arc.lowerNode == b && arc.upperNode == a);
 }
 
-TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
+TEST_P(LoopBasisOnSurfaces, OneVerticalLoopPerHandleFromAnUpForkingBase) {
   for (unsigned seed : kSeeds) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Basis b;
     GetParam().load(b.data);
     b.Build(seed);
     const ReebGraph& g = b.graph;
+    const LoopBasis& basis = b.basis;
     EXPECT_EQ(b.console.str().find("not level set edge"), std::string::npos) << b.console.str();
 
-    ASSERT_EQ(int(g.verticalLoops.size()), GetParam().genus);
-    ASSERT_EQ(g.criticalPairing.size(), g.verticalLoops.size());
+    ASSERT_EQ(int(basis.verticalLoops.size()), GetParam().genus);
+    ASSERT_EQ(basis.criticalPairing.size(), basis.verticalLoops.size());
     float previousBase = -INFINITY;
-    for (std::size_t k = 0; k < g.verticalLoops.size(); ++k) {
-      const ReebLoop& loop = g.verticalLoops[k];
+    for (std::size_t k = 0; k < basis.verticalLoops.size(); ++k) {
+      const ReebLoop& loop = basis.verticalLoops[k];
       const std::vector<int>& nodes = loop.nodes;
       ASSERT_GE(nodes.size(), 3u);
       const int base = nodes.front();
       EXPECT_EQ(nodes.back(), base);
-      EXPECT_EQ(g.nodes[base].criticalType, kUpFork);
+      EXPECT_EQ(basis.nodeType[base], kUpFork);
       ASSERT_EQ(loop.arcs.size(), nodes.size() - 1);
       for (std::size_t t = 0; t + 1 < nodes.size(); ++t)
-        EXPECT_TRUE(Joins(g.simplifiedArcs[loop.arcs[t]], nodes[t], nodes[t + 1])) << "arc " << t;
+        EXPECT_TRUE(Joins(basis.simplifiedArcs[loop.arcs[t]], nodes[t], nodes[t + 1])) << "arc " << t;
       EXPECT_TRUE(loop.pathType == 0 || loop.pathType == 1);
 
       // The pairing holds the loop's highest node and its base, the lowest.
-      EXPECT_EQ(g.criticalPairing[k].second, base);
+      EXPECT_EQ(basis.criticalPairing[k].second, base);
       for (int n : nodes) {
-        EXPECT_LE(float(g.Height(n)), float(g.Height(g.criticalPairing[k].first)));
+        EXPECT_LE(float(g.Height(n)), float(g.Height(basis.criticalPairing[k].first)));
         EXPECT_FALSE(g.IsBelow(n, base));
       }
       // Loops come in the order of their base heights.
@@ -69,60 +71,69 @@ TEST_P(LoopBasis, OneVerticalLoopPerHandleFromAnUpForkingBase) {
   }
 }
 
-TEST_P(LoopBasis, LabelsAndVertexMappingAgree) {
+TEST_P(LoopBasisOnSurfaces, LabelsAndVertexMappingAgree) {
   Basis b;
   GetParam().load(b.data);
   b.Build(kSeeds[0]);
   const ReebGraph& g = b.graph;
-  const int s = int(g.simplifiedArcs.size());
+  const LoopBasis& basis = b.basis;
+  const int s = int(basis.simplifiedArcs.size());
   for (int k = 0; k < s; ++k) {
-    const SimplifiedArc& arc = g.simplifiedArcs[k];
+    const SimplifiedArc& arc = basis.simplifiedArcs[k];
     EXPECT_EQ(arc.label, k + 1);
     EXPECT_TRUE(g.IsBelow(arc.lowerNode, arc.upperNode));
-    EXPECT_EQ(g.vertexSimplifiedArc[arc.lowerNode], 0);
-    EXPECT_EQ(g.vertexSimplifiedArc[arc.upperNode], 0);
-    EXPECT_EQ(g.criticalNodes.count(arc.lowerNode), 1u);
+    EXPECT_EQ(basis.vertexSimplifiedArc[arc.lowerNode], 0);
+    EXPECT_EQ(basis.vertexSimplifiedArc[arc.upperNode], 0);
   }
-  for (const ReebArc& arc : g.arcs) {
-    ASSERT_TRUE(arc.simplifiedLabel >= 1 && arc.simplifiedLabel <= s);
+  for (int a = 0; a < int(g.arcs.size()); ++a) {
+    const ReebArc& arc = g.arcs[a];
+    const int label = basis.arcLabel[a];
+    ASSERT_TRUE(label >= 1 && label <= s);
     // Each end is either the simplified arc's own interior vertex or one of its ends.
     for (int end : {arc.lowerNode, arc.upperNode}) {
-      const int m = g.vertexSimplifiedArc[end];
-      EXPECT_TRUE(m == arc.simplifiedLabel || m == 0) << "node " << end;
+      const int m = basis.vertexSimplifiedArc[end];
+      EXPECT_TRUE(m == label || m == 0) << "node " << end;
     }
   }
+  int lowest = -1;  // the lowest vertex that some triangle uses
   for (int v = 0; v < int(g.nodes.size()); ++v) {
     const ReebNode& node = g.nodes[v];
-    const int m = g.vertexSimplifiedArc[v];
+    const int m = basis.vertexSimplifiedArc[v];
+    if (node.upArcs.size + node.downArcs.size != 0 && (lowest < 0 || g.IsBelow(v, lowest))) lowest = v;
     if (node.upArcs.size + node.downArcs.size == 0) {  // a vertex no triangle uses
       EXPECT_EQ(m, -1) << "vertex " << v;
-      EXPECT_EQ(node.criticalType, kUnclassified) << "vertex " << v;
+      EXPECT_EQ(basis.nodeType[v], kUnclassified) << "vertex " << v;
       continue;
     }
     const bool regular = node.upArcs.size == 1 && node.downArcs.size == 1;
     EXPECT_EQ(m > 0, regular) << "vertex " << v;
     if (regular) {
-      EXPECT_EQ(g.arcs[node.upArcs.head].simplifiedLabel, m);
-      EXPECT_EQ(g.arcs[node.downArcs.head].simplifiedLabel, m);
-      EXPECT_EQ(node.criticalType, kUnclassified);
+      EXPECT_EQ(basis.arcLabel[node.upArcs.head], m);
+      EXPECT_EQ(basis.arcLabel[node.downArcs.head], m);
+      EXPECT_EQ(basis.nodeType[v], kUnclassified);
     } else {
-      EXPECT_NE(node.criticalType, kUnclassified) << "vertex " << v;
+      EXPECT_NE(basis.nodeType[v], kUnclassified) << "vertex " << v;
     }
   }
-  EXPECT_EQ(g.nodes[g.lowestNode].criticalType, kMinimum);
+  ASSERT_GE(lowest, 0);
+  EXPECT_EQ(basis.nodeType[lowest], kMinimum);
 }
 
-TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
+TEST_P(LoopBasisOnSurfaces, LevelSetsAreClosedAndLieOnCrossingEdges) {
   Basis b;
   GetParam().load(b.data);
   b.Build(kSeeds[1]);
-  ReebGraph& g = b.graph;
+  const ReebGraph& g = b.graph;
+  const LoopBasis& basis = b.basis;
+  std::vector<double> sortedHeights = g.vertexHeights;
+  std::sort(sortedHeights.begin(), sortedHeights.end());
   const Surface& mesh = b.data.mesh;
-  for (const SimplifiedArc& arc : g.simplifiedArcs) {
-    const double L = g.LevelClearOfVertices(0.5 * g.Height(arc.lowerNode) + 0.5 * g.Height(arc.upperNode));
+  for (const SimplifiedArc& arc : basis.simplifiedArcs) {
+    const double L =
+        LevelClearOfVertices(sortedHeights, 0.5 * g.Height(arc.lowerNode) + 0.5 * g.Height(arc.upperNode));
     Polygon polygon;
     std::vector<PointType> types;
-    g.CutLevelSetWithPointTypes(polygon, types, arc, L);
+    CutLevelSetWithPointTypes(g, basis, polygon, types, arc, L, b.console);
     const std::vector<Vector3>& p = polygon.points;
     ASSERT_GE(p.size(), 4u) << "arc " << arc.label;
     ASSERT_EQ(types.size(), p.size());
@@ -147,12 +158,12 @@ TEST_P(LoopBasis, LevelSetsAreClosedAndLieOnCrossingEdges) {
       EXPECT_TRUE(shareTriangle);
     }
     Polygon plain;
-    g.CutLevelSet(plain, arc, L);
+    CutLevelSet(g, basis, plain, arc, L, b.console);
     EXPECT_EQ(plain.points.size(), p.size());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasis, ::testing::ValuesIn(testing::ClosedSurfaces()),
+INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasisOnSurfaces, ::testing::ValuesIn(testing::ClosedSurfaces()),
                          [](const ::testing::TestParamInfo<testing::ClosedSurface>& info) {
                            return std::string(info.param.name);
                          });
@@ -173,17 +184,18 @@ TEST(CutLevelSet, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
     testing::ReadOffFile(testing::TestMesh("pipe.off"), b.data);
     b.Build(c.seed);
     const ReebGraph& g = b.graph;
-    const std::vector<int>& arcs = g.verticalLoops.at(0).arcs;
+    const LoopBasis& basis = b.basis;
+    const std::vector<int>& arcs = basis.verticalLoops.at(0).arcs;
     ASSERT_EQ(arcs.size(), 2u);
-    const SimplifiedArc& first = g.simplifiedArcs[arcs[0]];
-    const SimplifiedArc& second = g.simplifiedArcs[arcs[1]];
+    const SimplifiedArc& first = basis.simplifiedArcs[arcs[0]];
+    const SimplifiedArc& second = basis.simplifiedArcs[arcs[1]];
     ASSERT_TRUE(first.lowerNode == second.lowerNode && first.upperNode == second.upperNode);
     int straight = 0;
     for (int reebArc : g.UpArcs(first.lowerNode)) straight += g.arcs[reebArc].upperNode == first.upperNode;
     ASSERT_EQ(straight, c.straight) << "the fixture has changed";
     double highestInside = g.Height(first.lowerNode);
     for (int v = 0; v < int(g.nodes.size()); ++v) {
-      const int m = g.vertexSimplifiedArc[v];
+      const int m = basis.vertexSimplifiedArc[v];
       if (m == first.label || m == second.label) highestInside = std::max(highestInside, g.Height(v));
     }
 
@@ -192,7 +204,7 @@ TEST(CutLevelSet, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
     for (int k = 0; k < 2; ++k) {
       Polygon polygon;
       std::vector<PointType> types;
-      g.CutLevelSetWithPointTypes(polygon, types, k == 0 ? first : second, L);
+      CutLevelSetWithPointTypes(g, basis, polygon, types, k == 0 ? first : second, L, b.console);
       for (const PointType& t : types) edges[k].insert(t.id);
     }
     for (int e : edges[0]) EXPECT_EQ(edges[1].count(e), 0u) << "edge " << e << " on both curves";
@@ -204,25 +216,23 @@ TEST(CutLevelSet, TwoArcsBetweenTheSameNodesKeepTheirOwnCurves) {
 // 0). With heights measured along x or y it stands on its rim and the two
 // circles lie side by side (type 1).
 TEST(LevelClearOfVertices, MovesALevelOffAVertexHeight) {
-  Surface mesh;
-  mesh.vertices.resize(4);
-  const std::vector<double> heights{3.0, 1.0, 2.0, 2.0};
-  ReebGraph g = testing::UnbuiltReebGraph(&mesh, heights);
-  EXPECT_EQ(g.LevelClearOfVertices(1.5), 1.5);
-  EXPECT_EQ(g.LevelClearOfVertices(2.0), 2.5);
-  EXPECT_EQ(g.LevelClearOfVertices(1.0), 1.5);
-  EXPECT_EQ(g.LevelClearOfVertices(3.0), 3.0);  // nothing above: unchanged
+  const std::vector<double> sortedHeights{1.0, 2.0, 2.0, 3.0};
+  EXPECT_EQ(LevelClearOfVertices(sortedHeights, 1.5), 1.5);
+  EXPECT_EQ(LevelClearOfVertices(sortedHeights, 2.0), 2.5);
+  EXPECT_EQ(LevelClearOfVertices(sortedHeights, 1.0), 1.5);
+  EXPECT_EQ(LevelClearOfVertices(sortedHeights, 3.0), 3.0);  // nothing above: unchanged
 }
 
 TEST(LevelSetTrace, LevelThroughAVertexStopsInsteadOfLooping) {
   Basis b;
   testing::ReadOffText(testing::TorusOff(16, 8), b.data);
   b.Build(1u);
-  ReebGraph& g = b.graph;
+  const ReebGraph& g = b.graph;
+  const LoopBasis& basis = b.basis;
   const Surface& mesh = b.data.mesh;
   // A regular vertex v and the far edge of one of its triangles that crosses h(v).
   for (int v = 0; v < int(mesh.vertices.size()); ++v) {
-    const int label = g.vertexSimplifiedArc[v];
+    const int label = basis.vertexSimplifiedArc[v];
     if (label <= 0) continue;
     for (int e = 0; e < int(mesh.edges.size()); ++e) {
       const MeshEdge& edge = mesh.edges[e];
@@ -233,7 +243,7 @@ TEST(LevelSetTrace, LevelThroughAVertexStopsInsteadOfLooping) {
       Polygon polygon;
       std::vector<PointType> types;
       try {
-        g.TraceLevelSetFromEdgeWithPointTypes(polygon, types, e, L, v, label, false);
+        TraceLevelSetFromEdgeWithPointTypes(g, basis, polygon, types, e, L, v, label, false, b.console);
         FAIL() << "no error raised";
       } catch (const FatalError& error) {
         EXPECT_EQ(error.status(), kExitInternal);
@@ -251,7 +261,7 @@ TEST(VerticalLoopType, LevelThroughALatticeVertexIsMovedOff) {
   Basis b;
   testing::ReadOffText(testing::GenusPlateOff(2, 3), b.data);
   b.Build(Vector3(0.1, -0.9, 0.42));
-  EXPECT_EQ(b.graph.verticalLoops.size(), 2u);
+  EXPECT_EQ(b.basis.verticalLoops.size(), 2u);
 }
 
 TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
@@ -264,11 +274,13 @@ TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
     Basis b;
     testing::ReadOffText(testing::TorusOff(48, 24), b.data);
     b.Build(c.direction);
-    ASSERT_EQ(b.graph.verticalLoops.size(), 1u);
-    EXPECT_EQ(b.graph.verticalLoops[0].pathType, c.type) << c.direction[0] << " " << c.direction[1];
+    ASSERT_EQ(b.basis.verticalLoops.size(), 1u);
+    EXPECT_EQ(b.basis.verticalLoops[0].pathType, c.type) << c.direction[0] << " " << c.direction[1];
     std::vector<Polygon> levelSets;
-    const int base = b.graph.verticalLoops[0].nodes[0];
-    EXPECT_EQ(b.graph.DetermineVerticalLoopType(base, levelSets), c.type);
+    const int base = b.basis.verticalLoops[0].nodes[0];
+    std::vector<double> sortedHeights = b.heights;
+    std::sort(sortedHeights.begin(), sortedHeights.end());
+    EXPECT_EQ(DetermineVerticalLoopType(b.graph, b.basis, base, levelSets, sortedHeights, b.console), c.type);
     ASSERT_EQ(levelSets.size(), 2u);  // no other curve at that height
   }
 }
@@ -291,9 +303,13 @@ TEST(ComputeLoopBasis, LoopWithoutUpForkingBaseStopsWithStatus2) {
     ListPushBack(g.nodes[0].upArcs, g.arcs, &ReebArc::upLink, a);
     ListPushBack(g.nodes[1].downArcs, g.arcs, &ReebArc::downLink, a);
   }
-  testing::ExpectFatal([&] { g.ComputeLoopBasis(); }, {"NOT a upforking node"}, kExitLoopBasis);
-  EXPECT_TRUE(g.nodes[0].isCritical);
-  EXPECT_EQ(g.simplifiedArcs.size(), 2u);
+  std::ostringstream console;
+  testing::ExpectFatal([&] { ComputeLoopBasis(g, console); }, {"NOT a upforking node"}, kExitLoopBasis);
+  // Node 0 ends both simplified arcs and stays unclassified.
+  const LoopBasis simplified = SimplifyReebGraph(g);
+  ASSERT_EQ(simplified.simplifiedArcs.size(), 2u);
+  for (const SimplifiedArc& arc : simplified.simplifiedArcs) EXPECT_EQ(arc.lowerNode, 0);
+  EXPECT_EQ(simplified.nodeType[0], kUnclassified);
 }
 
 }  // namespace

@@ -6,21 +6,21 @@ namespace loomik::DijkstraAlgorithm {
 
 using FibonacciHeap::Node;
 
-void DijkstraShortestPath(int srcIndex, std::vector<Node>& vecNode, FibonacciHeap::State unTouchedState,
-                          FibonacciHeap::State scannedState, std::vector<int>& parents_vertex,
-                          std::vector<int>& parents_edge, std::vector<float>& distance) {
-  const std::size_t n = vecNode.size();
-  if (parents_vertex.size() < n) parents_vertex.resize(n, -1);
-  if (parents_edge.size() < n) parents_edge.resize(n, -1);
+void DijkstraShortestPath(int srcIndex, std::vector<Node>& nodes, FibonacciHeap::State unTouchedState,
+                          FibonacciHeap::State scannedState, std::vector<int>& parentVertex,
+                          std::vector<int>& parentEdge, std::vector<float>& distance) {
+  const std::size_t n = nodes.size();
+  if (parentVertex.size() < n) parentVertex.resize(n, -1);
+  if (parentEdge.size() < n) parentEdge.resize(n, -1);
   if (distance.size() < n) distance.resize(n, 0.0f);
 
   FibonacciHeap::FibonacciHeap heap;
-  Node* source = &vecNode[std::size_t(srcIndex)];
+  Node* source = &nodes[std::size_t(srcIndex)];
   source->state = FibonacciHeap::LABELED;
   source->key = 0;
   heap.insertVertex(source);
-  parents_vertex[std::size_t(srcIndex)] = -1;
-  parents_edge[std::size_t(srcIndex)] = -1;
+  parentVertex[std::size_t(srcIndex)] = -1;
+  parentEdge[std::size_t(srcIndex)] = -1;
   distance[std::size_t(srcIndex)] = 0;
 
   constexpr float kUnreachable = std::numeric_limits<float>::max();
@@ -43,14 +43,14 @@ void DijkstraShortestPath(int srcIndex, std::vector<Node>& vecNode, FibonacciHea
       } else {
         continue;
       }
-      parents_vertex[std::size_t(u->data)] = v->data;
-      parents_edge[std::size_t(u->data)] = arc->edge_idx;
+      parentVertex[std::size_t(u->data)] = v->data;
+      parentEdge[std::size_t(u->data)] = arc->edgeIndex;
     }
   }
   // Leave every node detached, so that the next search can insert it again.
   while (!heap.isEmpty()) heap.deleteMin();
 
-  for (std::size_t i = 0; i < n; ++i) distance[i] = vecNode[i].key;
+  for (std::size_t i = 0; i < n; ++i) distance[i] = nodes[i].key;
 }
 
 }  // namespace loomik::DijkstraAlgorithm

@@ -63,7 +63,7 @@ struct Edge {
   Node* head = nullptr;
   FIB_real_type length = 0;
   FIB_real_type delta = 0;  ///< not used
-  int edge_idx = -1;        ///< the mesh edge id
+  int edgeIndex = -1;        ///< the mesh edge id
 };
 
 /// The heap. It lives for one search.

@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "mesh/HeightDirection.h"
-#include "reeb/ReebGraph.h"
+#include "reeb/LoopBasis.h"
 #include "support/MeshFixtures.h"
 
 namespace loomik::testing {
 
-/// A mesh, heights along a direction, and its graph through the loop basis;
-/// the graph's console text is kept.
+/// A mesh, heights along a direction, its graph and its loop basis; the
+/// console text of the stages is kept.
 struct LoopBasisRun {
   MeshData data;
   std::vector<double> heights;
   ReebGraph graph;
+  LoopBasis basis;
   std::ostringstream console;
 
   /// Heights along the direction the program would draw with this seed.
@@ -33,11 +34,11 @@ struct LoopBasisRun {
     unitize(d);
     heights = VertexHeights(data.mesh, d);
     graph = BuildReebGraph(data.mesh, heights, d, console);
-    graph.ComputeLoopBasis();
+    basis = ComputeLoopBasis(graph, console);
   }
 
   /// Number of vertical loops.
-  int Genus() const { return int(graph.verticalLoops.size()); }
+  int Genus() const { return int(basis.verticalLoops.size()); }
 };
 
 }  // namespace loomik::testing

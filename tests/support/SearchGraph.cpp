@@ -33,7 +33,7 @@ SearchGraph::SearchGraph(int nodeCount, const std::vector<std::pair<int, int>>& 
       arc.tail = &tail;
       arc.head = &head;
       arc.length = weights[i];
-      arc.edge_idx = int(i);
+      arc.edgeIndex = int(i);
       head.addIncomingEdge(&arc);
       tail.addOutgoingEdge(&arc);
     }
