@@ -1,6 +1,7 @@
 // The shortening primitives on a torus of about one million triangles: one
-// shortest-path search over the Fibonacci heap, the same search with
-// std::priority_queue for comparison, and the edge annotations.
+// shortest-path search over the Fibonacci heap, the same on the compact
+// arrays the shortening uses, the same search with std::priority_queue for
+// comparison, and the edge annotations.
 
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include "shortening/AnnotationComputation.h"
 #include "support/DijkstraAlgorithm.h"
 #include "shortening/EdgeWeights.h"
+#include "shortening/ShortestPathSearch.h"
 #include "support/MeshGraphAssembly.h"
 #include "support/SearchGraph.h"
 #include "support/MeshFixtures.h"
@@ -57,6 +59,18 @@ void BM_DijkstraFibonacciHeap(benchmark::State& state) {
   ReportSize(state);
 }
 BENCHMARK(BM_DijkstraFibonacciHeap)->Unit(benchmark::kMillisecond);
+
+/// The search the shortening runs: the same heap on compact arrays, nothing
+/// allocated per search.
+void BM_ShortestPathSearch(benchmark::State& state) {
+  ShortestPathSearch search = ShortestPathSearch::FromMesh(Torus().data.mesh, Torus().weights);
+  for (auto _ : state) {
+    search.Run(0);
+    benchmark::DoNotOptimize(search.treeOrder().data());
+  }
+  ReportSize(state);
+}
+BENCHMARK(BM_ShortestPathSearch)->Unit(benchmark::kMillisecond);
 
 /// The textbook search: a binary heap with lazy deletion over the mesh graph.
 void BM_DijkstraPriorityQueue(benchmark::State& state) {

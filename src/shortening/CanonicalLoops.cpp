@@ -85,13 +85,14 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
+  if (keepStopped_) stopped_.resize(baseVertices_.size());
   std::vector<TreeLoops> found(threads);
   std::vector<std::exception_ptr> failures(threads);
   for (std::size_t first = 0; first < baseVertices_.size(); first += threads) {
     const std::size_t count = std::min(threads, baseVertices_.size() - first);
     auto work = [&](std::size_t t) {
       try {
-        found[t] = LoopsOfBaseVertex(*searches_[t], baseVertices_[first + t], packed, words, annotations);
+        found[t] = LoopsOfBaseVertex(*searches_[t], first + t, packed, words, annotations);
       } catch (...) {
         failures[t] = std::current_exception();
       }
@@ -114,12 +115,23 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
 }
 
 CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfBaseVertex(
-    Worker& worker, int source, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-    const EdgeAnnotations& annotations) const {
+    Worker& worker, std::size_t position, const std::vector<std::uint64_t>& packedEdgeAnnotations,
+    std::size_t words, const EdgeAnnotations& annotations) {
   // A loop of length at most L has both ends within L / 2 of the source up
   // to rounding (a few float steps); the radius leaves room for it.
   const float radius = lengthBound_ * (0.5f + 1e-4f);
-  worker.search.Run(source, radius);
+  const int source = baseVertices_[position];
+  const bool kept = position < stopped_.size() && stopped_[position].source() == source;
+  if (kept)
+    worker.search.Resume(stopped_[position], radius);
+  else
+    worker.search.Run(source, radius);
+  if (keepStopped_) {
+    if (worker.search.stopped())
+      stopped_[position] = worker.search.Save();
+    else
+      stopped_[position] = ShortestPathSearch::Saved();
+  }
   return LoopsOfTree(worker, packedEdgeAnnotations, words, lengthBound_, annotations);
 }
 
@@ -132,7 +144,13 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   Worker& worker = *searches_[0];
   worker.accumulated.assign(mesh_->vertices.size() * words, 0);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
-  worker.search.Run(settled.source);
+  const auto kept = std::find_if(stopped_.begin(), stopped_.end(), [&](const ShortestPathSearch::Saved& saved) {
+    return saved.source() == settled.source;
+  });
+  if (kept != stopped_.end())
+    worker.search.Resume(*kept);
+  else
+    worker.search.Run(settled.source);
   TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
   // The whole search takes as many loops of each length as the stopped one
   // (the same classes up to the bound, only ordered otherwise within runs),
@@ -165,9 +183,6 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   // over all edges in id order than by sorting its own.
   const bool stopped = tree.stopped();
   const bool allEdges = !stopped || 4 * tree.treeOrder().size() > mesh_->vertices.size();
-  std::vector<int> ballEdges;
-  if (!allEdges) ballEdges = tree.FinishedEdges(false);
-  const std::size_t edgeCount = allEdges ? mesh_->edges.size() : ballEdges.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Classes are numbered in the order of
@@ -177,30 +192,38 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation> candidateClasses;
   std::vector<std::uint64_t> q(words);
-  const std::vector<MeshEdge>& edges = mesh_->edges;
-  for (std::size_t i = 0; i < edgeCount; ++i) {
-    const std::size_t k = allEdges ? i : std::size_t(ballEdges[i]);
-    const int a = edges[k].v0, b = edges[k].v1;
-    const std::size_t ai = std::size_t(a), bi = std::size_t(b);
-    if (stopped ? !tree.finished(a) || !tree.finished(b) : !tree.reached(a) || !tree.reached(b)) continue;
-    if (tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;  // tree edge
+  // Edge k = (a, b), both ends in the tree.
+  auto closeLoop = [&](int k, int a, int b) {
+    const std::size_t ai = std::size_t(a), bi = std::size_t(b), ki = std::size_t(k);
+    if (tree.parentEdge(a) == k || tree.parentEdge(b) == k) return;  // tree edge
     bool zero = true;
     for (std::size_t w = 0; w < words; ++w) {
-      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[k * words + w];
+      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[ki * words + w];
       zero = zero && q[w] == 0;
     }
-    if (zero) continue;
-    const float loopLength = edgeWeights_[k] + tree.distance(a) + tree.distance(b);
+    if (zero) return;
+    const float loopLength = edgeWeights_[ki] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
-      candidates.push_back({a, b, int(k), loopLength, int(k)});
+      candidates.push_back({a, b, k, loopLength, k});
       candidateClasses.push_back(Unpack(q.data(), length));
-      continue;
+      return;
     }
     ClassCandidate& c = candidates[std::size_t(it->second)];
-    if (loopLength < c.length || (loopLength == c.length && int(k) < c.edge))
-      c = {a, b, int(k), loopLength, c.firstEdge};
-    c.firstEdge = std::min(c.firstEdge, int(k));
+    if (loopLength < c.length || (loopLength == c.length && k < c.edge)) c = {a, b, k, loopLength, c.firstEdge};
+    c.firstEdge = std::min(c.firstEdge, k);
+  };
+  if (allEdges) {
+    const std::vector<MeshEdge>& edges = mesh_->edges;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      const int a = edges[k].v0, b = edges[k].v1;
+      if (stopped ? tree.finished(a) && tree.finished(b) : tree.reached(a) && tree.reached(b))
+        closeLoop(int(k), a, b);
+    }
+  } else {
+    // The ball's edges straight from the search's arcs, without looking up
+    // the mesh's edges.
+    tree.ForEachFinishedEdge(closeLoop);
   }
   if (!allEdges) {
     std::vector<std::size_t> byFirstEdge(candidates.size());

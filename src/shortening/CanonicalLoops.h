@@ -39,13 +39,25 @@ class CandidateLoopSearch {
   CandidateLoopSearch(const Surface& mesh, std::vector<float> edgeWeights, int genus, int threads = 1)
       : mesh_(&mesh), edgeWeights_(std::move(edgeWeights)), genus_(genus), threads_(threads < 1 ? 1 : threads) {}
   /// The base vertices of the next call.
-  void SetBaseVertices(const std::vector<int>& vertices) { baseVertices_ = vertices; }
+  void SetBaseVertices(const std::vector<int>& vertices) {
+    baseVertices_ = vertices;
+    stopped_.clear();
+  }
   const std::vector<int>& BaseVertices() const { return baseVertices_; }
   /// The longest candidate that can still be chosen (infinity when any
   /// can): longer loops are not added to the pool, and the searches stop
   /// where none can be found any more.
   void SetLengthBound(float bound) { lengthBound_ = bound; }
   float LengthBound() const { return lengthBound_; }
+  /// Whether the searches stopped at the length bound are kept, so that
+  /// the next call over the same base vertices with a larger bound resumes
+  /// them instead of growing them again from their base vertices (the loops
+  /// are the same). Keeping none drops those kept; so does
+  /// SetBaseVertices.
+  void KeepStoppedSearches(bool keep) {
+    keepStopped_ = keep;
+    if (!keep) stopped_.clear();
+  }
 
   /// Grows one shortest-path tree from every base vertex and adds the loops
   /// it closes to the pool, base vertex after base vertex in order (with
@@ -97,10 +109,11 @@ class CandidateLoopSearch {
   TreeLoops LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
                         float lengthBound,
                                                    const EdgeAnnotations& annotations) const;
-  /// The loops of base vertex `source` by the worker's search.
-  TreeLoops LoopsOfBaseVertex(Worker& worker, int source,
-                                          const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-                                          const EdgeAnnotations& annotations) const;
+  /// The loops of the base vertex at `position` by the worker's search
+  /// (resumed when kept); keeps the search when asked to.
+  TreeLoops LoopsOfBaseVertex(Worker& worker, std::size_t position,
+                              const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+                              const EdgeAnnotations& annotations);
 
   /// The edge annotations packed `words` words per edge, packed once for
   /// the annotations of one proxy (they must not change in between).
@@ -115,6 +128,10 @@ class CandidateLoopSearch {
   std::vector<std::uint64_t> packed_;
   const std::vector<Annotation>* packedOf_ = nullptr;
   float lengthBound_ = std::numeric_limits<float>::infinity();
+  bool keepStopped_ = false;
+  /// The stopped search of the base vertex at each position, when kept
+  /// (a search never stopped keeps no source).
+  std::vector<ShortestPathSearch::Saved> stopped_;
   /// One per thread, built at the first call and kept while the mesh and
   /// the weights stay the same.
   std::vector<std::unique_ptr<Worker>> searches_;

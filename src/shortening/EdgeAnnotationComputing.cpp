@@ -56,13 +56,24 @@ void CheckIndependent(InitialGroup& group, HoleClosing holes, const char* depend
   if (isDependent) throw FatalError({dependent}, kExitShortening);
 }
 
+/// The ids of the edges a walk passes an odd number of times, ascending.
+std::vector<int> OddEdgeIds(EdgePath walk) {
+  // Sorted, every run of one edge id is its passes.
+  std::sort(walk.begin(), walk.end());
+  std::vector<int> odd;
+  for (auto run = walk.begin(); run != walk.end();) {
+    const auto runEnd = std::upper_bound(run, walk.end(), *run);
+    if ((runEnd - run) % 2 != 0) odd.push_back(*run);
+    run = runEnd;
+  }
+  return odd;
+}
+
 /// The edges a walk passes an odd number of times: the loop it stands for
 /// over Z2, with the walk's own class (an edge passed twice cancels).
 EdgeLoop OddEdges(const EdgePath& walk) {
-  EdgeLoop odd;
-  for (int e : walk)
-    if (!odd.insert(e).second) odd.erase(e);
-  return odd;
+  const std::vector<int> odd = OddEdgeIds(walk);
+  return EdgeLoop(odd.begin(), odd.end());
 }
 
 /// Greedy choice shared by both forms; `inGroupSpan(class)` is the span
@@ -70,7 +81,7 @@ EdgeLoop OddEdges(const EdgePath& walk) {
 /// is one reduction against the picked loops kept reduced.
 template <class InGroupSpan>
 GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSpan, const CandidatePool& pool,
-                                std::size_t length) {
+                                std::size_t length, bool completeFromGroup) {
   GroupChoice choice;
   const std::size_t wanted = group.walks.size();
   Z2EchelonBasis picked(length);
@@ -96,6 +107,7 @@ GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSp
     }
   }
   // Too few candidates: loops of the group itself complete the set.
+  if (!completeFromGroup) return choice;
   for (std::size_t n = 0; n < wanted; ++n) {
     if (!picked.Insert(group.classes[n])) continue;
     choice.loops.push_back(OddEdges(group.walks[n]));
@@ -109,7 +121,9 @@ GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSp
 
 Annotation EdgeAnnotations::ClassOf(const EdgePath& walk) const {
   Annotation sum(std::size_t(std::max(bitCount, 0)), 0);
-  for (int e : walk) {
+  // An edge passed twice cancels: only the edges a long walk passes an odd
+  // number of times are summed.
+  for (int e : OddEdgeIds(walk)) {
     const Annotation& a = perEdge[std::size_t(e)];
     const std::size_t n = std::min(sum.size(), a.size());
     for (std::size_t i = 0; i < n; ++i) sum[i] ^= a[i];
@@ -139,17 +153,18 @@ InitialGroups CheckedInitialGroups(const EdgeAnnotations& annotations, std::vect
   return groups;
 }
 
-GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount) {
+GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount,
+                                 bool completeFromGroup) {
   const std::size_t length = std::size_t(std::max(bitCount, 0));
   if (group.reduced) {
     const ReducedGroup& reduced = *group.reduced;
     auto inGroupSpan = [&](const Annotation& c) { return InEchelonSpan(reduced.rows, reduced.pivots, c); };
-    return SelectShortestLoops(group, inGroupSpan, pool, length);
+    return SelectShortestLoops(group, inGroupSpan, pool, length, completeFromGroup);
   }
   Z2EchelonBasis span(length);
   for (const Annotation& c : group.classes) span.Insert(c);
   auto inGroupSpan = [&](const Annotation& c) { return span.Contains(c); };
-  return SelectShortestLoops(group, inGroupSpan, pool, length);
+  return SelectShortestLoops(group, inGroupSpan, pool, length, completeFromGroup);
 }
 
 }  // namespace loomik

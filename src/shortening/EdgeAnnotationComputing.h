@@ -72,8 +72,11 @@ struct GroupChoice {
 /// walk's class; non-tree edge -1). Stops at an unsettled tie when one of
 /// its classes lies in the span of the group and outside that of the loops
 /// picked so far (the order of the run could then change the choice), and
-/// names it. Throws FatalError (status 9) when the result does not have as
-/// many loops as the group.
-GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount);
+/// names it. Without `completeFromGroup`, a group the candidates do not
+/// fill keeps only the candidates picked (for a caller that then looks
+/// further; a group's own loops can be long to build). Throws FatalError
+/// (status 9) when the result does not have as many loops as the group.
+GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount,
+                                 bool completeFromGroup = true);
 
 }  // namespace loomik

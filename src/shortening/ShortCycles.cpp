@@ -146,16 +146,25 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
   };
 
   // A group filled from the candidates up to some length takes the same
-  // loops as from all of them. So the first pass searches only up to a
-  // guess, from 16 mean edge lengths, doubled each time a group is not
-  // filled, up to the longest initial walk; then without bound.
+  // loops as from all of them, and a group not filled so lacks a loop
+  // longer. So the first pass searches only up to a guess, from 16 mean
+  // edge lengths, raised each time a group is not filled, up to the
+  // longest initial walk; then without bound. Its stopped searches are
+  // kept and resumed, so each bound costs only the part of the searches
+  // beyond the one before, and the loops found again. While no candidate
+  // turns up the bound doubles; then it grows by a quarter, so that it ends
+  // little above the longest loop taken.
   const float longestWalk = LongestWalk(edgeWeights, handles.initial.walks, tunnels.initial.walks);
   candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(edgeWeights)));
+  candidateSearch.KeepStoppedSearches(true);
   // A choice that stops at an unsettled tie settles it and is made again; a
   // tie that cannot change a group's choice stays as it is.
   auto choose = [&](const LoopGroup& group, std::vector<EdgeLoop>& shortLoops, std::vector<int>& nonTreeEdges) {
     for (;;) {
-      GroupChoice choice = ShortestLoopsOfGroup(group.initial, pool, annotations.bitCount);
+      // Under a finite bound a group the pool does not fill makes the pass
+      // search again with a larger one: its own loops would be of no use.
+      const bool bounded = candidateSearch.LengthBound() < std::numeric_limits<float>::infinity();
+      GroupChoice choice = ShortestLoopsOfGroup(group.initial, pool, annotations.bitCount, !bounded);
       if (choice.unsettledTie < 0) {
         shortLoops = std::move(choice.loops);
         nonTreeEdges = std::move(choice.nonTreeEdges);
@@ -170,14 +179,16 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
     const GroupChoice t = choose(tunnels, shortTunnelLoops, tunnelNonTreeEdges);
     const float bound = candidateSearch.LengthBound();
     if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
-      pool = CandidatePool();
-      candidateSearch.SetLengthBound(bound < longestWalk ? std::min(2 * bound, longestWalk)
+      const float growth = pool.size() == 0 ? 2.0f : 1.25f;
+      candidateSearch.SetLengthBound(bound < longestWalk ? std::min(growth * bound, longestWalk)
                                                          : std::numeric_limits<float>::infinity());
+      pool = CandidatePool();
       continue;
     }
     // The pass stands: its base vertices count as searched once, whatever
     // the retries with a larger bound.
     searched.insert(searched.end(), candidateSearch.BaseVertices().begin(), candidateSearch.BaseVertices().end());
+    candidateSearch.KeepStoppedSearches(false);
     fillIfShort(h, handles, shortHandleLoops, handleNonTreeEdges);
     fillIfShort(t, tunnels, shortTunnelLoops, tunnelNonTreeEdges);
     console << ".." << std::flush;

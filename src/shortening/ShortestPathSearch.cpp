@@ -18,8 +18,8 @@ ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pai
   arcs_.resize(2 * edges.size());
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const auto [a, b] = edges[i];
-    for (const auto& [tail, head] : {std::pair{a, b}, std::pair{b, a}})
-      arcs_[std::size_t(next[std::size_t(head)]++)] = {tail, weights[i], int(i)};
+    arcs_[std::size_t(next[std::size_t(b)]++)] = {a, weights[i], 2 * int(i)};
+    arcs_[std::size_t(next[std::size_t(a)]++)] = {b, weights[i], 2 * int(i) + 1};
   }
   order_.reserve(std::size_t(nodeCount));
   touched_.reserve(std::size_t(nodeCount));
@@ -32,7 +32,7 @@ ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::
   return ShortestPathSearch(int(mesh.vertices.size()), edges, weights);
 }
 
-void ShortestPathSearch::Run(int source, float radius) {
+void ShortestPathSearch::Clear() {
   // Only the nodes of the last search differ from a fresh state; those it
   // left in the heap are detached here.
   for (int v : touched_) {
@@ -43,8 +43,12 @@ void ShortestPathSearch::Run(int source, float radius) {
     node.rank = 0;
   }
   touched_.clear();
-  minRoot_ = kNull;
+  minRoot_ = firstRoot_ = lastRoot_ = kNull;
   order_.clear();
+}
+
+void ShortestPathSearch::Run(int source, float radius) {
+  Clear();
   source_ = source;
 
   Node& s = nodes_[std::size_t(source)];
@@ -55,9 +59,35 @@ void ShortestPathSearch::Run(int source, float radius) {
   Grow(radius);
 }
 
+ShortestPathSearch::Saved ShortestPathSearch::Save() const {
+  Saved saved;
+  saved.source_ = source_;
+  saved.radius_ = radius_;
+  saved.minRoot_ = minRoot_;
+  saved.firstRoot_ = firstRoot_;
+  saved.lastRoot_ = lastRoot_;
+  saved.order_ = order_;
+  saved.touched_ = touched_;
+  saved.nodes_.reserve(touched_.size());
+  for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
+  return saved;
+}
+
+void ShortestPathSearch::Resume(const Saved& saved, float radius) {
+  Clear();
+  source_ = saved.source_;
+  minRoot_ = saved.minRoot_;
+  firstRoot_ = saved.firstRoot_;
+  lastRoot_ = saved.lastRoot_;
+  order_ = saved.order_;
+  touched_ = saved.touched_;
+  for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
+  Grow(std::max(radius, saved.radius_));
+}
 
 void ShortestPathSearch::Grow(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
+  radius_ = radius;
   while (minRoot_ != kNull && !(nodes_[std::size_t(minRoot_)].key > radius)) {
     const int v = DeleteMin();
     Node& nv = nodes_[std::size_t(v)];
@@ -87,20 +117,14 @@ void ShortestPathSearch::Grow(float radius) {
         continue;
       }
       nu.parentVertex = v;
-      nu.parentEdge = arc->edge;
+      nu.parentEdge = arc->side >> 1;
     }
   }
 }
 
 std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
   std::vector<int> edges;
-  for (int v : order_) {
-    if (!finished(v)) continue;
-    // Each edge once, from its end with the larger id.
-    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
-    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc)
-      if (arc->tail < v && finished(arc->tail)) edges.push_back(arc->edge);
-  }
+  ForEachFinishedEdge([&](int edge, int, int) { edges.push_back(edge); });
   if (ascending) std::sort(edges.begin(), edges.end());
   return edges;
 }
@@ -108,29 +132,27 @@ std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
 void ShortestPathSearch::AddChild(int node, int child) {
   Node& n = nodes_[std::size_t(node)];
   Node& c = nodes_[std::size_t(child)];
+  c.parent = node;
   if (n.children == kNull) {
     n.children = child;
-    c.parent = node;
     n.rank = 1;
     return;
   }
-  const int last = RightMost(n.children);
+  const int last = n.children;
   nodes_[std::size_t(last)].right = child;
   c.left = last;
   c.right = kNull;
-  c.parent = node;
+  n.children = child;
   ++n.rank;
 }
 
-void ShortestPathSearch::AddSibling(int node, int sibling) {
-  const int last = RightMost(node);
-  const int parent = nodes_[std::size_t(node)].parent;
-  nodes_[std::size_t(last)].right = sibling;
-  Node& s = nodes_[std::size_t(sibling)];
-  s.left = last;
-  s.right = kNull;
-  s.parent = parent;
-  if (parent != kNull) ++nodes_[std::size_t(parent)].rank;
+void ShortestPathSearch::AddRoot(int node) {
+  Node& n = nodes_[std::size_t(node)];
+  nodes_[std::size_t(lastRoot_)].right = node;
+  n.left = lastRoot_;
+  n.right = kNull;
+  n.parent = kNull;
+  lastRoot_ = node;
 }
 
 void ShortestPathSearch::Remove(int node) {
@@ -138,45 +160,40 @@ void ShortestPathSearch::Remove(int node) {
   if (n.parent != kNull) {
     Node& p = nodes_[std::size_t(n.parent)];
     --p.rank;
-    p.children = n.left != kNull ? n.left : n.right;
+    if (p.children == node) p.children = n.left;
+  } else {
+    if (firstRoot_ == node) firstRoot_ = n.right;
+    if (lastRoot_ == node) lastRoot_ = n.left;
   }
   if (n.left != kNull) nodes_[std::size_t(n.left)].right = n.right;
   if (n.right != kNull) nodes_[std::size_t(n.right)].left = n.left;
   n.left = n.right = n.parent = kNull;
 }
 
-int ShortestPathSearch::LeftMost(int node) const {
-  while (nodes_[std::size_t(node)].left != kNull) node = nodes_[std::size_t(node)].left;
-  return node;
-}
-
-int ShortestPathSearch::RightMost(int node) const {
-  while (nodes_[std::size_t(node)].right != kNull) node = nodes_[std::size_t(node)].right;
-  return node;
-}
-
 void ShortestPathSearch::Insert(int node) {
   if (minRoot_ == kNull) {
-    minRoot_ = node;
+    minRoot_ = firstRoot_ = lastRoot_ = node;
     return;
   }
-  AddSibling(minRoot_, node);
+  AddRoot(node);
   if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(node)].key) minRoot_ = node;
 }
 
 int ShortestPathSearch::DeleteMin() {
   const int out = minRoot_;
 
-  // The children of the minimum become roots.
-  const int firstChild = nodes_[std::size_t(out)].children;
-  for (int child = firstChild != kNull ? LeftMost(firstChild) : kNull; child != kNull;) {
+  // The children of the minimum become roots, from the leftmost on.
+  int child = nodes_[std::size_t(out)].children;
+  if (child != kNull)
+    while (nodes_[std::size_t(child)].left != kNull) child = nodes_[std::size_t(child)].left;
+  while (child != kNull) {
     const int next = nodes_[std::size_t(child)].right;
     Remove(child);
-    AddSibling(out, child);
+    AddRoot(child);
     child = next;
   }
 
-  int first = LeftMost(out);
+  int first = firstRoot_;
   if (first == out) {
     if (nodes_[std::size_t(out)].right == kNull) {
       Remove(out);
@@ -204,7 +221,7 @@ void ShortestPathSearch::DecreaseKey(float key, int node) {
   nodes_[std::size_t(node)].key = key;
   if (nodes_[std::size_t(node)].parent != kNull) {
     Remove(node);
-    AddSibling(minRoot_, node);
+    AddRoot(node);
   }
   if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
 }

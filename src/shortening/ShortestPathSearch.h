@@ -6,11 +6,14 @@
 // small record addressed by index. The heap is the Fibonacci-style heap of
 // FibonacciHeap.h, step for step (root list appended at its right end,
 // consolidation by rank, key decrease cutting to the root list without
-// marks), so that nodes of equal distance leave the heap in the same order
+// marks; only both ends of the root list and the last child of every node
+// are kept at hand instead of walked to), so that nodes of equal distance
+// leave the heap in the same order
 // and every search yields the same parents as DijkstraShortestPath. Nothing
 // is allocated per search. A search may stop at a radius: what it finished
-// by then is exactly what the whole search finishes first, and it can be
-// resumed to the whole search; the next search resets only what it touched.
+// by then is exactly what the whole search finishes first. A stopped search
+// can be saved and resumed later to a larger radius, also after other
+// searches ran in between; the next search resets only what it touched.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +40,16 @@ class ShortestPathSearch {
   /// finishes first, with the same distances and parents.
   void Run(int source, float radius = std::numeric_limits<float>::infinity());
 
+  /// A stopped search as it was left: the records of the nodes it touched,
+  /// its heap included, so that resuming it pops the nodes in the order the
+  /// whole search does.
+  class Saved;
+  /// Saves the last search.
+  Saved Save() const;
+  /// Replaces the last search by a saved one of the same graph and grows it
+  /// to `radius`, as Run(saved source, radius) would.
+  void Resume(const Saved& saved, float radius = std::numeric_limits<float>::infinity());
+
   int source() const { return source_; }
   /// True when the last search reached node v (for a search stopped at a
   /// radius, also the nodes still waiting to be finished).
@@ -60,32 +73,39 @@ class ShortestPathSearch {
   /// The ids of the edges with both ends finished, ascending (or in no
   /// particular order when not `ascending`).
   std::vector<int> FinishedEdges(bool ascending = true) const;
+  /// Calls f(edge, a, b) for every edge (a, b) with both ends finished, each
+  /// once, in no particular order (a and b as the edge was given).
+  template <class F>
+  void ForEachFinishedEdge(F f) const;
 
  private:
   static constexpr int kNull = -1;
   enum State : unsigned char { kUnreached, kInHeap, kScanned };
 
-  /// Everything a search keeps of one node, together: heap links (kNull
-  /// where the pointer would be null), key, state and tree parent.
+  /// Everything a search keeps of one node, together in 32 bytes: heap
+  /// links (kNull where the pointer would be null; `children` is the
+  /// rightmost child), key, tree parent, number of children and state.
   struct Node {
-    int parent = kNull, left = kNull, right = kNull, children = kNull, rank = 0;
+    int parent = kNull, left = kNull, right = kNull, children = kNull;
     float key = 0;
     int parentVertex = -1, parentEdge = -1;
-    State state = kUnreached;
+    unsigned rank : 30;
+    unsigned state : 2;
+    Node() : rank(0), state(kUnreached) {}
   };
-  /// An arc into a node.
+  /// An arc into a node: `side` is twice the edge id, plus 1 when the tail
+  /// is the edge's second end.
   struct Arc {
     int tail;
     float length;
-    int edge;
+    int side;
   };
 
   // Heap operations, named as in FibonacciHeap.h.
   void AddChild(int node, int child);
-  void AddSibling(int node, int sibling);
+  /// Appends a node to the root list (never empty here).
+  void AddRoot(int node);
   void Remove(int node);
-  int LeftMost(int node) const;
-  int RightMost(int node) const;
   void Insert(int node);
   int DeleteMin();
   void DecreaseKey(float key, int node);
@@ -93,6 +113,8 @@ class ShortestPathSearch {
   int& Slot(int rank);
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
+  /// Resets the nodes the last search touched to a fresh state.
+  void Clear();
 
   // Arcs into node v: positions arcStart_[v] .. arcStart_[v + 1].
   std::vector<int> arcStart_;
@@ -102,10 +124,45 @@ class ShortestPathSearch {
   std::vector<int> slots_;  ///< consolidation table, by rank
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
+  /// Both ends of the root list: roots are appended at its right end.
+  int firstRoot_ = kNull, lastRoot_ = kNull;
 
   int source_ = -1;
+  float radius_ = 0;  ///< the radius the last search was grown to
   std::vector<int> order_;
   std::vector<int> touched_;  ///< nodes the last search put in the heap
+};
+
+template <class F>
+void ShortestPathSearch::ForEachFinishedEdge(F f) const {
+  for (int v : order_) {
+    if (!finished(v)) continue;
+    // Each edge once, from its end with the larger id.
+    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
+    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
+      if (arc->tail >= v || !finished(arc->tail)) continue;
+      if (arc->side & 1)
+        f(arc->side >> 1, v, arc->tail);
+      else
+        f(arc->side >> 1, arc->tail, v);
+    }
+  }
+}
+
+class ShortestPathSearch::Saved {
+ public:
+  int source() const { return source_; }
+  /// The radius the search was grown to.
+  float radius() const { return radius_; }
+
+ private:
+  friend class ShortestPathSearch;
+  int source_ = -1;
+  float radius_ = 0;
+  int minRoot_ = kNull, firstRoot_ = kNull, lastRoot_ = kNull;
+  std::vector<int> order_;
+  std::vector<int> touched_;
+  std::vector<Node> nodes_;  ///< the record of touched_[i] at i
 };
 
 /// The Z2 class of the tree path from the search's source to every vertex of

@@ -124,9 +124,12 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   for (std::size_t v = 0; v < base.size(); ++v) base[v] = int(v);
 
   std::size_t ties = 0;
-  auto candidates = [&](float bound) {
+  auto search = [&] {
     CandidateLoopSearch loops(data.mesh, MeshEdgeWeights(data.mesh, 1.0f / 10000.0f), c.genus);
     loops.SetBaseVertices(base);
+    return loops;
+  };
+  auto candidatesBy = [&](CandidateLoopSearch& loops, float bound) {
     loops.SetLengthBound(bound);
     CandidatePool pool;
     loops.AddCandidateLoops(pool, annotations);
@@ -147,10 +150,18 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
       }
     return settled;
   };
+  auto candidates = [&](float bound) {
+    CandidateLoopSearch loops = search();
+    return candidatesBy(loops, bound);
+  };
   const std::vector<PooledLoop> whole = candidates(std::numeric_limits<float>::infinity());
   std::vector<float> lengths;
   for (const PooledLoop& l : whole) lengths.push_back(l.length);
   std::sort(lengths.begin(), lengths.end());
+  // The same bounds once with fresh searches, once with the searches kept
+  // from one bound to the next and resumed (ties settled from them too).
+  CandidateLoopSearch resumed = search();
+  resumed.KeepStoppedSearches(true);
   for (std::size_t q : {std::size_t(0), lengths.size() / 4, lengths.size() / 2, lengths.size() - 1}) {
     const float bound = lengths[q];
     SCOPED_TRACE(bound);
@@ -158,6 +169,7 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
     for (const PooledLoop& l : whole)
       if (l.length <= bound) expected.push_back(l);
     EXPECT_TRUE(candidates(bound) == expected);
+    EXPECT_TRUE(candidatesBy(resumed, bound) == expected);
   }
   if (std::string(c.name) == "plate") {
     EXPECT_GT(ties, 0u);  // the case the settling is for

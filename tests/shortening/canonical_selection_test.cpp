@@ -62,6 +62,19 @@ TEST_P(GroupChoiceFromPool, PicksShortestIndependentLoopsInTheSpan) {
   }
   EXPECT_EQ(result.loops, c.loops);
   EXPECT_EQ(result.nonTreeEdges, c.nonTreeEdges);
+
+  // Without completion from the group, only the candidates picked.
+  const GroupChoice picked = ShortestLoopsOfGroup(group, pool, 4, false);
+  EXPECT_EQ(picked.fromPool, c.allFromPool);
+  std::vector<EdgeLoop> fromPool;
+  std::vector<int> fromPoolEdges;
+  for (std::size_t i = 0; i < c.loops.size(); ++i)
+    if (c.nonTreeEdges[i] >= 0) {
+      fromPool.push_back(c.loops[i]);
+      fromPoolEdges.push_back(c.nonTreeEdges[i]);
+    }
+  EXPECT_EQ(picked.loops, fromPool);
+  EXPECT_EQ(picked.nonTreeEdges, fromPoolEdges);
 }
 
 INSTANTIATE_TEST_SUITE_P(

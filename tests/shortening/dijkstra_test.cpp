@@ -251,12 +251,61 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
       EXPECT_TRUE(std::equal(search.treeOrder().begin(), search.treeOrder().end(), whole.treeOrder().begin()));
       for (int e : search.FinishedEdges())
         EXPECT_TRUE(search.finished(c.edges[std::size_t(e)].first) && search.finished(c.edges[std::size_t(e)].second));
+      // The same edges with their ends as given.
+      std::vector<int> visited;
+      search.ForEachFinishedEdge([&](int e, int a, int b) {
+        visited.push_back(e);
+        EXPECT_EQ(std::pair(a, b), c.edges[std::size_t(e)]) << e;
+      });
+      std::sort(visited.begin(), visited.end());
+      EXPECT_EQ(visited, search.FinishedEdges());
 
       if (src % 2 == 0) continue;  // left stopped for the next search
       search.Run(src);
       EXPECT_FALSE(search.stopped());
       EXPECT_EQ(search.treeOrder(), whole.treeOrder());
       for (int v = 0; v < c.nodes; ++v) ASSERT_EQ(search.parentEdge(v), whole.parentEdge(v)) << v;
+    }
+  }
+}
+
+// A stopped search saved, left while other searches run, and resumed to a
+// larger radius (or to the end) finishes what a search run at once to that
+// radius finishes, in the same order, with the same parents: its heap is
+// put back as it was, so ties pop in the same order. A search saved when
+// it was complete resumes to itself.
+TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
+  const float kInf = std::numeric_limits<float>::infinity();
+  for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
+    SCOPED_TRACE(c.name);
+    ShortestPathSearch once(c.nodes, c.edges, c.weights);
+    ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    for (int src = 0; src < c.nodes; src += 7) {
+      SCOPED_TRACE(src);
+      std::vector<ShortestPathSearch::Saved> saved;
+      for (float radius : {1.0f, 2.0f, 3.0f, kInf}) {
+        if (saved.empty()) {
+          search.Run(src, radius);
+        } else {
+          search.Run((src + 1) % c.nodes, 1);  // another search in between
+          search.Resume(saved.back(), radius);
+        }
+        saved.push_back(search.Save());
+        once.Run(src, radius);
+        ASSERT_EQ(search.treeOrder(), once.treeOrder()) << radius;
+        ASSERT_EQ(search.stopped(), once.stopped());
+        for (int v = 0; v < c.nodes; ++v) {
+          ASSERT_EQ(search.finished(v), once.finished(v)) << v;
+          ASSERT_EQ(search.reached(v), once.reached(v)) << v;
+          if (!search.reached(v)) continue;
+          ASSERT_EQ(search.parentEdge(v), once.parentEdge(v)) << v;
+          ASSERT_EQ(search.distance(v), once.distance(v)) << v;
+        }
+      }
+      // A smaller radius than the saved one does not undo what it finished.
+      search.Resume(saved[1], 1.0f);
+      once.Run(src, 2.0f);
+      EXPECT_EQ(search.treeOrder(), once.treeOrder());
     }
   }
 }

@@ -95,6 +95,7 @@ TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
   annotations.perEdge = Rows({"100", "110", "011"});
   EXPECT_EQ(annotations.ClassOf({0, 1, 2}), A("001"));
   EXPECT_EQ(annotations.ClassOf({0, 1, 2, 2, 1, 0}), A("000"));
+  EXPECT_EQ(annotations.ClassOf({2, 0, 2, 1, 2}), A("001"));  // passed three times, apart
   EXPECT_EQ(annotations.ClassOf({}), A("000"));
 }
 
