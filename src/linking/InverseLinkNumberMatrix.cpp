@@ -1,6 +1,7 @@
 #include "linking/InverseLinkNumberMatrix.h"
 
 #include <string>
+#include <utility>
 
 #include "common/FatalError.h"
 
@@ -42,20 +43,22 @@ void EliminateColumn(int pivotRow, int rowEnd, SparseRowMatrix& mat, SparseRowMa
 
 }  // namespace
 
-void InverseLinkNumberMatrix::ComputeInverseMatrix(int halfDim, SparseRowMatrix& inOrgMat) {
+InvertedLinkingMatrix InvertLinkingMatrix(int halfDim, SparseRowMatrix matrix) {
   const int dim = 2 * halfDim;
-  if (halfDim < 0 || inOrgMat.size() != std::size_t(dim))
+  if (halfDim < 0 || matrix.size() != std::size_t(dim))
     throw FatalError({"WRONG LINKING MATRIX SIZE FOR INVERSION",
-                      "rows " + std::to_string(inOrgMat.size()) + " for half dimension " +
+                      "rows " + std::to_string(matrix.size()) + " for half dimension " +
                           std::to_string(halfDim)},
                      kExitInternal);
 
-  // Always start from the identity, also when the object is reused.
-  inverse.assign(dim, SparseRow());
-  for (int row = 0; row < dim; ++row) inverse[row].emplace_back(row, 1);
+  InvertedLinkingMatrix result;
+  result.reduced = std::move(matrix);
+  result.inverse.assign(dim, SparseRow());
+  for (int row = 0; row < dim; ++row) result.inverse[row].emplace_back(row, 1);
 
-  for (int i = halfDim; i < dim; ++i) EliminateColumn(i, dim, inOrgMat, inverse);
-  for (int i = halfDim - 1; i >= 0; --i) EliminateColumn(i, halfDim, inOrgMat, inverse);
+  for (int i = halfDim; i < dim; ++i) EliminateColumn(i, dim, result.reduced, result.inverse);
+  for (int i = halfDim - 1; i >= 0; --i) EliminateColumn(i, halfDim, result.reduced, result.inverse);
+  return result;
 }
 
 }  // namespace loomik

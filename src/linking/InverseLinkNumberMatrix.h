@@ -13,31 +13,14 @@ namespace loomik {
 /// vertical rows). Every row operation is recorded on an identity matrix, so
 /// that afterwards inverse * M = reduced. Pivots are expected to be +1 or -1;
 /// then reduced ends as a signed permutation and all values stay integers.
-class InverseLinkNumberMatrix {
- public:
-  SparseRowMatrix inverse;  ///< the recorded row operations (the result)
-  SparseRowMatrix reduced;  ///< working copy of the input, reduced in place
-  int n = 0;                ///< half dimension g
-
-  /// Sets the half dimension g.
-  void SetMatrixHalfDim(int halfDim) { n = halfDim; }
-  /// Copies the matrix to reduce.
-  void SetOrgMatrix(const SparseRowMatrix& inMat) { reduced = inMat; }
-
-  /// Runs the elimination on reduced with half dimension n.
-  void ComputeInverseMatrix() { ComputeInverseMatrix(n, reduced); }
-
-  /// Reduces inOrgMat (which must have 2 * halfDim rows) in place and sets
-  /// inverse to the product of the row operations applied. Throws FatalError
-  /// when the row count does not match, or a pivot row is empty at its turn
-  /// or its pivot is not +1 or -1.
-  void ComputeInverseMatrix(int halfDim, SparseRowMatrix& inOrgMat);
-
-  /// Empties both matrices.
-  void Clear() {
-    inverse.clear();
-    reduced.clear();
-  }
+struct InvertedLinkingMatrix {
+  SparseRowMatrix inverse;  ///< the recorded row operations
+  SparseRowMatrix reduced;  ///< the input after the row operations
 };
+
+/// Inverts matrix, which must have 2 * halfDim rows, by the elimination
+/// above. Throws FatalError when the row count does not match, or a pivot
+/// row is empty at its turn or its pivot is not +1 or -1.
+InvertedLinkingMatrix InvertLinkingMatrix(int halfDim, SparseRowMatrix matrix);
 
 }  // namespace loomik

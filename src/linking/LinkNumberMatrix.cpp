@@ -78,11 +78,7 @@ LinkingMatrices LinkNumberMatrixComputing(const ReebGraph& graph, const LoopBasi
   result.linkNumbersMatrix =
       LinkNumbersInFrame(graph, basis, paths, GenericProjectionFrame(graph.heightDirection), console);
 
-  InverseLinkNumberMatrix invComputing;
-  invComputing.SetMatrixHalfDim(g);
-  invComputing.SetOrgMatrix(result.linkNumbersMatrix);
-  invComputing.ComputeInverseMatrix();
-  result.invLinkNumbersMatrix = std::move(invComputing.inverse);
+  result.invLinkNumbersMatrix = InvertLinkingMatrix(g, result.linkNumbersMatrix).inverse;
   return result;
 }
 

@@ -40,18 +40,14 @@ void ExpectWellFormed(const SparseRowMatrix& m) {
     }
 }
 
-TEST(InverseLinkNumberMatrix, TwoByTwoExample) {
-  InverseLinkNumberMatrix inv;
-  inv.SetMatrixHalfDim(1);
-  inv.SetOrgMatrix({{{0, 1}, {1, 1}}, {{0, 1}}});
-  inv.ComputeInverseMatrix();
+TEST(InvertLinkingMatrix, TwoByTwoExample) {
+  const InvertedLinkingMatrix inv = InvertLinkingMatrix(1, {{{0, 1}, {1, 1}}, {{0, 1}}});
   EXPECT_EQ(inv.inverse, (SparseRowMatrix{{{0, 1}, {1, -1}}, {{1, 1}}}));
   EXPECT_EQ(inv.reduced, (SparseRowMatrix{{{1, 1}}, {{0, 1}}}));
 }
 
-TEST(InverseLinkNumberMatrix, HalfDimensionZeroGivesNoRows) {
-  InverseLinkNumberMatrix inv;
-  inv.ComputeInverseMatrix();
+TEST(InvertLinkingMatrix, HalfDimensionZeroGivesNoRows) {
+  const InvertedLinkingMatrix inv = InvertLinkingMatrix(0, {});
   EXPECT_TRUE(inv.inverse.empty());
 }
 
@@ -77,16 +73,13 @@ SparseRowMatrix TriangularBlocks(int n, std::mt19937& rng) {
   return m;
 }
 
-TEST(InverseLinkNumberMatrix, TriangularBlocksReduceToSignedPermutation) {
+TEST(InvertLinkingMatrix, TriangularBlocksReduceToSignedPermutation) {
   std::mt19937 rng(12345);
   for (int n = 1; n <= 6; ++n) {
     for (int trial = 0; trial < 5; ++trial) {
       SCOPED_TRACE("n = " + std::to_string(n) + ", trial " + std::to_string(trial));
       const SparseRowMatrix input = TriangularBlocks(n, rng);
-      InverseLinkNumberMatrix inv;
-      inv.SetMatrixHalfDim(n);
-      inv.SetOrgMatrix(input);
-      inv.ComputeInverseMatrix();
+      const InvertedLinkingMatrix inv = InvertLinkingMatrix(n, input);
       ExpectWellFormed(inv.inverse);
       ExpectWellFormed(inv.reduced);
       // Row n+t keeps only (t, +-1); row j only (n+j, +-1).
@@ -101,16 +94,7 @@ TEST(InverseLinkNumberMatrix, TriangularBlocksReduceToSignedPermutation) {
   }
 }
 
-TEST(InverseLinkNumberMatrix, ReusedObjectStartsFromIdentityAgain) {
-  InverseLinkNumberMatrix inv;
-  SparseRowMatrix m = {{{0, 1}, {1, 1}}, {{0, 1}}};
-  inv.ComputeInverseMatrix(1, m);
-  SparseRowMatrix again = {{{0, 1}, {1, 1}}, {{0, 1}}};
-  inv.ComputeInverseMatrix(1, again);
-  EXPECT_EQ(inv.inverse, (SparseRowMatrix{{{0, 1}, {1, -1}}, {{1, 1}}}));
-}
-
-TEST(InverseLinkNumberMatrix, InconsistentInputIsFatal) {
+TEST(InvertLinkingMatrix, InconsistentInputIsFatal) {
   const struct {
     const char* name;
     int halfDim;
@@ -129,9 +113,7 @@ TEST(InverseLinkNumberMatrix, InconsistentInputIsFatal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    InverseLinkNumberMatrix inv;
-    SparseRowMatrix m = c.m;
-    testing::ExpectFatal([&] { inv.ComputeInverseMatrix(c.halfDim, m); }, c.lines, kExitInternal);
+    testing::ExpectFatal([&] { InvertLinkingMatrix(c.halfDim, c.m); }, c.lines, kExitInternal);
   }
 }
 
