@@ -24,20 +24,20 @@ void GetMaxDistancePoint(const std::vector<double>& xCoord, const std::vector<do
                          double& xMaxCoord, double& yMaxCoord) {
   xMaxCoord = 0;
   yMaxCoord = 0;
-  const int nPts = int(std::min(xCoord.size(), yCoord.size()));
-  if (nPts == 0 || xSample <= 0 || ySample <= 0) return;
+  const int pointCount = int(std::min(xCoord.size(), yCoord.size()));
+  if (pointCount == 0 || xSample <= 0 || ySample <= 0) return;
 
   // The kd-tree only points into this storage; it must outlive the tree.
-  std::vector<ANNcoord> coords(2 * std::size_t(nPts));
-  std::vector<ANNpoint> points(nPts);
-  for (int t = 0; t < nPts; ++t) {
+  std::vector<ANNcoord> coords(2 * std::size_t(pointCount));
+  std::vector<ANNpoint> points(pointCount);
+  for (int t = 0; t < pointCount; ++t) {
     coords[2 * t] = xCoord[t];
     coords[2 * t + 1] = yCoord[t];
     points[t] = &coords[2 * t];
   }
   const std::lock_guard<std::mutex> lock(annMutex);
   {
-    const auto tree = std::make_unique<ANNkd_tree>(points.data(), nPts, 2, 1, ANN_KD_SUGGEST);
+    const auto tree = std::make_unique<ANNkd_tree>(points.data(), pointCount, 2, 1, ANN_KD_SUGGEST);
     const double xStep = xRange / xSample, yStep = yRange / ySample;
     double maxDistance = 0;
     // The distance to the nearest point grows by at most the step from one

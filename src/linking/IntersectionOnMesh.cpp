@@ -32,32 +32,32 @@ class MeetingSearch {
   /// A, B, C, D all vertices: the steps meet at a shared vertex.
   void VertexVertexVertexVertex(const PointType& A, const PointType& B,
                                            const PointType& C, const PointType& D,
-                                           const Vector3* pA, const Vector3* pB,
-                                           const Vector3* pC, const Vector3* pD);
+                                           const Vector3* positionA, const Vector3* positionB,
+                                           const Vector3* positionC, const Vector3* positionD);
   /// D inside an edge: C is an end of AB, or D lies inside the edge AB.
   void VertexVertexVertexEdge(const PointType& A, const PointType& B,
                                          const PointType& C, const PointType& D,
-                                         const Vector3* pA, const Vector3* pB, const Vector3* pC,
-                                         const Vector3* pD);
+                                         const Vector3* positionA, const Vector3* positionB, const Vector3* positionC,
+                                         const Vector3* positionD);
   /// C and D inside edges: one of them lies inside the edge AB.
   void VertexVertexEdgeEdge(const PointType& A, const PointType& B,
-                                       const PointType& C, const PointType& D, const Vector3* pA,
-                                       const Vector3* pB, const Vector3* pC, const Vector3* pD);
+                                       const PointType& C, const PointType& D, const Vector3* positionA,
+                                       const Vector3* positionB, const Vector3* positionC, const Vector3* positionD);
   /// B and D inside edges: a shared vertex A = C, a shared edge point B = D,
   /// or a crossing inside the triangle both steps run through.
   void VertexEdgeVertexEdge(const PointType& A, const PointType& B,
-                                       const PointType& C, const PointType& D, const Vector3* pA,
-                                       const Vector3* pB, const Vector3* pC, const Vector3* pD);
+                                       const PointType& C, const PointType& D, const Vector3* positionA,
+                                       const Vector3* positionB, const Vector3* positionC, const Vector3* positionD);
   /// B, C and D inside edges: B is C or D, or AB crosses the corner cut CD
   /// inside their common triangle.
   void VertexEdgeEdgeEdge(const PointType& A, const PointType& B, const PointType& C,
-                                     const PointType& D, const Vector3* pA, const Vector3* pB,
-                                     const Vector3* pC, const Vector3* pD);
+                                     const PointType& D, const Vector3* positionA, const Vector3* positionB,
+                                     const Vector3* positionC, const Vector3* positionD);
   /// All four inside edges: a shared edge point, or two corner cuts of one
   /// triangle whose ends interleave.
   void EdgeEdgeEdgeEdge(const PointType& A, const PointType& B, const PointType& C,
-                                   const PointType& D, const Vector3* pA, const Vector3* pB,
-                                   const Vector3* pC, const Vector3* pD);
+                                   const PointType& D, const Vector3* positionA, const Vector3* positionB,
+                                   const Vector3* positionC, const Vector3* positionD);
 
  private:
   const Surface& mesh_;
@@ -66,12 +66,12 @@ class MeetingSearch {
   void Hit(const Vector3* p, const PointType& where, int abCode, int cdCode);
   /// Records a meeting at p, an end point of AB inside `edge` with code
   /// abCode, when p is the same point as C or D; returns whether it did.
-  bool HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode, const Vector3* pC,
-                          const Vector3* pD);
+  bool HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode, const Vector3* positionC,
+                          const Vector3* positionD);
   /// Records the crossing of AB and CD inside triangle tri, at their
   /// meeting point on AB (inside both steps).
-  void CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB, const Vector3* pC,
-                       const Vector3* pD);
+  void CrossInTriangle(int tri, const Vector3* positionA, const Vector3* positionB, const Vector3* positionC,
+                       const Vector3* positionD);
   /// The edge joining vertices a and b; throws when there is none.
   int EdgeJoining(int a, int b) const;
   /// Squared distance from p to the position of mesh vertex v.
@@ -119,54 +119,54 @@ const std::array<Dispatch, 16> kDispatch = {{
 
 void MeetingSearch::VertexVertexVertexVertex(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
-    const Vector3* pA, const Vector3* pB, const Vector3*, const Vector3*) {
+    const Vector3* positionA, const Vector3* positionB, const Vector3*, const Vector3*) {
   if (A.id == C.id || A.id == D.id)
-    Hit(pA, {A.id, PointKind::kVertex}, 1, A.id == C.id ? 1 : 2);
+    Hit(positionA, {A.id, PointKind::kVertex}, 1, A.id == C.id ? 1 : 2);
   else if (B.id == C.id || B.id == D.id)
-    Hit(pB, {B.id, PointKind::kVertex}, 2, B.id == C.id ? 1 : 2);
+    Hit(positionB, {B.id, PointKind::kVertex}, 2, B.id == C.id ? 1 : 2);
 }
 
 void MeetingSearch::VertexVertexVertexEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
-    const Vector3*, const Vector3*, const Vector3* pC, const Vector3* pD) {
+    const Vector3*, const Vector3*, const Vector3* positionC, const Vector3* positionD) {
   if (C.id == A.id || C.id == B.id) {
-    Hit(pC, {C.id, PointKind::kVertex}, C.id == A.id ? 1 : 2, 1);
+    Hit(positionC, {C.id, PointKind::kVertex}, C.id == A.id ? 1 : 2, 1);
     return;
   }
   const int e = EdgeJoining(A.id, B.id);
-  if (e == D.id) Hit(pD, {e, PointKind::kEdge}, 0, 2);
+  if (e == D.id) Hit(positionD, {e, PointKind::kEdge}, 0, 2);
 }
 
 void MeetingSearch::VertexVertexEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
-    const Vector3*, const Vector3*, const Vector3* pC, const Vector3* pD) {
+    const Vector3*, const Vector3*, const Vector3* positionC, const Vector3* positionD) {
   const int e = EdgeJoining(A.id, B.id);
   if (e == C.id)
-    Hit(pC, {e, PointKind::kEdge}, 0, 1);
+    Hit(positionC, {e, PointKind::kEdge}, 0, 1);
   else if (e == D.id)
-    Hit(pD, {e, PointKind::kEdge}, 0, 2);
+    Hit(positionD, {e, PointKind::kEdge}, 0, 2);
 }
 
 void MeetingSearch::VertexEdgeVertexEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
-    const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
+    const Vector3* positionA, const Vector3* positionB, const Vector3* positionC, const Vector3* positionD) {
   const int abTriangle = TriangleWithVertex(mesh_, B.id, A.id);
   const int cdTriangle = TriangleWithVertex(mesh_, D.id, C.id);
   if (A.id == C.id) {
-    Hit(pC, {A.id, PointKind::kVertex}, 1, 1);
+    Hit(positionC, {A.id, PointKind::kVertex}, 1, 1);
   } else if (B.id == D.id) {
-    if (Close(*pB, *pD)) Hit(pB, {B.id, PointKind::kEdge}, 2, 2);
+    if (Close(*positionB, *positionD)) Hit(positionB, {B.id, PointKind::kEdge}, 2, 2);
   } else if (abTriangle >= 0 && abTriangle == cdTriangle) {
-    CrossInTriangle(abTriangle, pA, pB, pC, pD);
+    CrossInTriangle(abTriangle, positionA, positionB, positionC, positionD);
   }
 }
 
 void MeetingSearch::VertexEdgeEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
-    const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
+    const Vector3* positionA, const Vector3* positionB, const Vector3* positionC, const Vector3* positionD) {
   const int abTriangle = TriangleWithVertex(mesh_, B.id, A.id);
   const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
-  if (HitAtEdgePointOfCD(pB, B.id, 2, pC, pD)) return;
+  if (HitAtEdgePointOfCD(positionB, B.id, 2, positionC, positionD)) return;
   if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // CD cuts off corner P of the triangle. AB runs from corner A to the
@@ -175,28 +175,28 @@ void MeetingSearch::VertexEdgeEdgeEdge(
   const int P = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
   bool cross = true;
   if (P != A.id) {
-    const Vector3& endOnEdgeOfB = B.id == C.id ? *pC : *pD;
-    cross = SquaredDistanceToVertex(endOnEdgeOfB, P) > SquaredDistanceToVertex(*pB, P);
+    const Vector3& endOnEdgeOfB = B.id == C.id ? *positionC : *positionD;
+    cross = SquaredDistanceToVertex(endOnEdgeOfB, P) > SquaredDistanceToVertex(*positionB, P);
   }
-  if (cross) CrossInTriangle(abTriangle, pA, pB, pC, pD);
+  if (cross) CrossInTriangle(abTriangle, positionA, positionB, positionC, positionD);
 }
 
 void MeetingSearch::EdgeEdgeEdgeEdge(
     const PointType& A, const PointType& B, const PointType& C, const PointType& D,
-    const Vector3* pA, const Vector3* pB, const Vector3* pC, const Vector3* pD) {
+    const Vector3* positionA, const Vector3* positionB, const Vector3* positionC, const Vector3* positionD) {
   const int abTriangle = TriangleWithEdge(mesh_, B.id, A.id);
   const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
-  if (HitAtEdgePointOfCD(pA, A.id, 1, pC, pD) || HitAtEdgePointOfCD(pB, B.id, 2, pC, pD))
+  if (HitAtEdgePointOfCD(positionA, A.id, 1, positionC, positionD) || HitAtEdgePointOfCD(positionB, B.id, 2, positionC, positionD))
     return;
   if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // Both steps cut off a corner of the triangle; compare the distances of
   // their ends from AB's corner along the edges they share.
-  const int Pab = SharedVertex(mesh_.edges[A.id], mesh_.edges[B.id]), Pcd = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
-  const double a = SquaredDistanceToVertex(*pA, Pab), b = SquaredDistanceToVertex(*pB, Pab);
-  const double c = SquaredDistanceToVertex(*pC, Pab), d = SquaredDistanceToVertex(*pD, Pab);
+  const int abCorner = SharedVertex(mesh_.edges[A.id], mesh_.edges[B.id]), cdCorner = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
+  const double a = SquaredDistanceToVertex(*positionA, abCorner), b = SquaredDistanceToVertex(*positionB, abCorner);
+  const double c = SquaredDistanceToVertex(*positionC, abCorner), d = SquaredDistanceToVertex(*positionD, abCorner);
   bool cross = false;
-  if (Pab == Pcd) {
+  if (abCorner == cdCorner) {
     // The same corner: the cuts cross when their ends interleave.
     if (A.id == C.id)
       cross = (a < c && b > d) || (a > c && d > b);
@@ -211,7 +211,7 @@ void MeetingSearch::EdgeEdgeEdgeEdge(
   } else {
     cross = b > d;
   }
-  if (cross) CrossInTriangle(abTriangle, pA, pB, pC, pD);
+  if (cross) CrossInTriangle(abTriangle, positionA, positionB, positionC, positionD);
 }
 
 Vector3 LineMeetingOnSegment(const Vector3& A, const Vector3& B, const Vector3& C, const Vector3& D) {
@@ -234,16 +234,16 @@ void MeetingSearch::Hit(const Vector3* p, const PointType& where, int abCode,
 }
 
 bool MeetingSearch::HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode,
-                                                       const Vector3* pC, const Vector3* pD) {
-  const bool atC = Close(*p, *pC);
-  if (!atC && !Close(*p, *pD)) return false;
+                                                       const Vector3* positionC, const Vector3* positionD) {
+  const bool atC = Close(*p, *positionC);
+  if (!atC && !Close(*p, *positionD)) return false;
   Hit(p, {edge, PointKind::kEdge}, abCode, atC ? 1 : 2);
   return true;
 }
 
-void MeetingSearch::CrossInTriangle(int tri, const Vector3* pA, const Vector3* pB,
-                                                    const Vector3* pC, const Vector3* pD) {
-  result = {true, LineMeetingOnSegment(*pA, *pB, *pC, *pD), {tri, PointKind::kTriangle}, 0, 0};
+void MeetingSearch::CrossInTriangle(int tri, const Vector3* positionA, const Vector3* positionB,
+                                                    const Vector3* positionC, const Vector3* positionD) {
+  result = {true, LineMeetingOnSegment(*positionA, *positionB, *positionC, *positionD), {tri, PointKind::kTriangle}, 0, 0};
 }
 
 int MeetingSearch::EdgeJoining(int a, int b) const {

@@ -163,8 +163,8 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
     }
   }
 
-  const int nSegmentNumber = int(leftPolygon.points.size() + rightPolygon.points.size()) - 2;
-  const int sqrtSegNumber = int(std::floor(std::sqrt(double(std::max(nSegmentNumber, 0)))));
+  const int segmentCount = int(leftPolygon.points.size() + rightPolygon.points.size()) - 2;
+  const int sqrtSegNumber = int(std::floor(std::sqrt(double(std::max(segmentCount, 0)))));
   const int thetaSample = 8 * (sqrtSegNumber + 1), phiSample = sqrtSegNumber + 1;
   std::pair<double, double> maxAnglePair(0, 0);
   ANNSearch::GetMaxDistancePoint(theta, phi, kLinkTwoPi, kLinkHalfPi, thetaSample, phiSample,

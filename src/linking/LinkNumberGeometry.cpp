@@ -4,16 +4,16 @@
 
 namespace loomik {
 
-void ProjectingToPlane(const Vector3& basePt, const Vector3& unitNormalDir, const Vector3& inPt,
-                       Vector3& outPt) {
-  outPt = inPt - ((inPt - basePt) * unitNormalDir) * unitNormalDir;
+void ProjectingToPlane(const Vector3& basePt, const Vector3& unitNormalDir, const Vector3& point,
+                       Vector3& projected) {
+  projected = point - ((point - basePt) * unitNormalDir) * unitNormalDir;
 }
 
 void RotateAboutAxis(double u, double v, double w, double x, double y, double z,
-                                double theta, Vector3& outRes) {
+                                double theta, Vector3& rotated) {
   const Vector3 a(u, v, w), p(x, y, z);
   const double c = std::cos(theta), s = std::sin(theta);
-  outRes = a * ((a * p) * (1.0 - c)) + p * c + (a ^ p) * s;
+  rotated = a * ((a * p) * (1.0 - c)) + p * c + (a ^ p) * s;
 }
 
 double AngleToXAxisInPlane(const Vector3& segment) {

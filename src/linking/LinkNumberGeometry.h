@@ -11,15 +11,15 @@ inline constexpr double kLinkTwoPi = 6.2831853;
 inline constexpr double kLinkHalfPi = 1.570796325;
 inline constexpr double kLinkThreeHalfPi = 3.14159265 * 1.5;
 
-/// Orthogonal projection of inPt onto the plane through basePt with unit
+/// Orthogonal projection of point onto the plane through basePt with unit
 /// normal unitNormalDir.
-void ProjectingToPlane(const Vector3& basePt, const Vector3& unitNormalDir, const Vector3& inPt,
-                       Vector3& outPt);
+void ProjectingToPlane(const Vector3& basePt, const Vector3& unitNormalDir, const Vector3& point,
+                       Vector3& projected);
 
 /// Rotates the point (x, y, z) by theta about the unit axis (u, v, w) through
 /// the origin (Rodrigues' formula).
 void RotateAboutAxis(double u, double v, double w, double x, double y, double z,
-                                double theta, Vector3& outRes);
+                                double theta, Vector3& rotated);
 
 /// Rotates p by theta about the unit axis through the origin.
 inline Vector3 RotatedAbout(const Vector3& axis, const Vector3& p, double theta) {

@@ -37,7 +37,7 @@ void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPath
                    const std::function<void(const LinkedPolygonPair&)>& visit) {
   const std::vector<ReebLoop>& loops = basis.verticalLoops;
   const int g = int(loops.size());
-  NonOverlappingCycles ComputePairLines(*graph.surface, basis.simplifiedArcs, paths);
+  NonOverlappingCycles cycles(*graph.surface, basis.simplifiedArcs, paths);
   const std::vector<HeightRange> arcHeightInSepPath =
       ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection);
   const std::vector<HeightRange> arcHeightInOffsetSepPath =
@@ -49,15 +49,15 @@ void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPath
     for (int k = 0; k < g; ++k) {
       if (!PairingsOverlap(graph, basis.criticalPairing[j], basis.criticalPairing[k])) continue;
       const ReebLoop& basisLoop = loops[k];
-      std::vector<bool> bArcLoopOnMeshStraight(loopOnMesh.arcs.size(), false);
-      std::vector<bool> bArcBasisLoopStraight(basisLoop.arcs.size(), false);
+      std::vector<bool> loopOnMeshArcStraight(loopOnMesh.arcs.size(), false);
+      std::vector<bool> basisLoopArcStraight(basisLoop.arcs.size(), false);
       if (k != j) {
         const HeightRange curMinMax = Truncated(LoopHeightRange(basisLoop, arcHeightInSepPath));
-        bArcBasisLoopStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
-        bArcLoopOnMeshStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
+        basisLoopArcStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
+        loopOnMeshArcStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
       }
       const VerticalLoopPolygons polygons =
-          ComputePairLines.Polygons(loopOnMesh, basisLoop, bArcLoopOnMeshStraight, bArcBasisLoopStraight);
+          cycles.Polygons(loopOnMesh, basisLoop, loopOnMeshArcStraight, basisLoopArcStraight);
       visit({j, k, polygons.loopOnMesh, polygons.basisLoop, &polygons.loopOnMeshSources,
              &paths.separatedOffsetArcPaths, &polygons.basisLoopSources, &paths.separatedArcPaths});
     }
@@ -89,12 +89,12 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
       if (graph.Height(pairing.second) > levelSetValue || levelSetValue > graph.Height(pairing.first)) continue;
       const ReebLoop& loop = loops[p];
       std::vector<bool> arcHeightRangeIntersectingLevelset(loop.arcs.size(), false);
-      bool bHaveLevelArc = false;
+      bool hasLevelArc = false;
       int arcInsideLevelSet = 0;
       for (std::size_t t = 0; t < loop.arcs.size(); ++t) {
         const int a = loop.arcs[t];
         if (a == levelArcIdx) {
-          bHaveLevelArc = true;
+          hasLevelArc = true;
           arcHeightRangeIntersectingLevelset[t] = true;
           continue;
         }
@@ -108,7 +108,7 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
           for (const Vector3& q : levelCycle.points) projPlyg.points.push_back(Upright(dir, q));
         if (InsidePolygon(projPlyg, Upright(dir, pointOnLevelSet), 0, 1)) ++arcInsideLevelSet;
       }
-      if (!bHaveLevelArc && arcInsideLevelSet == 0) continue;
+      if (!hasLevelArc && arcInsideLevelSet == 0) continue;
 
       const LevelCycleAndLoopPolygons levelPushed =
           levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);

@@ -207,9 +207,9 @@ const SharedPathLinking::PathPairCrossings& SharedPathLinking::Crossings(int a, 
   for (std::size_t ca = 0; ca < pa.chunks.size(); ++ca)
     for (std::size_t cb = 0; cb < pb.chunks.size(); ++cb) {
       if (pa.chunks[ca].Disjoint(pb.chunks[cb])) continue;
-      const int iEnd = std::min<int>(int(pa.points.size()) - 1, int(ca + 1) * kChunk);
+      const int chunkEnd = std::min<int>(int(pa.points.size()) - 1, int(ca + 1) * kChunk);
       const int jEnd = std::min<int>(int(pb.points.size()) - 1, int(cb + 1) * kChunk);
-      for (int i = int(ca) * kChunk; i < iEnd; ++i) {
+      for (int i = int(ca) * kChunk; i < chunkEnd; ++i) {
         const Box boxA = SegmentBox(pa.points[i], pa.points[i + 1]);
         if (boxA.Disjoint(pb.chunks[cb])) continue;
         for (int j = int(cb) * kChunk; j < jEnd; ++j) {

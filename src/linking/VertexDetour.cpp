@@ -32,7 +32,7 @@ VertexDetour::VertexDetour(const Surface& mesh, const std::vector<Polygon>& self
     : mesh_(mesh), selfPaths_(selfPaths), objPaths_(objPaths), edgeIntersectArcs_(edgeArcPoints) {}
 
 void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int critNode, const DetourNeighbours& nb,
-                                                            std::vector<Vector3>& outPts) const {
+                                                            std::vector<Vector3>& detourPoints) const {
   const Vector3 c = mesh_.Position(critNode);
   const int selfEdge = nb.selfEdge.type.id, selfPreEdge = nb.selfPreEdge.type.id;
   if (selfEdge == selfPreEdge) {
@@ -40,17 +40,17 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int crit
     const int t = TriangleFacing(selfEdge, critNode);
     for (const Vector3& p : {nb.selfPreEdge.pt, nb.selfEdge.pt}) {
       const Vector3 m = Mid(c, 0.5, p);
-      outPts.push_back(LiftedOverTriangle(mesh_, m, norm(c - m), dir, t));
+      detourPoints.push_back(LiftedOverTriangle(mesh_, m, norm(c - m), dir, t));
     }
     return;
   }
-  const WalkState start = StartFromArrivingEdge(dir, critNode, nb, false, outPts);
-  WalkSpokes(dir, critNode, start, {selfEdge, false, false}, nb, outPts);
+  const WalkState start = StartFromArrivingEdge(dir, critNode, nb, false, detourPoints);
+  WalkSpokes(dir, critNode, start, {selfEdge, false, false}, nb, detourPoints);
 }
 
 void VertexDetour::WalkAroundVertexToFaceAtEdge(double dir, int critNode,
                                                                      const DetourNeighbours& nb,
-                                                                     std::vector<Vector3>& outPts) const {
+                                                                     std::vector<Vector3>& detourPoints) const {
   const PathNeighbour &self = nb.selfEdge, &selfPre = nb.selfPreEdge;
   const int selfEdge = self.type.id, selfPreEdge = selfPre.type.id;
 
@@ -65,55 +65,55 @@ void VertexDetour::WalkAroundVertexToFaceAtEdge(double dir, int critNode,
     nbSharedTriangle = mesh_.EdgeOnTriangle(SpokeTo(critNode, selfPreEdge), TriangleFacing(selfEdge, critNode));
   }
   if (nbSharedTriangle) {
-    outPts.push_back(PointBeside(dir, critNode, selfPre, nb));
-    outPts.push_back(PointBeside(dir, critNode, self, nb));
+    detourPoints.push_back(PointBeside(dir, critNode, selfPre, nb));
+    detourPoints.push_back(PointBeside(dir, critNode, self, nb));
     return;
   }
 
   // From an arriving vertex the walk starts on its spoke, in the spoke's
   // first triangle; there is no point before the first spoke point.
   const WalkState start = [&]() -> WalkState {
-    if (selfPre.OnEdge()) return StartFromArrivingEdge(dir, critNode, nb, true, outPts);
+    if (selfPre.OnEdge()) return StartFromArrivingEdge(dir, critNode, nb, true, detourPoints);
     const int spoke = SpokeTo(critNode, selfPreEdge);
     return {mesh_.edges[spoke].adjTriangles[0], spoke, selfPreEdge};
   }();
   if (self.OnEdge()) {
-    WalkSpokes(dir, critNode, start, {selfEdge, false, true}, nb, outPts);
+    WalkSpokes(dir, critNode, start, {selfEdge, false, true}, nb, detourPoints);
   } else {
     const int terminalEdge = SpokeTo(critNode, selfEdge);
-    WalkSpokes(dir, critNode, start, {terminalEdge, true, true}, nb, outPts);
-    outPts.push_back(PointTowardVertex(dir, critNode, selfEdge, nb));
+    WalkSpokes(dir, critNode, start, {terminalEdge, true, true}, nb, detourPoints);
+    detourPoints.push_back(PointTowardVertex(dir, critNode, selfEdge, nb));
   }
 }
 
 void VertexDetour::CheckIntersectionOnTriangle(double dir, int critNode, const Vector3& ptOnEdge, int reachedEdge,
                                                int activeTriangleIdx, const DetourNeighbours& nb,
-                                               std::vector<Vector3>& outPts) const {
+                                               std::vector<Vector3>& detourPoints) const {
   auto reached = [reachedEdge](const PathNeighbour& n) { return n.OnEdge() && n.type.id == reachedEdge; };
-  const bool bSelfEdgeReached = reached(nb.selfEdge);
-  const bool bObjEdgeReached = reached(nb.objEdge);
-  const bool bObjPreEdgeReached = reached(nb.objPreEdge);
-  if (!bSelfEdgeReached && !bObjEdgeReached && !bObjPreEdgeReached) return;
+  const bool selfEdgeReached = reached(nb.selfEdge);
+  const bool objEdgeReached = reached(nb.objEdge);
+  const bool objPreEdgeReached = reached(nb.objPreEdge);
+  if (!selfEdgeReached && !objEdgeReached && !objPreEdgeReached) return;
 
   const Vector3 c = mesh_.Position(critNode);
   Vector3 F;
   double d = 0;
-  if (bSelfEdgeReached) {
+  if (selfEdgeReached) {
     F = Mid(c, 0.5, nb.selfEdge.pt);
     d = norm(ptOnEdge - F);
   } else {
-    F = Mid(c, 0.5, bObjEdgeReached ? nb.objEdge.pt : nb.objPreEdge.pt);
+    F = Mid(c, 0.5, objEdgeReached ? nb.objEdge.pt : nb.objPreEdge.pt);
     d = norm(c - F);
   }
-  outPts.push_back(LiftedOverTriangle(mesh_, F, d, dir, activeTriangleIdx));
+  detourPoints.push_back(LiftedOverTriangle(mesh_, F, d, dir, activeTriangleIdx));
 }
 
-double VertexDetour::smallestDisatnce(int refVer, int eid, Vector3& outPt) const {
+double VertexDetour::smallestDisatnce(int refVer, int eid, Vector3& nearestPoint) const {
   const Vector3 ref = mesh_.Position(refVer);
   const std::vector<std::pair<int, int>>& onEdge = edgeIntersectArcs_[eid];
   if (onEdge.empty()) {
-    outPt = mesh_.Position(OtherEnd(mesh_.edges[eid], refVer));
-    return norm(outPt - ref);
+    nearestPoint = mesh_.Position(OtherEnd(mesh_.edges[eid], refVer));
+    return norm(nearestPoint - ref);
   }
   double best = -1;
   for (const auto& [arc, index] : onEdge) {
@@ -122,7 +122,7 @@ double VertexDetour::smallestDisatnce(int refVer, int eid, Vector3& outPt) const
       const double d = norm2(candidate - ref);
       if (best < 0 || d < best) {
         best = d;
-        outPt = candidate;
+        nearestPoint = candidate;
       }
     }
   }
@@ -130,7 +130,7 @@ double VertexDetour::smallestDisatnce(int refVer, int eid, Vector3& outPt) const
 }
 
 void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule& rule, const DetourNeighbours& nb,
-                              std::vector<Vector3>& outPts) const {
+                              std::vector<Vector3>& detourPoints) const {
   const Vector3 c = mesh_.Position(v);
   // One full turn crosses every spoke once; a walk that needs more circles
   // the vertex without meeting its leaving neighbour.
@@ -149,7 +149,7 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
       smallestDisatnce(v, state.spoke, nearest);
       spokePt = Mid(c, 0.5, nearest);
     }
-    outPts.push_back(spokePt);
+    detourPoints.push_back(spokePt);
 
     const int triangle = TriangleAcross(mesh_, state.spoke, state.triangle);
     if (triangle < 0)
@@ -158,7 +158,7 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
     const int third = mesh_.OppositeVertex(triangle, state.spoke);
     const int reachedEdge = TriangleEdge(mesh_, triangle, state.farEnd, third);
     const int nextSpoke = TriangleEdge(mesh_, triangle, v, third);
-    CheckIntersectionOnTriangle(dir, v, spokePt, reachedEdge, triangle, nb, outPts);
+    CheckIntersectionOnTriangle(dir, v, spokePt, reachedEdge, triangle, nb, detourPoints);
     if ((rule.stopOnSpoke ? nextSpoke : reachedEdge) == rule.stopEdge) return;
     state = {triangle, nextSpoke, third};
   }
@@ -166,7 +166,7 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
 
 VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, const DetourNeighbours& nb,
                                                             bool liftByFullDistance,
-                                                            std::vector<Vector3>& outPts) const {
+                                                            std::vector<Vector3>& detourPoints) const {
   const int selfPreEdge = nb.selfPreEdge.type.id;
   const MeshEdge& edge = mesh_.edges[selfPreEdge];
   const int triangle = TriangleFacing(selfPreEdge, v);
@@ -177,7 +177,7 @@ VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, c
     const double d = liftByFullDistance ? norm(c - nb.selfPreEdge.pt) : norm(c - first);
     first = LiftedOverTriangle(mesh_, first, d, dir, triangle);
   }
-  outPts.push_back(first);
+  detourPoints.push_back(first);
   return {triangle, TriangleEdge(mesh_, triangle, v, edge.v0), edge.v0};
 }
 

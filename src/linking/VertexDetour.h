@@ -56,15 +56,15 @@ class VertexDetour {
                const EdgeIntersections& edgeArcPoints);
 
   /// The detour around critNode when both self neighbours lie inside edges;
-  /// appends it to outPts.
+  /// appends it to detourPoints.
   void WalkAroundVertexToMakeIntersectionAtFace(double dir, int critNode, const DetourNeighbours& nb,
-                                                std::vector<Vector3>& outPts) const;
+                                                std::vector<Vector3>& detourPoints) const;
 
   /// The detour around critNode when a self neighbour is a vertex; appends it
-  /// to outPts. Throws FatalError ("go and come on the same edge ", status
+  /// to detourPoints. Throws FatalError ("go and come on the same edge ", status
   /// kExitVertexDetour) when both self neighbours are the same vertex.
   void WalkAroundVertexToFaceAtEdge(double dir, int critNode, const DetourNeighbours& nb,
-                                                         std::vector<Vector3>& outPts) const;
+                                                         std::vector<Vector3>& detourPoints) const;
 
   /// After a spoke crossing into triangle activeTriangleIdx, whose edge
   /// facing critNode is reachedEdge: appends the lifted point where a
@@ -72,12 +72,12 @@ class VertexDetour {
   /// then the obj neighbours), or nothing. ptOnEdge is the last spoke point.
   void CheckIntersectionOnTriangle(double dir, int critNode, const Vector3& ptOnEdge, int reachedEdge,
                                    int activeTriangleIdx, const DetourNeighbours& nb,
-                                   std::vector<Vector3>& outPts) const;
+                                   std::vector<Vector3>& detourPoints) const;
 
   /// The arc-path point (plain or offset) inside edge eid nearest to vertex
   /// refVer, or the far end of the edge when none lies inside it; fills
-  /// outPt and returns its distance from refVer.
-  double smallestDisatnce(int refVer, int eid, Vector3& outPt) const;
+  /// nearestPoint and returns its distance from refVer.
+  double smallestDisatnce(int refVer, int eid, Vector3& nearestPoint) const;
 
  private:
   /// Where the walk around the vertex stands: in `triangle`, about to cross
@@ -97,12 +97,12 @@ class VertexDetour {
   /// Crosses spokes from `state` until the rule stops the walk, appending one
   /// point per spoke and the lifted points of CheckIntersectionOnTriangle.
   void WalkSpokes(double dir, int v, WalkState state, const WalkRule& rule, const DetourNeighbours& nb,
-                  std::vector<Vector3>& outPts) const;
+                  std::vector<Vector3>& detourPoints) const;
   /// Appends the first point beside the arriving edge neighbour (lifted by
   /// liftDistance when an obj neighbour touches that edge) and returns where
   /// the walk starts: toward v0 of the arriving edge.
   WalkState StartFromArrivingEdge(double dir, int v, const DetourNeighbours& nb, bool liftByFullDistance,
-                                  std::vector<Vector3>& outPts) const;
+                                  std::vector<Vector3>& detourPoints) const;
   /// The point beside a neighbour, for a detour that needs no walk.
   Vector3 PointBeside(double dir, int v, const PathNeighbour& neighbour, const DetourNeighbours& nb) const;
   /// mid(c, 0.3, w) for a neighbour vertex w of v, lifted over their edge by
