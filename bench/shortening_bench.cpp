@@ -48,12 +48,12 @@ void ReportSize(benchmark::State& state) {
 
 void BM_DijkstraFibonacciHeap(benchmark::State& state) {
   SearchGraph search = SearchGraph::FromMesh(Torus().data.mesh, Torus().weights);
-  std::vector<int> parents_vertex, parents_edge;
+  std::vector<int> parentVertices, parentEdges;
   std::vector<float> distance;
   for (auto _ : state) {
     search.ResetStates(FibonacciHeap::UNLABELED);
     DijkstraAlgorithm::DijkstraShortestPath(0, search.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
-                                            parents_vertex, parents_edge, distance);
+                                            parentVertices, parentEdges, distance);
     benchmark::DoNotOptimize(distance.data());
   }
   ReportSize(state);
@@ -77,14 +77,14 @@ void BM_DijkstraPriorityQueue(benchmark::State& state) {
   const MeshGraph& graph = Torus().graph;
   const std::vector<float>& weights = Torus().weights;
   const std::size_t n = graph.nodes.size();
-  std::vector<int> parents_vertex(n), parents_edge(n);
+  std::vector<int> parentVertices(n), parentEdges(n);
   std::vector<float> distance(n);
   using Item = std::pair<float, int>;
   for (auto _ : state) {
     std::fill(distance.begin(), distance.end(), std::numeric_limits<float>::max());
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
     distance[0] = 0;
-    parents_vertex[0] = parents_edge[0] = -1;
+    parentVertices[0] = parentEdges[0] = -1;
     queue.emplace(0.0f, 0);
     while (!queue.empty()) {
       const auto [d, v] = queue.top();
@@ -96,8 +96,8 @@ void BM_DijkstraPriorityQueue(benchmark::State& state) {
         const float du = d + weights[std::size_t(e)];
         if (du < distance[std::size_t(u)]) {
           distance[std::size_t(u)] = du;
-          parents_vertex[std::size_t(u)] = v;
-          parents_edge[std::size_t(u)] = e;
+          parentVertices[std::size_t(u)] = v;
+          parentEdges[std::size_t(u)] = e;
           queue.emplace(du, u);
         }
       }

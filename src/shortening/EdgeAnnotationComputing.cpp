@@ -76,11 +76,11 @@ EdgeLoop OddEdges(const EdgePath& walk) {
   return EdgeLoop(odd.begin(), odd.end());
 }
 
-/// Greedy choice shared by both forms; `inGroupSpan(class)` is the span
+/// Greedy choice shared by both forms; `isInGroupSpan(class)` is the span
 /// test of the group. Every test of a candidate against those picked before
 /// is one reduction against the picked loops kept reduced.
 template <class InGroupSpan>
-GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSpan, const CandidatePool& pool,
+GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan isInGroupSpan, const CandidatePool& pool,
                                 std::size_t length, bool completeFromGroup) {
   GroupChoice choice;
   const std::size_t wanted = group.walks.size();
@@ -90,14 +90,14 @@ GroupChoice SelectShortestLoops(const InitialGroup& group, InGroupSpan inGroupSp
       // Whatever order the run takes, none of its loops can be picked when
       // each class of it is outside the group's span or in the picked one.
       for (const Annotation& c : pool.ties[std::size_t(tie)].classes)
-        if (inGroupSpan(c) && !picked.Contains(c)) {
+        if (isInGroupSpan(c) && !picked.Contains(c)) {
           GroupChoice unsettled;
           unsettled.unsettledTie = tie;
           return unsettled;
         }
     }
     const Annotation& c = pool.classes[std::size_t(idx)];
-    if (!inGroupSpan(c) || !picked.Insert(c)) continue;
+    if (!isInGroupSpan(c) || !picked.Insert(c)) continue;
     choice.loops.push_back(pool.Loop(std::size_t(idx)));
     choice.nonTreeEdges.push_back(pool.nonTreeEdges[std::size_t(idx)]);
     if (choice.loops.size() == wanted) {
@@ -158,13 +158,13 @@ GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool&
   const std::size_t length = std::size_t(std::max(bitCount, 0));
   if (group.reduced) {
     const ReducedGroup& reduced = *group.reduced;
-    auto inGroupSpan = [&](const Annotation& c) { return InEchelonSpan(reduced.rows, reduced.pivots, c); };
-    return SelectShortestLoops(group, inGroupSpan, pool, length, completeFromGroup);
+    auto isInGroupSpan = [&](const Annotation& c) { return InEchelonSpan(reduced.rows, reduced.pivots, c); };
+    return SelectShortestLoops(group, isInGroupSpan, pool, length, completeFromGroup);
   }
   Z2EchelonBasis span(length);
   for (const Annotation& c : group.classes) span.Insert(c);
-  auto inGroupSpan = [&](const Annotation& c) { return span.Contains(c); };
-  return SelectShortestLoops(group, inGroupSpan, pool, length, completeFromGroup);
+  auto isInGroupSpan = [&](const Annotation& c) { return span.Contains(c); };
+  return SelectShortestLoops(group, isInGroupSpan, pool, length, completeFromGroup);
 }
 
 }  // namespace loomik

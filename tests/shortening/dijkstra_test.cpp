@@ -44,7 +44,7 @@ std::vector<float> ReferenceDistances(int n, const Edges& edges, const std::vect
 }
 
 struct SearchResult {
-  std::vector<int> parents_vertex, parents_edge;
+  std::vector<int> parentVertices, parentEdges;
   std::vector<float> distance;
 };
 
@@ -52,7 +52,7 @@ SearchResult Search(SearchGraph& graph, int src) {
   graph.ResetStates(FibonacciHeap::UNLABELED);
   SearchResult r;
   DijkstraAlgorithm::DijkstraShortestPath(src, graph.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
-                                          r.parents_vertex, r.parents_edge, r.distance);
+                                          r.parentVertices, r.parentEdges, r.distance);
   return r;
 }
 
@@ -87,14 +87,14 @@ TEST_P(DijkstraRandomGraphs, MatchReferenceAndFormShortestPathTrees) {
     std::vector<float> keysBefore;
     for (const FibonacciHeap::Node& n : graph.nodes()) keysBefore.push_back(n.key);
     SearchResult r;
-    r.parents_vertex.assign(std::size_t(c.nodes), -7);
-    r.parents_edge.assign(std::size_t(c.nodes), -7);
+    r.parentVertices.assign(std::size_t(c.nodes), -7);
+    r.parentEdges.assign(std::size_t(c.nodes), -7);
     graph.ResetStates(FibonacciHeap::UNLABELED);
     DijkstraAlgorithm::DijkstraShortestPath(src, graph.nodes(), FibonacciHeap::UNLABELED, FibonacciHeap::SCANNED,
-                                            r.parents_vertex, r.parents_edge, r.distance);
+                                            r.parentVertices, r.parentEdges, r.distance);
 
-    EXPECT_EQ(r.parents_vertex[std::size_t(src)], -1);
-    EXPECT_EQ(r.parents_edge[std::size_t(src)], -1);
+    EXPECT_EQ(r.parentVertices[std::size_t(src)], -1);
+    EXPECT_EQ(r.parentEdges[std::size_t(src)], -1);
     for (int v = 0; v < c.nodes; ++v) {
       const std::size_t vi = std::size_t(v);
       const FibonacciHeap::Node& node = graph.nodes()[vi];
@@ -104,14 +104,14 @@ TEST_P(DijkstraRandomGraphs, MatchReferenceAndFormShortestPathTrees) {
       if (expected[vi] == kInf) {
         EXPECT_EQ(node.state, FibonacciHeap::UNLABELED);
         EXPECT_EQ(r.distance[vi], keysBefore[vi]);
-        EXPECT_EQ(r.parents_vertex[vi], -7);
+        EXPECT_EQ(r.parentVertices[vi], -7);
         continue;
       }
       ASSERT_EQ(node.state, FibonacciHeap::SCANNED);
       ASSERT_EQ(r.distance[vi], expected[vi]);
       if (v == src) continue;
       // The parent edge joins the parent and v, and the distances agree with it.
-      const int e = r.parents_edge[vi], p = r.parents_vertex[vi];
+      const int e = r.parentEdges[vi], p = r.parentVertices[vi];
       ASSERT_GE(e, 0);
       const auto [a, b] = edges[std::size_t(e)];
       EXPECT_TRUE((a == p && b == v) || (a == v && b == p));
@@ -136,7 +136,7 @@ TEST(Dijkstra, EqualPathsKeepTheOneFoundFirst) {
     SearchGraph graph(4, edges, ones);
     const SearchResult r = Search(graph, 0);
     EXPECT_EQ(r.distance[3], 2.0f);
-    EXPECT_EQ(r.parents_vertex[3], parent);
+    EXPECT_EQ(r.parentVertices[3], parent);
   }
 }
 
@@ -144,8 +144,8 @@ TEST(Dijkstra, IsolatedSourceScansOnlyItself) {
   SearchGraph graph(4, {{0, 1}, {1, 2}}, {1.0f, 1.0f});
   const SearchResult r = Search(graph, 3);
   EXPECT_EQ(r.distance[3], 0.0f);
-  EXPECT_EQ(r.parents_vertex[3], -1);
-  EXPECT_EQ(r.parents_edge[3], -1);
+  EXPECT_EQ(r.parentVertices[3], -1);
+  EXPECT_EQ(r.parentEdges[3], -1);
   EXPECT_EQ(graph.nodes()[3].state, FibonacciHeap::SCANNED);
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(graph.nodes()[std::size_t(v)].state, FibonacciHeap::UNLABELED);
@@ -204,8 +204,8 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
       search.Run(src);
       for (int v = 0; v < c.nodes; ++v) {
         const std::size_t vi = std::size_t(v);
-        ASSERT_EQ(search.parentVertex(v), expected.parents_vertex[vi]) << v;
-        ASSERT_EQ(search.parentEdge(v), expected.parents_edge[vi]) << v;
+        ASSERT_EQ(search.parentVertex(v), expected.parentVertices[vi]) << v;
+        ASSERT_EQ(search.parentEdge(v), expected.parentEdges[vi]) << v;
         ASSERT_EQ(search.distance(v), expected.distance[vi]) << v;
       }
 
