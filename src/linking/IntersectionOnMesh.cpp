@@ -186,13 +186,15 @@ void MeetingSearch::EdgeEdgeEdgeEdge(
     const Vector3* positionA, const Vector3* positionB, const Vector3* positionC, const Vector3* positionD) {
   const int abTriangle = TriangleWithEdge(mesh_, B.id, A.id);
   const int cdTriangle = TriangleWithEdge(mesh_, D.id, C.id);
-  if (HitAtEdgePointOfCD(positionA, A.id, 1, positionC, positionD) || HitAtEdgePointOfCD(positionB, B.id, 2, positionC, positionD))
+  if (HitAtEdgePointOfCD(positionA, A.id, 1, positionC, positionD) ||
+      HitAtEdgePointOfCD(positionB, B.id, 2, positionC, positionD))
     return;
   if (abTriangle < 0 || abTriangle != cdTriangle) return;
 
   // Both steps cut off a corner of the triangle; compare the distances of
   // their ends from AB's corner along the edges they share.
-  const int abCorner = SharedVertex(mesh_.edges[A.id], mesh_.edges[B.id]), cdCorner = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
+  const int abCorner = SharedVertex(mesh_.edges[A.id], mesh_.edges[B.id]);
+  const int cdCorner = SharedVertex(mesh_.edges[C.id], mesh_.edges[D.id]);
   const double a = SquaredDistanceToVertex(*positionA, abCorner), b = SquaredDistanceToVertex(*positionB, abCorner);
   const double c = SquaredDistanceToVertex(*positionC, abCorner), d = SquaredDistanceToVertex(*positionD, abCorner);
   bool cross = false;
@@ -243,7 +245,8 @@ bool MeetingSearch::HitAtEdgePointOfCD(const Vector3* p, int edge, int abCode,
 
 void MeetingSearch::CrossInTriangle(int tri, const Vector3* positionA, const Vector3* positionB,
                                                     const Vector3* positionC, const Vector3* positionD) {
-  result = {true, LineMeetingOnSegment(*positionA, *positionB, *positionC, *positionD), {tri, PointKind::kTriangle}, 0, 0};
+  result = {true, LineMeetingOnSegment(*positionA, *positionB, *positionC, *positionD),
+            {tri, PointKind::kTriangle}, 0, 0};
 }
 
 int MeetingSearch::EdgeJoining(int a, int b) const {
