@@ -264,7 +264,7 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
     ProcessTimer timer(console);
     Timed(run, "Reeb graph",
           [&] { attempt.reebGraph = BuildReebGraph(surface, std::move(heights), attempt.direction, console); });
-    timer.stop();
+    timer.Stop();
   }
   {
     ProcessTimer timer(console);
@@ -276,7 +276,7 @@ void RunAttempt(int number, PipelineRun& run, DirectionAttempt& attempt, const R
     });
     Timed(run, "linking",
           [&] { attempt.linkingMatrices = LinkNumberMatrixComputing(graph, basis, attempt.arcPaths, console); });
-    timer.stop();
+    timer.Stop();
   }
 
   Timed(run, "shortening", [&] {

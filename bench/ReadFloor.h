@@ -21,7 +21,7 @@ struct FloorMesh {
   std::vector<int> triangleEdges;     ///< the edge id of every triangle side
 };
 
-namespace floor_detail {
+namespace detail {
 
 inline const char* SkipSpace(const char* p, const char* end) {
   while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
@@ -36,12 +36,12 @@ const char* Parse(const char* p, const char* end, T& value) {
   return next;
 }
 
-}  // namespace floor_detail
+}  // namespace detail
 
 /// Reads a plain OFF triangle mesh (header "OFF", counts, vertices, faces;
 /// no comments) and builds its edge table.
 inline FloorMesh ReadFloorMesh(const std::string& path) {
-  using floor_detail::Parse;
+  using detail::Parse;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) throw std::runtime_error("cannot open " + path);
   std::fseek(file, 0, SEEK_END);

@@ -35,7 +35,7 @@ const Input& LoadInput(const std::string& name, const std::string& offText) {
     input = std::make_unique<Input>();
     testing::ReadOffFile(bench::MeshFile(name, offText), input->data);
     Vector3 d(0.3178, 0.5862, 0.7451);
-    unitize(d);
+    Unitize(d);
     input->heights = VertexHeights(input->data.mesh, d);
   }
   return *input;

@@ -7,7 +7,7 @@
 
 namespace loomik {
 
-/// Measures processor time from construction to stop() (or destruction) and
+/// Measures processor time from construction to Stop() (or destruction) and
 /// prints the elapsed seconds as "3.50 s" followed by an empty line. A block
 /// left by an exception reports nothing: its work did not complete, and the
 /// error message is the next thing the reader should see.
@@ -18,11 +18,11 @@ class ProcessTimer {
   ProcessTimer(const ProcessTimer&) = delete;
   ProcessTimer& operator=(const ProcessTimer&) = delete;
   ~ProcessTimer() {
-    if (std::uncaught_exceptions() == exceptionsAtStart_) stop();
+    if (std::uncaught_exceptions() == exceptionsAtStart_) Stop();
   }
 
   /// Prints the report once; later calls do nothing.
-  void stop() {
+  void Stop() {
     if (stopped_) return;
     stopped_ = true;
     const double seconds = double(std::clock() - start_) / CLOCKS_PER_SEC;

@@ -12,7 +12,7 @@ namespace {
 /// Two points closer than this (squared distance) are the same point.
 constexpr double kSameEdgePointSquared = 1e-12;
 
-bool Close(const Vector3& p, const Vector3& q) { return norm2(p - q) < kSameEdgePointSquared; }
+bool Close(const Vector3& p, const Vector3& q) { return SquaredNorm(p - q) < kSameEdgePointSquared; }
 
 /// The end point code seen from the other direction of the step.
 int Reversed(int code) { return code == 0 ? 0 : 3 - code; }
@@ -219,7 +219,7 @@ void MeetingSearch::EdgeEdgeEdgeEdge(
 Vector3 LineMeetingOnSegment(const Vector3& A, const Vector3& B, const Vector3& C, const Vector3& D) {
   const Vector3 ab = B - A, cd = D - C, ca = C - A;
   const Vector3 n = ab ^ cd;
-  if (norm2(n) != 0) {
+  if (SquaredNorm(n) != 0) {
     // Divide by the largest component of the normal; earlier ones win ties.
     int k = 0;
     if (std::fabs(n[1]) > std::fabs(n[0])) k = 1;
@@ -256,7 +256,7 @@ int MeetingSearch::EdgeJoining(int a, int b) const {
 }
 
 double MeetingSearch::SquaredDistanceToVertex(const Vector3& p, int v) const {
-  return norm2(p - mesh_.Position(v));
+  return SquaredNorm(p - mesh_.Position(v));
 }
 
 StepMeeting MeetingOfSteps(const Surface& mesh, const StepOnSurface& ab, const StepOnSurface& cd) {

@@ -30,7 +30,7 @@ Vector3 PerpendicularTo(const Vector3& n) {
   Vector3 e;
   e[k] = 1;
   Vector3 out = e - (e * n) * n;
-  unitize(out);
+  Unitize(out);
   return out;
 }
 
@@ -59,14 +59,14 @@ ProjectionFrame GenericProjectionFrame(const Vector3& heightDirection) {
   // Fixed irrational turns: about (1, sqrt 2, sqrt 3) for the direction, and
   // of the in-plane axes about it.
   Vector3 axis(1, std::sqrt(2.0), std::sqrt(3.0));
-  unitize(axis);
+  Unitize(axis);
   ProjectionFrame frame;
   frame.direction = RotatedAbout(axis, heightDirection, 1.0);
-  unitize(frame.direction);
+  Unitize(frame.direction);
   frame.xAxis = RotatedAbout(frame.direction, PerpendicularTo(frame.direction), 0.7);
-  unitize(frame.xAxis);
+  Unitize(frame.xAxis);
   frame.yAxis = frame.direction ^ frame.xAxis;
-  unitize(frame.yAxis);
+  Unitize(frame.yAxis);
   return frame;
 }
 
@@ -121,7 +121,7 @@ void LinkNumberPairPolygon::CountWithRetries(const Polygon& leftInput,
        attempt < kProjectionAttempts && count.outcome != CrossingOutcome::kCounted; ++attempt) {
     const double axisAngle = attempt * kGoldenAngle;
     Vector3 axis = std::cos(axisAngle) * baseX + std::sin(axisAngle) * baseY;
-    unitize(axis);
+    Unitize(axis);
     const double turn = attempt * kRetryTurn;
     xAxis = RotatedAbout(axis, baseX, turn);
     yAxis = RotatedAbout(axis, baseY, turn);
@@ -154,10 +154,10 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
   for (Vector3 segment : SegmentVectors()) {
     if (segment[2] < 0) segment = -segment;
     theta.push_back(AngleToXAxisInPlane(segment));
-    if (norm2(segment) == 0) {
+    if (SquaredNorm(segment) == 0) {
       phi.push_back(0);
     } else {
-      unitize(segment);
+      Unitize(segment);
       // Rounding may leave the unit z a hair above 1; acos would give NaN.
       phi.push_back(kLinkHalfPi - std::acos(std::min(segment[2], 1.0)));
     }
@@ -178,12 +178,12 @@ void LinkNumberPairPolygon::FindingProjectionPlaneWithoutDegeneratePointProjecti
   ProjectingToPlane(planePoint, planeNormal, leftPolygon.points[0], proj0);
   ProjectingToPlane(planePoint, planeNormal, leftPolygon.points[1], proj1);
   xAxis = proj0 - proj1;
-  unitize(xAxis);
+  Unitize(xAxis);
   // A first segment along the direction (or of zero length) gives no axis;
   // any in-plane axis does, the next step turns it anyway.
-  if (norm2(xAxis) == 0) xAxis = PerpendicularTo(planeNormal);
+  if (SquaredNorm(xAxis) == 0) xAxis = PerpendicularTo(planeNormal);
   yAxis = planeNormal ^ xAxis;
-  unitize(yAxis);
+  Unitize(yAxis);
 }
 
 void LinkNumberPairPolygon::OptimizeXYAxisMakeNoParaOrtho() {

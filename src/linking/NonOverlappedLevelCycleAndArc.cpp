@@ -24,16 +24,16 @@ constexpr double kCos45 = 0.70710678;
 double SquaredPushBound(const Vector3& prev, const Vector3& a, const Vector3& b, const Vector3& next,
                         const Vector3& c) {
   Vector3 backVector = prev - a, frontVector = next - b, segVector = b - a;
-  unitize(backVector);
-  unitize(frontVector);
-  unitize(segVector);
+  Unitize(backVector);
+  Unitize(frontVector);
+  Unitize(segVector);
   auto bound = [](double cosine, double squaredDistance) {
     if (cosine <= kCos45) return squaredDistance;
     const double c2 = cosine * cosine;
     return (1 - c2) / c2 * squaredDistance;
   };
-  const double backAngle = bound(backVector * segVector, norm2(a - c));
-  const double frontAangle = bound(-(segVector * frontVector), norm2(b - c));
+  const double backAngle = bound(backVector * segVector, SquaredNorm(a - c));
+  const double frontAangle = bound(-(segVector * frontVector), SquaredNorm(b - c));
   return std::min(backAngle, frontAangle);
 }
 
@@ -120,7 +120,7 @@ LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
   const int m = int(level.size());
   double levelScale = 0;
   if (crossing.levelDuplicate) {
-    levelScale = std::min(norm2(level[CyclicNext(i, m)] - level[i]), norm2(level[CyclicPrevious(i, m)] - level[i]));
+    levelScale = std::min(SquaredNorm(level[CyclicNext(i, m)] - level[i]), SquaredNorm(level[CyclicPrevious(i, m)] - level[i]));
   } else {
     levelScale =
         SquaredPushBound(level[CyclicPrevious(i, m)], level[i], level[i + 1], level[CyclicNext(i + 1, m)], commonPt);
@@ -133,7 +133,7 @@ LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
   arc.insert(arc.begin() + old + 1, commonPt);
   pointPositionInArcVector = old + 1;
   crossing.translateScale =
-      std::sqrt(std::min({norm2(arc[old + 2] - commonPt), norm2(arc[old] - commonPt), levelScale}));
+      std::sqrt(std::min({SquaredNorm(arc[old + 2] - commonPt), SquaredNorm(arc[old] - commonPt), levelScale}));
   return crossing;
 }
 

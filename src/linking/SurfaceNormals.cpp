@@ -15,7 +15,7 @@ Vector3 WalkTrianglesAroundVertex(const Surface& mesh, int vid) {
   for (const int t : triangles) sum += mesh.normals[t];
   // A zero sum (normals cancelling out) stays zero: the point is then not
   // moved, rather than moved to NaN.
-  unitize(sum);
+  Unitize(sum);
   return sum;
 }
 
@@ -23,7 +23,7 @@ Vector3 WalkEdgeForNormal(const Surface& mesh, int eid) {
   const MeshEdge& edge = mesh.edges[eid];
   Vector3 normal = mesh.normals[edge.adjTriangles[0]];
   if (edge.triangleCount == 2) normal += mesh.normals[edge.adjTriangles[1]];
-  unitize(normal);
+  Unitize(normal);
   return normal;
 }
 

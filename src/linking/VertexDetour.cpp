@@ -40,7 +40,7 @@ void VertexDetour::WalkAroundVertexToMakeIntersectionAtFace(double dir, int crit
     const int t = TriangleFacing(selfEdge, critNode);
     for (const Vector3& p : {nb.selfPreEdge.pt, nb.selfEdge.pt}) {
       const Vector3 m = Mid(c, 0.5, p);
-      detourPoints.push_back(LiftedOverTriangle(mesh_, m, norm(c - m), dir, t));
+      detourPoints.push_back(LiftedOverTriangle(mesh_, m, Norm(c - m), dir, t));
     }
     return;
   }
@@ -100,26 +100,26 @@ void VertexDetour::CheckIntersectionOnTriangle(double dir, int critNode, const V
   double d = 0;
   if (selfEdgeReached) {
     F = Mid(c, 0.5, nb.selfEdge.pt);
-    d = norm(ptOnEdge - F);
+    d = Norm(ptOnEdge - F);
   } else {
     F = Mid(c, 0.5, objEdgeReached ? nb.objEdge.pt : nb.objPreEdge.pt);
-    d = norm(c - F);
+    d = Norm(c - F);
   }
   detourPoints.push_back(LiftedOverTriangle(mesh_, F, d, dir, activeTriangleIdx));
 }
 
-double VertexDetour::smallestDisatnce(int refVer, int eid, Vector3& nearestPoint) const {
+double VertexDetour::SmallestDistance(int refVer, int eid, Vector3& nearestPoint) const {
   const Vector3 ref = mesh_.Position(refVer);
   const std::vector<std::pair<int, int>>& onEdge = edgeIntersectArcs_[eid];
   if (onEdge.empty()) {
     nearestPoint = mesh_.Position(OtherEnd(mesh_.edges[eid], refVer));
-    return norm(nearestPoint - ref);
+    return Norm(nearestPoint - ref);
   }
   double best = -1;
   for (const auto& [arc, index] : onEdge) {
     for (const std::vector<Polygon>* paths : {&selfPaths_, &objPaths_}) {
       const Vector3& candidate = (*paths)[arc].points[index];
-      const double d = norm2(candidate - ref);
+      const double d = SquaredNorm(candidate - ref);
       if (best < 0 || d < best) {
         best = d;
         nearestPoint = candidate;
@@ -146,7 +146,7 @@ void VertexDetour::WalkSpokes(double dir, int v, WalkState state, const WalkRule
                     : LiftedOverEdge(mesh_, Mid(c, 0.3, mesh_.Position(state.farEnd)), 0.3, dir, state.spoke);
     } else {
       Vector3 nearest;
-      smallestDisatnce(v, state.spoke, nearest);
+      SmallestDistance(v, state.spoke, nearest);
       spokePt = Mid(c, 0.5, nearest);
     }
     detourPoints.push_back(spokePt);
@@ -174,7 +174,7 @@ VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, c
   const Vector3 c = mesh_.Position(v);
   Vector3 first = Mid(c, 0.5, nb.selfPreEdge.pt);
   if (ObjTouches(edge, selfPreEdge, nb.objEdge) || ObjTouches(edge, selfPreEdge, nb.objPreEdge)) {
-    const double d = liftByFullDistance ? norm(c - nb.selfPreEdge.pt) : norm(c - first);
+    const double d = liftByFullDistance ? Norm(c - nb.selfPreEdge.pt) : Norm(c - first);
     first = LiftedOverTriangle(mesh_, first, d, dir, triangle);
   }
   detourPoints.push_back(first);
@@ -184,7 +184,7 @@ VertexDetour::WalkState VertexDetour::StartFromArrivingEdge(double dir, int v, c
 Vector3 VertexDetour::PointBeside(double dir, int v, const PathNeighbour& neighbour, const DetourNeighbours& nb) const {
   if (neighbour.IsVertex()) return PointTowardVertex(dir, v, neighbour.type.id, nb);
   const Vector3 c = mesh_.Position(v);
-  return LiftedOverTriangle(mesh_, Mid(c, 0.5, neighbour.pt), 0.5 * norm(c - neighbour.pt), dir,
+  return LiftedOverTriangle(mesh_, Mid(c, 0.5, neighbour.pt), 0.5 * Norm(c - neighbour.pt), dir,
                             TriangleFacing(neighbour.type.id, v));
 }
 
@@ -192,7 +192,7 @@ Vector3 VertexDetour::PointTowardVertex(double dir, int v, int w, const DetourNe
   const Vector3 c = mesh_.Position(v), p = mesh_.Position(w);
   const Vector3 m = Mid(c, 0.3, p);
   if (!IsObjVertex(nb, w)) return m;
-  return LiftedOverEdge(mesh_, m, 0.3 * norm(p - c), dir, SpokeTo(v, w));
+  return LiftedOverEdge(mesh_, m, 0.3 * Norm(p - c), dir, SpokeTo(v, w));
 }
 
 int VertexDetour::TriangleFacing(int e, int v) const {

@@ -77,7 +77,7 @@ class VertexDetour {
   /// The arc-path point (plain or offset) inside edge eid nearest to vertex
   /// refVer, or the far end of the edge when none lies inside it; fills
   /// nearestPoint and returns its distance from refVer.
-  double smallestDisatnce(int refVer, int eid, Vector3& nearestPoint) const;
+  double SmallestDistance(int refVer, int eid, Vector3& nearestPoint) const;
 
  private:
   /// Where the walk around the vertex stands: in `triangle`, about to cross

@@ -21,8 +21,8 @@ void SeparatePathsAlongSharedEdges(const Surface& mesh, ArcPathsOnMesh& paths) {
     order.reserve(count);
     for (int k = 0; k < int(onEdge.size()); ++k) {
       const auto [arc, t] = onEdge[k];
-      order.emplace_back(norm2(paths.arcPaths[arc].points[t] - p0), 2 * k);
-      order.emplace_back(norm2(paths.offsetArcPaths[arc].points[t] - p0), 2 * k + 1);
+      order.emplace_back(SquaredNorm(paths.arcPaths[arc].points[t] - p0), 2 * k);
+      order.emplace_back(SquaredNorm(paths.offsetArcPaths[arc].points[t] - p0), 2 * k + 1);
     }
     std::sort(order.begin(), order.end());
 

@@ -26,18 +26,18 @@ Vector3 AreaVector(const std::vector<Vector3>& p, const std::vector<int>& tri, i
 /// Squared length of triangle t's longest edge.
 double LongestSquared(const std::vector<Vector3>& p, const std::vector<int>& tri, int t) {
   double longest = 0;
-  for (int k = 0; k < 3; ++k) longest = std::max(longest, norm2(p[tri[3 * t + k]] - p[tri[3 * t + (k + 1) % 3]]));
+  for (int k = 0; k < 3; ++k) longest = std::max(longest, SquaredNorm(p[tri[3 * t + k]] - p[tri[3 * t + (k + 1) % 3]]));
   return longest;
 }
 
 bool Flat(const std::vector<Vector3>& p, const std::vector<int>& tri, int t) {
-  return norm(AreaVector(p, tri, t)) <= kFlat * LongestSquared(p, tri, t);
+  return Norm(AreaVector(p, tri, t)) <= kFlat * LongestSquared(p, tri, t);
 }
 
 /// Altitude onto the longest edge (0 for a triangle with a repeated corner).
 double SmallestAltitude(const std::vector<Vector3>& p, const std::vector<int>& tri, int t) {
   const double longest = LongestSquared(p, tri, t);
-  return longest > 0 ? norm(AreaVector(p, tri, t)) / std::sqrt(longest) : 0;
+  return longest > 0 ? Norm(AreaVector(p, tri, t)) / std::sqrt(longest) : 0;
 }
 
 /// The corner of triangle t opposite its longest edge; -1 when two corners
@@ -46,7 +46,7 @@ int MiddleCorner(const std::vector<Vector3>& p, const std::vector<int>& tri, int
   int middle = 0;
   double longest = 0;
   for (int k = 0; k < 3; ++k) {
-    const double length = norm2(p[tri[3 * t + (k + 1) % 3]] - p[tri[3 * t + (k + 2) % 3]]);
+    const double length = SquaredNorm(p[tri[3 * t + (k + 1) % 3]] - p[tri[3 * t + (k + 2) % 3]]);
     if (length == 0) return -1;
     if (length > longest) longest = length, middle = k;
   }
@@ -151,14 +151,14 @@ std::vector<Vector3> WidenCollinearTriangles(const std::vector<Vector3>& positio
       const int m = std::find(corners, corners + 3, root.middle) - corners;
       const Vector3& a = positions[corners[(m + 1) % 3]];
       Vector3 along = positions[corners[(m + 2) % 3]] - a;
-      unitize(along);
+      Unitize(along);
       const int* other = &triangles[3 * root.parent];
       int c = other[0];
       for (int k = 0; k < 3; ++k)
         if (other[k] != corners[(m + 1) % 3] && other[k] != corners[(m + 2) % 3]) c = other[k];
       const Vector3 toC = positions[c] - a;
       move.direction = -(toC - (toC * along) * along);
-      unitize(move.direction);
+      Unitize(move.direction);
       move.altitude = SmallestAltitude(positions, triangles, root.parent);
     }
     for (int s : vertexTriangles.at(info.middle))
@@ -184,7 +184,7 @@ std::vector<Vector3> WidenCollinearTriangles(const std::vector<Vector3>& positio
       const Vector3 after = AreaVector(widened, triangles, s);
       if (!flat[s]) {
         const Vector3 before = AreaVector(positions, triangles, s);
-        if (after * before <= kMinTurnCosine * norm(after) * norm(before)) return {};
+        if (after * before <= kMinTurnCosine * Norm(after) * Norm(before)) return {};
         continue;
       }
       const auto info = fans.find(s);

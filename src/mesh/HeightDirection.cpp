@@ -13,7 +13,7 @@ constexpr double kMaxDraws = 2000.0;
 Vector3 UpwardDirection(const Surface& mesh, int a, int b) {
   Vector3 d = mesh.Difference(a, b);
   if (d[2] < 0) d = -d;
-  unitize(d);
+  Unitize(d);
   return d;
 }
 
@@ -48,7 +48,7 @@ Vector3 DrawRandomDirection(SeededRandom& random) {
   const int z = random.Next() - kRandomOffset;
   Vector3 d(x, y, z);
   if (d[2] < 0) d = -d;
-  unitize(d);
+  Unitize(d);
   return d;
 }
 
@@ -58,7 +58,7 @@ Vector3 NextUniqueDirection(const Surface& mesh, SeededRandom& random) {
   // perpendicular to every direction: no draw can pass, so the draws need no
   // testing and the last one is the result.
   const bool hopeless =
-      std::any_of(directions.begin(), directions.end(), [](const Vector3& w) { return norm2(w) == 0.0; });
+      std::any_of(directions.begin(), directions.end(), [](const Vector3& w) { return SquaredNorm(w) == 0.0; });
 
   double draws = 0;
   for (;;) {

@@ -122,7 +122,7 @@ class Surface {
 /// (P(c) - P(b)) x (P(a) - P(b)).
 inline Vector3 TriangleNormal(const Surface& mesh, int a, int b, int c) {
   Vector3 normal = mesh.Difference(c, b) ^ mesh.Difference(a, b);
-  unitize(normal);
+  Unitize(normal);
   return normal;
 }
 

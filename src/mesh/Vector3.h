@@ -18,7 +18,7 @@ struct Vector3 {
   RealTypeForVector3& operator[](int i) { return elt[i]; }
   const RealTypeForVector3& operator[](int i) const { return elt[i]; }
 
-  void set(RealTypeForVector3 x, RealTypeForVector3 y, RealTypeForVector3 z) {
+  void Set(RealTypeForVector3 x, RealTypeForVector3 y, RealTypeForVector3 z) {
     elt[0] = x;
     elt[1] = y;
     elt[2] = z;
@@ -59,17 +59,17 @@ inline Vector3 operator^(const Vector3& a, const Vector3& b) {
   return Vector3(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
 }
 
-inline RealTypeForVector3 norm2(const Vector3& v) { return v * v; }
-inline RealTypeForVector3 norm(const Vector3& v) { return std::sqrt(norm2(v)); }
+inline RealTypeForVector3 SquaredNorm(const Vector3& v) { return v * v; }
+inline RealTypeForVector3 Norm(const Vector3& v) { return std::sqrt(SquaredNorm(v)); }
 
 /// Equal when the squared distance is below 1e-12.
-inline bool operator==(const Vector3& a, const Vector3& b) { return norm2(a - b) < 1e-12; }
+inline bool operator==(const Vector3& a, const Vector3& b) { return SquaredNorm(a - b) < 1e-12; }
 inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
 /// Scales v to unit length in place; a zero vector, or one whose squared
 /// length is exactly 1, is left unchanged.
-inline void unitize(Vector3& v) {
-  const RealTypeForVector3 n2 = norm2(v);
+inline void Unitize(Vector3& v) {
+  const RealTypeForVector3 n2 = SquaredNorm(v);
   if (n2 != 1.0 && n2 != 0.0) v /= std::sqrt(n2);
 }
 

@@ -7,7 +7,7 @@ namespace loomik {
 
 double LoopLength(const EdgeLoop& loop, const Surface& mesh, float ratio) {
   double length = 0;
-  for (int e : loop) length += norm(mesh.Position(mesh.edges[e].v0) - mesh.Position(mesh.edges[e].v1));
+  for (int e : loop) length += Norm(mesh.Position(mesh.edges[e].v0) - mesh.Position(mesh.edges[e].v1));
   return length * ratio;
 }
 

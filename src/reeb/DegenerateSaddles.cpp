@@ -77,7 +77,7 @@ FatalError CannotSplit() {
 
 double MeanEdgeLength(const Surface& mesh) {
   double sum = 0;
-  for (const MeshEdge& e : mesh.edges) sum += std::sqrt(norm2(mesh.Difference(e.v0, e.v1)));
+  for (const MeshEdge& e : mesh.edges) sum += std::sqrt(SquaredNorm(mesh.Difference(e.v0, e.v1)));
   return mesh.edges.empty() ? 0 : sum / double(mesh.edges.size());
 }
 

@@ -36,10 +36,10 @@ void RotateDirectionToZAxis(double u, double v, double w, double x, double y, do
   const double d = std::sqrt(u * u + v * v + w * w);
   const double r = std::sqrt(u * u + v * v);
   if (r == 0.0) {
-    result.set(x, y, z);
+    result.Set(x, y, z);
     return;
   }
-  result.set(((u * w * x + v * w * y) / r - z * r) / d, (u * y - v * x) / r, (u * x + v * y + w * z) / d);
+  result.Set(((u * w * x + v * w * y) / r - z * r) / d, (u * y - v * x) / r, (u * x + v * y + w * z) / d);
 }
 
 void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& polygons) {
@@ -73,7 +73,7 @@ void OptimizeXYAxisMakeNoParaOrtho(std::vector<Polygon>& polygons) {
   for (Polygon& polygon : polygons) {
     std::vector<Vector3>& p = polygon.points;
     if (p.size() < 2) continue;
-    for (std::size_t t = 0; t + 1 < p.size(); ++t) p[t].set(p[t][0] * c - p[t][1] * s, p[t][0] * s + p[t][1] * c, p[t][2]);
+    for (std::size_t t = 0; t + 1 < p.size(); ++t) p[t].Set(p[t][0] * c - p[t][1] * s, p[t][0] * s + p[t][1] * c, p[t][2]);
     p.back() = p.front();
   }
 }

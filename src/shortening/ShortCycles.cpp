@@ -213,7 +213,7 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
     previousTunnelLength = tunnelLength;
   }
   console << '\n';
-  timer.stop();
+  timer.Stop();
 
   // The stems go only now: the choice of the loops and the lengths that
   // stopped the passes are those of the loops as found.

@@ -209,7 +209,7 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
   // Each tube: a ring of equal radius around either end of its edge, a
   // positive volume enclosed.
   double meanEdge = 0;
-  for (const MeshEdge& e : surface.mesh.edges) meanEdge += norm(surface.mesh.Difference(e.v0, e.v1));
+  for (const MeshEdge& e : surface.mesh.edges) meanEdge += Norm(surface.mesh.Difference(e.v0, e.v1));
   meanEdge /= 10000.0 * surface.mesh.edges.size();
   const double radius = Distance(scene.points[nv], surface.mesh.Position(closed.mesh.edges[*written.handle[0].begin()].v0) / 10000.0);
   EXPECT_GT(radius, 0.02 * meanEdge);
@@ -225,7 +225,7 @@ TEST_P(SceneFile, ReadBackWithItsCountsAndColours) {
           EXPECT_NEAR(Distance(scene.points[point], closed.mesh.Position(end) / 10000.0), radius, 1e-5) << point;
           centre += Vector3(scene.points[point].x(), scene.points[point].y(), scene.points[point].z()) / ringPoints;
         }
-        EXPECT_LT(norm(centre - closed.mesh.Position(end) / 10000.0), 1e-5) << "edge " << e;
+        EXPECT_LT(Norm(centre - closed.mesh.Position(end) / 10000.0), 1e-5) << "edge " << e;
       }
       double volume = 0;
       for (std::size_t k = 0; k < tubeTriangles; ++k, ++triangle) {

@@ -75,7 +75,7 @@ LoopShape ShapeOf(const EdgeLoop& loop, const Surface& mesh) {
   for (int e : loop) {
     next.emplace(mesh.edges[e].v0, e);
     next.emplace(mesh.edges[e].v1, e);
-    shape.length += std::sqrt(norm2(mesh.Position(mesh.edges[e].v0) - mesh.Position(mesh.edges[e].v1))) / 1e4;
+    shape.length += std::sqrt(SquaredNorm(mesh.Position(mesh.edges[e].v0) - mesh.Position(mesh.edges[e].v1))) / 1e4;
   }
   // Walk the cycle once, summing the angle turned around the z axis.
   const int start = mesh.edges[*loop.begin()].v0;

@@ -18,7 +18,7 @@ namespace loomik::testing {
 inline void ExpectSamePoints(const std::vector<Vector3>& actual, const std::vector<Vector3>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t k = 0; k < actual.size(); ++k)
-    EXPECT_NEAR(norm(actual[k] - expected[k]), 0, 1e-6)
+    EXPECT_NEAR(Norm(actual[k] - expected[k]), 0, 1e-6)
         << "point " << k << ": (" << actual[k][0] << ", " << actual[k][1] << ", " << actual[k][2] << ")";
 }
 
@@ -28,7 +28,7 @@ inline double SegmentDistance(const Vector3& p1, const Vector3& q1, const Vector
   const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   const double a = d1 * d1, e = d2 * d2, f = d2 * r;
   double s = 0, t = 0;
-  if (a == 0 && e == 0) return norm(r);
+  if (a == 0 && e == 0) return Norm(r);
   if (a == 0) {
     t = std::clamp(f / e, 0.0, 1.0);
   } else {
@@ -48,7 +48,7 @@ inline double SegmentDistance(const Vector3& p1, const Vector3& q1, const Vector
       }
     }
   }
-  return norm((p1 + s * d1) - (p2 + t * d2));
+  return Norm((p1 + s * d1) - (p2 + t * d2));
 }
 
 /// Smallest distance between a segment of one polygon and one of the other.

@@ -82,8 +82,8 @@ TEST_F(BasisLoopPolygons, SharedNodesAreDetouredOffTheSurfaceToTheSideOfTheType)
     ASSERT_TRUE(IsClosed(out.loopOnMesh));
     double lowest = 2, highest = 0;
     for (const Vector3& p : basis) {
-      EXPECT_GT(norm(p - P(kTop)), 0.1);
-      EXPECT_GT(norm(p - P(kBottom)), 0.1);
+      EXPECT_GT(Norm(p - P(kTop)), 0.1);
+      EXPECT_GT(Norm(p - P(kBottom)), 0.1);
       lowest = std::min(lowest, OctaNorm(p));
       highest = std::max(highest, OctaNorm(p));
     }
@@ -108,7 +108,7 @@ TEST_F(BasisLoopPolygons, ALoopWithItselfIsDetouredAtEveryNode) {
   ExpectSamePoints(out.loopOnMesh.points, {P(kBottom), Obj(0), P(kTop), Obj(1), P(kBottom)});
   const std::vector<Vector3>& basis = out.basisLoop.points;
   EXPECT_TRUE(IsClosed(out.basisLoop));
-  for (const Vector3& p : basis) EXPECT_GT(std::min(norm(p - P(kTop)), norm(p - P(kBottom))), 0.1);
+  for (const Vector3& p : basis) EXPECT_GT(std::min(Norm(p - P(kTop)), Norm(p - P(kBottom))), 0.1);
   for (const int arc : {0, 1})
     EXPECT_EQ(std::count_if(basis.begin(), basis.end(), [&](const Vector3& p) { return p == Self(arc); }), 1);
   EXPECT_GT(PolygonDistance(out.loopOnMesh, out.basisLoop), 0.01);

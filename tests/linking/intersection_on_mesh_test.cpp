@@ -139,7 +139,7 @@ TEST_F(StepsOnGrid, EveryArrangementOfVertexAndEdgePoints) {
     EXPECT_EQ(q.cdEnd, c.expect.cd);
     if (!c.expect.hit) continue;
     EXPECT_EQ(q.where, c.expect.where);
-    EXPECT_NEAR(norm(q.point - c.expect.point), 0, 1e-12);
+    EXPECT_NEAR(Norm(q.point - c.expect.point), 0, 1e-12);
   }
 }
 

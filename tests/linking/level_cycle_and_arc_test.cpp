@@ -76,7 +76,7 @@ TEST_F(LevelCycleAndArc, CommonPointInsideATriangleIsPushedAlongItsNormal) {
     EXPECT_FALSE(crossing.levelDuplicate);
     EXPECT_EQ(crossing.pointPositionInLevelCycleVector, 1);
     EXPECT_EQ(crossing.pointPositionInArcVector, 2);
-    EXPECT_NEAR(norm(crossing.augmentedArc.points[2] - common), 0, 1e-9);
+    EXPECT_NEAR(Norm(crossing.augmentedArc.points[2] - common), 0, 1e-9);
     // Bounded by the distance to the level cycle's neighbours, 0.3536:
     // the push is half of it.
     EXPECT_NEAR(crossing.translateScale, std::sqrt(0.125), 1e-9);
@@ -206,7 +206,7 @@ TEST_F(PointOnLevelSet, FindsTheHeightFromTheLowerEndUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     const Vector3 p = FindPointOnLevelSetIntersectingArc(graph, types[arc], paths[arc], c.level);
-    EXPECT_NEAR(norm(p - c.point), 0, 1e-6);
+    EXPECT_NEAR(Norm(p - c.point), 0, 1e-6);
   }
   // Points placed against their types: the height is nowhere on the path.
   const int twisted = AddArc(kBottom, kTop,

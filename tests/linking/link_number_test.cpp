@@ -103,9 +103,9 @@ void ExpectRightHandedOrthonormalFrame(const LinkNumberPairPolygon& link) {
   const Vector3& x = link.xAxis;
   const Vector3& y = link.yAxis;
   const Vector3& n = link.planeNormal;
-  EXPECT_NEAR(norm2(x), 1, 1e-9);
-  EXPECT_NEAR(norm2(y), 1, 1e-9);
-  EXPECT_NEAR(norm2(n), 1, 1e-9);
+  EXPECT_NEAR(SquaredNorm(x), 1, 1e-9);
+  EXPECT_NEAR(SquaredNorm(y), 1, 1e-9);
+  EXPECT_NEAR(SquaredNorm(n), 1, 1e-9);
   EXPECT_NEAR(x * y, 0, 1e-9);
   EXPECT_NEAR(x * n, 0, 1e-9);
   EXPECT_NEAR((x ^ y) * n, 1, 1e-9);  // a left-handed frame would flip every sign
@@ -155,7 +155,7 @@ TEST(LinkNumberInFrame, OneProjectionGivesTheLinkingNumbers) {
   // axes, and the frame along x, where the Hopf and torus-link cases are not
   // degenerate either.
   Vector3 tilted(0.3, -0.5, 0.8);
-  unitize(tilted);
+  Unitize(tilted);
   const std::vector<ProjectionFrame> frames = {GenericProjectionFrame({0, 0, 1}),
                                                GenericProjectionFrame(tilted),
                                                {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};

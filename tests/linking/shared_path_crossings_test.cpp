@@ -99,7 +99,7 @@ const CutStyle kStyles[] = {
 /// The frames of two drawn height directions.
 std::vector<ProjectionFrame> Frames() {
   Vector3 tilted(0.3, -0.5, 0.8);
-  unitize(tilted);
+  Unitize(tilted);
   return {GenericProjectionFrame({0, 0, 1}), GenericProjectionFrame(tilted)};
 }
 

@@ -74,8 +74,8 @@ TEST_F(FanDetour, WalksFromTheArrivingEdgeTowardItsFirstEndAndLiftsWherePathsAre
     const Vector3 objMid = 0.5 * obj.pt, selfMid = 0.5 * self.pt;
     testing::ExpectSamePoints(Walk(dir, nb, false),
                               {0.5 * selfPre.pt, 0.5 * P(1), 0.5 * P(6),
-                               objMid + dir * norm(objMid) * kUp,  // beside the other loop, over it
-                               0.5 * P(5), selfMid + dir * norm(0.5 * P(5) - selfMid) * kUp});  // into the leaving edge
+                               objMid + dir * Norm(objMid) * kUp,  // beside the other loop, over it
+                               0.5 * P(5), selfMid + dir * Norm(0.5 * P(5) - selfMid) * kUp});  // into the leaving edge
   }
 }
 
@@ -87,12 +87,12 @@ TEST_F(FanDetour, SpokePointsBesideObjVerticesAreLifted) {
   const Vector3 first = 0.5 * selfPre.pt, last = 0.5 * self.pt;
   // The face walk lifts beside an obj vertex by exactly 0.3 …
   testing::ExpectSamePoints(Walk(1, nb, false),
-                            {first + norm(first) * kUp, 0.3 * P(1) + 0.3 * kUp, 0.3 * P(6) + 0.3 * kUp, 0.5 * P(5),
-                             last + norm(0.5 * P(5) - last) * kUp});
+                            {first + Norm(first) * kUp, 0.3 * P(1) + 0.3 * kUp, 0.3 * P(6) + 0.3 * kUp, 0.5 * P(5),
+                             last + Norm(0.5 * P(5) - last) * kUp});
   // … the edge-case walk (out through vertex 4) by 0.3 of the spoke, and
   // its first point by the full distance to the arriving neighbour.
   const DetourNeighbours toVertex{AtVertex(4), selfPre, AtVertex(6), AtVertex(1)};
-  testing::ExpectSamePoints(Walk(-1, toVertex, true), {first - norm(selfPre.pt) * kUp, 0.3 * P(1) - 0.6 * kUp,
+  testing::ExpectSamePoints(Walk(-1, toVertex, true), {first - Norm(selfPre.pt) * kUp, 0.3 * P(1) - 0.6 * kUp,
                                                        0.3 * P(6) - 0.6 * kUp, 0.5 * P(5), 0.3 * P(4)});
 }
 
@@ -107,16 +107,16 @@ TEST_F(FanDetour, NeighboursInOneTriangleNeedNoWalk) {
       {"both on one edge",
        {OnEdge(2, 3, 0.75), OnEdge(2, 3, 0.25), other, other},
        false,
-       {0.5 * OnEdge(2, 3, 0.25).pt + norm(0.5 * OnEdge(2, 3, 0.25).pt) * kUp,
-        0.5 * OnEdge(2, 3, 0.75).pt + norm(0.5 * OnEdge(2, 3, 0.75).pt) * kUp}},
+       {0.5 * OnEdge(2, 3, 0.25).pt + Norm(0.5 * OnEdge(2, 3, 0.25).pt) * kUp,
+        0.5 * OnEdge(2, 3, 0.75).pt + Norm(0.5 * OnEdge(2, 3, 0.75).pt) * kUp}},
       {"edge, then a vertex of its triangle",
        {AtVertex(2), OnEdge(1, 2, 0.5), other, other},
        true,
-       {0.5 * OnEdge(1, 2, 0.5).pt + 0.5 * norm(OnEdge(1, 2, 0.5).pt) * kUp, 0.3 * P(2)}},
+       {0.5 * OnEdge(1, 2, 0.5).pt + 0.5 * Norm(OnEdge(1, 2, 0.5).pt) * kUp, 0.3 * P(2)}},
       {"the same, the vertex an obj vertex",
        {AtVertex(2), OnEdge(1, 2, 0.5), AtVertex(2), other},
        true,
-       {0.5 * OnEdge(1, 2, 0.5).pt + 0.5 * norm(OnEdge(1, 2, 0.5).pt) * kUp, 0.3 * P(2) + 0.6 * kUp}},
+       {0.5 * OnEdge(1, 2, 0.5).pt + 0.5 * Norm(OnEdge(1, 2, 0.5).pt) * kUp, 0.3 * P(2) + 0.6 * kUp}},
       {"two vertices joined by an edge", {AtVertex(4), AtVertex(3), other, other}, true, {0.3 * P(3), 0.3 * P(4)}},
   };
   for (const auto& c : cases) {
@@ -134,20 +134,20 @@ TEST_F(FanDetour, SpokePointsStayNearerTheVertexThanEveryPathPointOnTheSpoke) {
   edgeArcPoints[spoke] = {{0, 1}};
   const VertexDetour detour(mesh(), selfPaths, objPaths, edgeArcPoints);
   Vector3 nearest;
-  EXPECT_NEAR(detour.smallestDisatnce(0, spoke, nearest), 0.8, 1e-6);
-  EXPECT_NEAR(norm(nearest - 0.4 * P(3)), 0, 1e-6);
-  EXPECT_NEAR(detour.smallestDisatnce(3, spoke, nearest), 0.8, 1e-6);
-  EXPECT_NEAR(norm(nearest - 0.6 * P(3)), 0, 1e-6);
+  EXPECT_NEAR(detour.SmallestDistance(0, spoke, nearest), 0.8, 1e-6);
+  EXPECT_NEAR(Norm(nearest - 0.4 * P(3)), 0, 1e-6);
+  EXPECT_NEAR(detour.SmallestDistance(3, spoke, nearest), 0.8, 1e-6);
+  EXPECT_NEAR(Norm(nearest - 0.6 * P(3)), 0, 1e-6);
   // A spoke without path points: its far end.
-  EXPECT_NEAR(detour.smallestDisatnce(0, Edge(0, 4), nearest), 2, 1e-6);
-  EXPECT_NEAR(norm(nearest - P(4)), 0, 1e-6);
+  EXPECT_NEAR(detour.SmallestDistance(0, Edge(0, 4), nearest), 2, 1e-6);
+  EXPECT_NEAR(Norm(nearest - P(4)), 0, 1e-6);
 
   // The walk from (3, 4) to (2, 3) crosses that spoke first and puts its
   // point halfway to the offset point.
   const DetourNeighbours nb{OnEdge(2, 3, 0.5), OnEdge(3, 4, 0.5), OnEdge(5, 6, 0.5), OnEdge(5, 6, 0.5)};
   const std::vector<Vector3> out = Walk(1, nb, false);
   ASSERT_GE(out.size(), 2u);
-  EXPECT_NEAR(norm(out[1] - 0.2 * P(3)), 0, 1e-6);
+  EXPECT_NEAR(Norm(out[1] - 0.2 * P(3)), 0, 1e-6);
 }
 
 TEST_F(FanDetour, NoPointIsLiftedMoreThanTheLimit) {

@@ -155,17 +155,17 @@ inline void ExpectSeparatedCopiesSpreadEvenly(const LoopsRun& run) {
     const Vector3 v0 = mesh.Position(mesh.edges[e].v0), v1 = mesh.Position(mesh.edges[e].v1);
     std::vector<std::pair<double, double>> distances;  // (before, after) from v0
     for (const auto& [arc, t] : onEdge) {
-      distances.emplace_back(norm(paths.arcPaths[arc].points[t] - v0),
-                             norm(paths.separatedArcPaths[arc].points[t] - v0));
-      distances.emplace_back(norm(paths.offsetArcPaths[arc].points[t] - v0),
-                             norm(paths.separatedOffsetArcPaths[arc].points[t] - v0));
+      distances.emplace_back(Norm(paths.arcPaths[arc].points[t] - v0),
+                             Norm(paths.separatedArcPaths[arc].points[t] - v0));
+      distances.emplace_back(Norm(paths.offsetArcPaths[arc].points[t] - v0),
+                             Norm(paths.separatedOffsetArcPaths[arc].points[t] - v0));
       EXPECT_TRUE(InsideEdge(mesh, int(e), paths.separatedArcPaths[arc].points[t]));
       EXPECT_TRUE(InsideEdge(mesh, int(e), paths.separatedOffsetArcPaths[arc].points[t]));
     }
     std::sort(distances.begin(), distances.end());
-    const double step = norm(v1 - v0) / double(distances.size() + 1);
+    const double step = Norm(v1 - v0) / double(distances.size() + 1);
     for (std::size_t r = 0; r < distances.size(); ++r)
-      EXPECT_NEAR(distances[r].second, double(r + 1) * step, 1e-9 * norm(v1 - v0)) << "edge " << e;
+      EXPECT_NEAR(distances[r].second, double(r + 1) * step, 1e-9 * Norm(v1 - v0)) << "edge " << e;
   }
 }
 

@@ -75,8 +75,8 @@ inline std::set<int> CommonTriangles(const Surface& mesh, const PointType& a, co
 /// Whether p lies on mesh edge e, strictly between its ends.
 inline bool InsideEdge(const Surface& mesh, int e, const Vector3& p) {
   const Vector3 a = mesh.Position(mesh.edges[e].v0), b = mesh.Position(mesh.edges[e].v1);
-  const double length = norm(b - a);
-  return std::abs(norm(p - a) + norm(p - b) - length) < 1e-9 * (1 + length) && p != a && p != b;
+  const double length = Norm(b - a);
+  return std::abs(Norm(p - a) + Norm(p - b) - length) < 1e-9 * (1 + length) && p != a && p != b;
 }
 
 }  // namespace loomik::testing

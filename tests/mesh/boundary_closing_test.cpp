@@ -116,7 +116,7 @@ TEST(LoadData, OneMissingTriangleIsClosedByACone) {
   for (int t = 95; t < 98; ++t) {
     const int* o = &r.data.mesh.fileTriangles[3 * t];
     Vector3 n = m.Difference(o[1], o[0]) ^ m.Difference(o[2], o[0]);
-    unitize(n);
+    Unitize(n);
     EXPECT_EQ(r.data.mesh.normals[t], n);
   }
 }

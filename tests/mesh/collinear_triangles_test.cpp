@@ -46,7 +46,7 @@ TEST(CollinearTriangles, MiddleCornersMoveAwayFromTheLongEdgesTriangleByTheirDep
     ASSERT_EQ(widened.size(), fan.positions.size());
 
     for (int v : {Fan::A, Fan::B, Fan::C, Fan::X1, Fan::X2, Fan::X3})
-      EXPECT_EQ(norm2(widened[v] - fan.positions[v]), 0.0) << "vertex " << v;
+      EXPECT_EQ(SquaredNorm(widened[v] - fan.positions[v]), 0.0) << "vertex " << v;
     // Off the line towards the fan's side, perpendicular to it, the nested
     // corner twice as far; a tiny width next to the triangles' sizes.
     const Vector3 p = widened[Fan::P] - fan.positions[Fan::P];

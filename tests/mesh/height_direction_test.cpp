@@ -21,7 +21,7 @@ Vector3 NthDraw(unsigned seed, int count) {
 /// |cos| of the angle between direction d and P(a) - P(b).
 double AbsCosine(const Surface& m, int a, int b, const Vector3& d) {
   Vector3 w = m.Difference(a, b);
-  unitize(w);
+  Unitize(w);
   return std::fabs(w * d);
 }
 
@@ -42,7 +42,7 @@ TEST(RandomUniqueDirection, NoEdgeOrDiagonalIsLevelOnAClosedMesh) {
   for (unsigned seed : {1u, 2u, 12345u}) {
     Vector3 dir;
     RandomUniqueDirection(m, dir, seed);
-    EXPECT_NEAR(norm(dir), 1.0, 1e-12);
+    EXPECT_NEAR(Norm(dir), 1.0, 1e-12);
     EXPECT_GE(dir[2], 0.0);
     EXPECT_EQ(dir, NthDraw(seed, 1)) << "a generic mesh passes at the first draw";
     for (const MeshEdge& e : m.edges) {

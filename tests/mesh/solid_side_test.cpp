@@ -140,7 +140,7 @@ TEST(SolidSideOfSurface, NormalsFollowTheTriangles) {
     const double r = std::hypot(p[0], p[1]);
     const Vector3 fromCore(p[0] - 1e4 * p[0] / r, p[1] - 1e4 * p[1] / r, p[2]);
     EXPECT_GT(normals[t] * fromCore, 0) << t;
-    EXPECT_NEAR(norm2(normals[t]), 1.0, 1e-12);
+    EXPECT_NEAR(SquaredNorm(normals[t]), 1.0, 1e-12);
   }
 }
 

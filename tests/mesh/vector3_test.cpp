@@ -44,17 +44,17 @@ TEST(Vector3, Unitize) {
   };
   for (const Case& c : cases) {
     Vector3 v = c.in;
-    unitize(v);
+    Unitize(v);
     EXPECT_EQ(v, c.expected);
   }
   // A vector whose squared length is exactly 1 is not touched (no rounding).
   Vector3 exact(0.6, 0.8, 0);
-  if (norm2(exact) == 1.0) {
-    unitize(exact);
+  if (SquaredNorm(exact) == 1.0) {
+    Unitize(exact);
     EXPECT_EQ(exact.elt[0], 0.6);
     EXPECT_EQ(exact.elt[1], 0.8);
   }
-  EXPECT_DOUBLE_EQ(norm(Vector3(2, 3, 6)), 7.0);
+  EXPECT_DOUBLE_EQ(Norm(Vector3(2, 3, 6)), 7.0);
 }
 
 }  // namespace

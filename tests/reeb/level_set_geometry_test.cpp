@@ -30,14 +30,14 @@ TEST(RotateDirectionToZAxis, TakesTheDirectionToZAndKeepsLengths) {
   RotateDirectionToZAxis(d[0], d[1], d[2], d[0], d[1], d[2], out);
   EXPECT_NEAR(out[0], 0, 1e-12);
   EXPECT_NEAR(out[1], 0, 1e-12);
-  EXPECT_NEAR(out[2], norm(d), 1e-12);
+  EXPECT_NEAR(out[2], Norm(d), 1e-12);
 
   // Points at the same height along d land in one plane z = height / |d|.
   const Vector3 points[] = {{1, 2, 3}, {-4, 0.5, 2}, {10, -3, 0}};
   for (const Vector3& p : points) {
     RotateDirectionToZAxis(d[0], d[1], d[2], p[0], p[1], p[2], out);
-    EXPECT_NEAR(norm(out), norm(p), 1e-12);
-    EXPECT_NEAR(out[2], (p * d) / norm(d), 1e-12);
+    EXPECT_NEAR(Norm(out), Norm(p), 1e-12);
+    EXPECT_NEAR(out[2], (p * d) / Norm(d), 1e-12);
   }
 
   // Straight up: no rotation.
@@ -60,7 +60,7 @@ TEST(OptimizeXYAxisMakeNoParaOrtho, TurnsAxisAlignedEdgesAway) {
     }
   }
   // Lengths and the z coordinate are kept.
-  EXPECT_NEAR(norm(polygons[0].points[1] - polygons[0].points[0]), 2.0, 1e-9);
+  EXPECT_NEAR(Norm(polygons[0].points[1] - polygons[0].points[0]), 2.0, 1e-9);
 }
 
 TEST(InsidePolygon, CrossingNumber) {

@@ -146,8 +146,8 @@ TEST_P(LoopBasisOnSurfaces, LevelSetsAreClosedAndLieOnCrossingEdges) {
       const double h0 = g.Height(e.v0), h1 = g.Height(e.v1);
       EXPECT_TRUE((h0 < L && L < h1) || (h1 < L && L < h0));
       // The point is on the edge, at height L.
-      EXPECT_NEAR(norm(p[i] - mesh.Position(e.v0)) + norm(p[i] - mesh.Position(e.v1)),
-                  norm(mesh.Position(e.v1) - mesh.Position(e.v0)), 1e-6);
+      EXPECT_NEAR(Norm(p[i] - mesh.Position(e.v0)) + Norm(p[i] - mesh.Position(e.v1)),
+                  Norm(mesh.Position(e.v1) - mesh.Position(e.v0)), 1e-6);
       EXPECT_NEAR(p[i] * g.heightDirection, L, 1e-6 * (1 + std::fabs(L)));
       EXPECT_TRUE(edges.insert(types[i].id).second) << "edge crossed twice";
       // Consecutive crossings share a triangle.

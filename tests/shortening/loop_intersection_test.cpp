@@ -102,7 +102,7 @@ TEST(LoopIntersection, CrossingLengthIsTheShortestWayFromSideToSide) {
   testing::ReadOffText(testing::TorusOff(kSize, kSize), data);
   const Surface& mesh = data.mesh;
   std::vector<float> weights;
-  for (const MeshEdge& edge : mesh.edges) weights.push_back(float(norm(mesh.Difference(edge.v0, edge.v1)) / 10000));
+  for (const MeshEdge& edge : mesh.edges) weights.push_back(float(Norm(mesh.Difference(edge.v0, edge.v1)) / 10000));
   const double chord = 2 * std::sin(std::acos(-1.0) / kSize);
   const float bound = 100;
   CrossingSearch search(mesh, weights);

@@ -27,7 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 /// Length of a loop in the units of the input file.
 double Length(const Surface& mesh, const EdgeLoop& loop) {
   double total = 0;
-  for (int e : loop) total += norm(mesh.Difference(mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1));
+  for (int e : loop) total += Norm(mesh.Difference(mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1));
   return total * kScale;
 }
 

@@ -23,7 +23,7 @@ namespace {
 constexpr float kScale = 1.0f / 10000.0f;
 
 double EdgeLength(const Surface& mesh, int e) {
-  return norm(mesh.Difference(mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1)) * kScale;
+  return Norm(mesh.Difference(mesh.edges[std::size_t(e)].v0, mesh.edges[std::size_t(e)].v1)) * kScale;
 }
 
 double TotalLength(const Surface& mesh, const std::vector<EdgeLoop>& loops) {

@@ -31,7 +31,7 @@ struct LoopBasisRun {
 
   void Build(const Vector3& direction) {
     Vector3 d = direction;
-    unitize(d);
+    Unitize(d);
     heights = VertexHeights(data.mesh, d);
     graph = BuildReebGraph(data.mesh, heights, d, console);
     basis = ComputeLoopBasis(graph, console);

@@ -49,10 +49,10 @@ std::string TrefoilTubeOff(int nu, int nv, double r) {
     const double t = 2 * pi * i / nu, v = 2 * pi * j / nv;
     const Vector3 c(std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t), -std::sin(3 * t));
     Vector3 tangent(std::cos(t) + 4 * std::cos(2 * t), -std::sin(t) + 4 * std::sin(2 * t), -3 * std::cos(3 * t));
-    unitize(tangent);
+    Unitize(tangent);
     // The tangent is never vertical, so the frame is defined all along.
     Vector3 side = tangent ^ Vector3(0, 0, 1);
-    unitize(side);
+    Unitize(side);
     const Vector3 up = side ^ tangent;
     return c + (std::cos(v) * r) * side + (std::sin(v) * r) * up;
   });
