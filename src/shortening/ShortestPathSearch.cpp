@@ -4,10 +4,24 @@
 #include <limits>
 
 namespace loomik {
+namespace {
+
+/// Asks for the two cache lines from `at` on (a hint only): the arcs of a
+/// node of degree up to about ten.
+void PrefetchTwoLines(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+  __builtin_prefetch(static_cast<const char*>(at) + 64);
+#else
+  (void)at;
+#endif
+}
+
+}  // namespace
 
 ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
                                        const std::vector<float>& weights)
-    : arcStart_(std::size_t(nodeCount) + 1, 0), nodes_(std::size_t(nodeCount)), slots_(100, kNull) {
+    : arcStart_(std::size_t(nodeCount) + 1, 0), nodes_(std::size_t(nodeCount)), slots_(std::size_t(nodeCount) + 1, kNull) {
   for (Node& node : nodes_) node.key = std::numeric_limits<float>::max();
   for (const auto& [a, b] : edges) {
     ++arcStart_[std::size_t(a) + 1];
@@ -101,6 +115,10 @@ void ShortestPathSearch::Grow(float radius) {
       return;
     }
     nv.state = kScanned;
+    // The arcs of the node most likely finished next, fetched while this
+    // one's are relaxed: a search reads every node's arcs once, mostly from
+    // memory.
+    if (minRoot_ != kNull) PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(minRoot_)]);
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
     for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
       Node& nu = nodes_[std::size_t(arc->tail)];
@@ -181,26 +199,36 @@ void ShortestPathSearch::Insert(int node) {
 
 int ShortestPathSearch::DeleteMin() {
   const int out = minRoot_;
+  Node* const nodes = nodes_.data();
+  Node& o = nodes[std::size_t(out)];
 
-  // The children of the minimum become roots, from the leftmost on.
-  int child = nodes_[std::size_t(out)].children;
-  if (child != kNull)
-    while (nodes_[std::size_t(child)].left != kNull) child = nodes_[std::size_t(child)].left;
-  while (child != kNull) {
-    const int next = nodes_[std::size_t(child)].right;
-    Remove(child);
-    AddRoot(child);
-    child = next;
+  // The children of the minimum become roots, from the leftmost on: their
+  // list, in its order, is appended to the root list as it is (the rightmost
+  // child has no right neighbour).
+  if (o.children != kNull) {
+    const int rightmost = o.children;
+    int child = rightmost;
+    for (;;) {
+      Node& c = nodes[std::size_t(child)];
+      c.parent = kNull;
+      if (c.left == kNull) break;
+      child = c.left;
+    }
+    nodes[std::size_t(lastRoot_)].right = child;
+    nodes[std::size_t(child)].left = lastRoot_;
+    lastRoot_ = rightmost;
+    o.children = kNull;
+    o.rank = 0;
   }
 
   int first = firstRoot_;
   if (first == out) {
-    if (nodes_[std::size_t(out)].right == kNull) {
+    if (o.right == kNull) {
       Remove(out);
       minRoot_ = kNull;
       return out;
     }
-    first = nodes_[std::size_t(out)].right;
+    first = o.right;
   }
   Remove(out);
   minRoot_ = first;
@@ -209,8 +237,9 @@ int ShortestPathSearch::DeleteMin() {
 
   // Find the new minimum and link roots of equal rank.
   for (int root = first; root != kNull;) {
-    const int next = nodes_[std::size_t(root)].right;
-    if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(root)].key) minRoot_ = root;
+    const Node& r = nodes[std::size_t(root)];
+    const int next = r.right;
+    if (nodes[std::size_t(minRoot_)].key > r.key) minRoot_ = root;
     Link(root);
     root = next;
   }
@@ -226,31 +255,45 @@ void ShortestPathSearch::DecreaseKey(float key, int node) {
   if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
 }
 
+void ShortestPathSearch::RemoveRoot(int node) {
+  Node& n = nodes_[std::size_t(node)];
+  if (n.left != kNull)
+    nodes_[std::size_t(n.left)].right = n.right;
+  else
+    firstRoot_ = n.right;
+  if (n.right != kNull)
+    nodes_[std::size_t(n.right)].left = n.left;
+  else
+    lastRoot_ = n.left;
+  n.left = n.right = kNull;
+}
+
 void ShortestPathSearch::Link(int root) {
   // Equal keys keep the stored node as the parent unless the other one is
-  // the minimum, so the minimum always stays a root.
+  // the minimum, so the minimum always stays a root. The slots hold one
+  // entry per possible rank (a tree has at most as many children as the
+  // heap has nodes), so no bound is checked here.
+  Node* const nodes = nodes_.data();
   int winner = root;
-  while (Slot(nodes_[std::size_t(winner)].rank) != kNull) {
-    int& slot = Slot(nodes_[std::size_t(winner)].rank);
+  for (;;) {
+    const int rank = int(nodes[std::size_t(winner)].rank);
+    int& slot = slots_[std::size_t(rank)];
     const int other = slot;
+    if (other == kNull) {
+      slot = winner;
+      highestSlot_ = std::max(highestSlot_, rank);
+      return;
+    }
     slot = kNull;
-    if (nodes_[std::size_t(other)].key > nodes_[std::size_t(winner)].key || winner == minRoot_) {
-      Remove(other);
+    if (nodes[std::size_t(other)].key > nodes[std::size_t(winner)].key || winner == minRoot_) {
+      RemoveRoot(other);
       AddChild(winner, other);
     } else {
-      Remove(winner);
+      RemoveRoot(winner);
       AddChild(other, winner);
       winner = other;
     }
   }
-  Slot(nodes_[std::size_t(winner)].rank) = winner;
-}
-
-int& ShortestPathSearch::Slot(int rank) {
-  const std::size_t i = std::size_t(rank);
-  if (i >= slots_.size()) slots_.resize(std::max(i + 1, 2 * slots_.size()), kNull);
-  highestSlot_ = std::max(highestSlot_, rank);
-  return slots_[i];
 }
 
 void AccumulatePathClasses(const ShortestPathSearch& tree, const std::uint64_t* edgeClasses, std::size_t words,

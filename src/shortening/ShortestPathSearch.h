@@ -109,8 +109,9 @@ class ShortestPathSearch {
   void Insert(int node);
   int DeleteMin();
   void DecreaseKey(float key, int node);
+  /// Takes a root out of the root list (its tree stays as it is).
+  void RemoveRoot(int node);
   void Link(int root);
-  int& Slot(int rank);
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
   /// Resets the nodes the last search touched to a fresh state.
@@ -121,7 +122,7 @@ class ShortestPathSearch {
   std::vector<Arc> arcs_;
 
   std::vector<Node> nodes_;
-  std::vector<int> slots_;  ///< consolidation table, by rank
+  std::vector<int> slots_;  ///< consolidation table, by rank (one per node and 0)
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
   /// Both ends of the root list: roots are appended at its right end.
