@@ -79,8 +79,8 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
   const std::vector<std::uint64_t>& packed = PackedAnnotations(annotations, words);
   const std::size_t threads = std::min(std::size_t(threads_), baseVertices_.size());
   if (searches_.empty())
-    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
-  while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}, {}}));
+  while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}, {}}));
   for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(mesh_->vertices.size() * words, 0);
 
   // Consecutive base vertices, one per thread; their loops join the pool in
@@ -140,7 +140,7 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   const std::size_t words = WordsFor(std::size_t(std::max(annotations.bitCount, 0)));
   const std::vector<std::uint64_t>& packed = PackedAnnotations(annotations, words);
   if (searches_.empty())
-    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}, {}}));
   Worker& worker = *searches_[0];
   worker.accumulated.assign(mesh_->vertices.size() * words, 0);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
@@ -193,15 +193,18 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   std::vector<Annotation> candidateClasses;
   std::vector<std::uint64_t> q(words);
   // Edge k = (a, b), both ends in the tree.
+  // A tree edge closes no loop: its class is zero (the class of the path to
+  // its lower end is that of the path to its upper end plus its own), so
+  // the zero test comes first and is all most edges need.
   auto closeLoop = [&](int k, int a, int b) {
     const std::size_t ai = std::size_t(a), bi = std::size_t(b), ki = std::size_t(k);
-    if (tree.parentEdge(a) == k || tree.parentEdge(b) == k) return;  // tree edge
     bool zero = true;
     for (std::size_t w = 0; w < words; ++w) {
       q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[ki * words + w];
       zero = zero && q[w] == 0;
     }
     if (zero) return;
+    if (tree.parentEdge(a) == k || tree.parentEdge(b) == k) return;  // tree edge
     const float loopLength = edgeWeights_[ki] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
@@ -214,12 +217,17 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
     c.firstEdge = std::min(c.firstEdge, k);
   };
   if (allEdges) {
+    // The vertices of the tree marked in a byte each, which the pass over
+    // all edges reads much faster than the search's node records.
+    std::vector<unsigned char>& inTree = worker.inTree;
+    inTree.resize(mesh_->vertices.size(), 0);
+    for (int v : tree.treeOrder()) inTree[std::size_t(v)] = 1;
     const std::vector<MeshEdge>& edges = mesh_->edges;
     for (std::size_t k = 0; k < edges.size(); ++k) {
       const int a = edges[k].v0, b = edges[k].v1;
-      if (stopped ? tree.finished(a) && tree.finished(b) : tree.reached(a) && tree.reached(b))
-        closeLoop(int(k), a, b);
+      if (inTree[std::size_t(a)] & inTree[std::size_t(b)]) closeLoop(int(k), a, b);
     }
+    for (int v : tree.treeOrder()) inTree[std::size_t(v)] = 0;
   } else {
     // The ball's edges straight from the search's arcs, without looking up
     // the mesh's edges.

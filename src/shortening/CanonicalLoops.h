@@ -98,6 +98,8 @@ class CandidateLoopSearch {
   struct Worker {
     ShortestPathSearch search;
     std::vector<std::uint64_t> accumulated;
+    /// 1 at the vertices of the tree while its edges are gone over, else 0.
+    std::vector<unsigned char> inTree;
   };
 
   /// The loops closed by the edges outside the tree of the worker's last

@@ -4,20 +4,6 @@
 #include <limits>
 
 namespace loomik {
-namespace {
-
-/// Asks for the two cache lines from `at` on (a hint only): the arcs of a
-/// node of degree up to about ten.
-void PrefetchTwoLines(const void* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-  __builtin_prefetch(static_cast<const char*>(at) + 64);
-#else
-  (void)at;
-#endif
-}
-
-}  // namespace
 
 ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
                                        const std::vector<float>& weights)
@@ -298,7 +284,11 @@ void ShortestPathSearch::Link(int root) {
 
 void AccumulatePathClasses(const ShortestPathSearch& tree, const std::uint64_t* edgeClasses, std::size_t words,
                            std::uint64_t* classes) {
-  for (int v : tree.treeOrder()) {
+  const std::vector<int>& order = tree.treeOrder();
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) tree.PrefetchNode(order[i + kAhead]);
+    const int v = order[i];
     std::uint64_t* const own = classes + std::size_t(v) * words;
     if (v == tree.source()) {
       std::fill(own, own + words, 0);

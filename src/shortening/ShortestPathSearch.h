@@ -25,6 +25,17 @@
 
 namespace loomik {
 
+/// Asks for the two cache lines from `at` on (a hint only): the arcs of a
+/// node of degree up to about ten.
+inline void PrefetchTwoLines(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+  __builtin_prefetch(static_cast<const char*>(at) + 64);
+#else
+  (void)at;
+#endif
+}
+
 class ShortestPathSearch {
  public:
   /// The arcs a -> b and b -> a of every edge i, (a, b) = edges[i], of
@@ -63,6 +74,9 @@ class ShortestPathSearch {
   /// for the nodes the last search did not reach.
   int parentVertex(int v) const { return nodes_[std::size_t(v)].parentVertex; }
   int parentEdge(int v) const { return nodes_[std::size_t(v)].parentEdge; }
+  /// Asks for the record of node v to be fetched (a hint for a pass over
+  /// many nodes in tree order).
+  void PrefetchNode(int v) const { PrefetchTwoLines(&nodes_[std::size_t(v)]); }
   /// Distance of node v from the source when reached (else the value of an
   /// earlier search).
   float distance(int v) const { return nodes_[std::size_t(v)].key; }
@@ -136,7 +150,12 @@ class ShortestPathSearch {
 
 template <class F>
 void ShortestPathSearch::ForEachFinishedEdge(F f) const {
-  for (int v : order_) {
+  // The arcs of a node a few places ahead are asked for early: the nodes
+  // come in the order they were finished, not in memory order.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    if (i + kAhead < order_.size()) PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(order_[i + kAhead])]);
+    const int v = order_[i];
     if (!finished(v)) continue;
     // Each edge once, from its end with the larger id.
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
