@@ -60,6 +60,32 @@ std::vector<std::pair<float, std::vector<Annotation>>> OrderDependentRuns(
   return runs;
 }
 
+/// The id below which every edge must be finished for the numbering of
+/// the equally long classes of a stopped search up to `lengthBound` to be
+/// that of the whole search. A class is numbered by the least edge id that
+/// closes a loop of it; the search sees only the edges with both ends
+/// finished, so its least edge of a class can only be larger than the whole
+/// search's. When every edge below t is finished, each class whose least
+/// edge seen is below t has it for the whole search too, and every other
+/// class has none below t there either: so among classes of one length the
+/// order is the whole search's as soon as at most one of them has its least
+/// edge seen at t or above. Of every length with several classes, t must
+/// exceed the second largest least edge.
+int OrderedOnceFinishedBelow(const std::vector<ClassCandidate>& candidates, float lengthBound) {
+  std::vector<std::pair<float, int>> byLength;  // (length, least edge) of the classes up to the bound
+  for (const ClassCandidate& c : candidates)
+    if (c.length <= lengthBound) byLength.emplace_back(c.length, c.firstEdge);
+  std::sort(byLength.begin(), byLength.end());
+  int below = 0;
+  for (std::size_t i = 1; i < byLength.size(); ++i)
+    // Within a length the least edges ascend: the second largest is the
+    // one before the last.
+    if (byLength[i].first == byLength[i - 1].first &&
+        (i + 1 == byLength.size() || byLength[i + 1].first != byLength[i].first))
+      below = std::max(below, byLength[i - 1].second + 1);
+  return below;
+}
+
 }  // namespace
 
 const std::vector<std::uint64_t>& CandidateLoopSearch::PackedAnnotations(
@@ -147,11 +173,25 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   const auto kept = std::find_if(stopped_.begin(), stopped_.end(), [&](const ShortestPathSearch::Saved& saved) {
     return saved.source() == settled.source;
   });
+  // The search as far as the loops were found, then grown until every edge
+  // below the id that fixes the order of its equally long classes is
+  // finished: its loops up to the bound are then those of the whole search.
+  const float radius = settled.bound * (0.5f + 1e-4f);
   if (kept != stopped_.end())
-    worker.search.Resume(*kept);
+    worker.search.Resume(*kept, radius);
   else
-    worker.search.Run(settled.source);
+    worker.search.Run(settled.source, radius);
   TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
+  if (worker.search.stopped() && whole.orderedOnceFinishedBelow > 0) {
+    std::vector<int> ends;
+    const std::vector<MeshEdge>& edges = mesh_->edges;
+    for (std::size_t k = 0; k < std::size_t(whole.orderedOnceFinishedBelow) && k < edges.size(); ++k) {
+      ends.push_back(edges[k].v0);
+      ends.push_back(edges[k].v1);
+    }
+    worker.search.GrowUntilFinished(ends);
+    whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
+  }
   // The whole search takes as many loops of each length as the stopped one
   // (the same classes up to the bound, only ordered otherwise within runs),
   // so its loops replace those of the base vertex one for one.
@@ -260,6 +300,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   // is independent of the shorter loops: then the same loops are taken in
   // the same order. The other runs are handed to the pool as unsettled.
   TreeLoops result;
+  if (stopped) result.orderedOnceFinishedBelow = OrderedOnceFinishedBelow(candidates, lengthBound);
   const auto runs = stopped ? OrderDependentRuns(candidateClasses, sorted, length)
                             : std::vector<std::pair<float, std::vector<Annotation>>>();
 

@@ -85,6 +85,22 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   Grow(std::max(radius, saved.radius_));
 }
 
+void ShortestPathSearch::GrowUntilFinished(const std::vector<int>& nodes) {
+  std::vector<unsigned char> wanted(nodes_.size(), 0);
+  std::size_t left = 0;
+  for (int v : nodes)
+    if (!finished(v) && !wanted[std::size_t(v)]) {
+      wanted[std::size_t(v)] = 1;
+      ++left;
+    }
+  for (std::size_t seen = order_.size(); left > 0 && minRoot_ != kNull;) {
+    // The radius of the nearest node left: every node of that distance.
+    Grow(nodes_[std::size_t(minRoot_)].key);
+    for (; seen < order_.size(); ++seen)
+      if (wanted[std::size_t(order_[seen])] && finished(order_[seen])) --left;
+  }
+}
+
 void ShortestPathSearch::Grow(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
   radius_ = radius;

@@ -61,6 +61,11 @@ class ShortestPathSearch {
   /// to `radius`, as Run(saved source, radius) would.
   void Resume(const Saved& saved, float radius = std::numeric_limits<float>::infinity());
 
+  /// Grows the last search until every node of `nodes` is finished or the
+  /// search is complete: it finishes what the whole search finishes first,
+  /// the nodes of each distance all together, as a larger radius would.
+  void GrowUntilFinished(const std::vector<int>& nodes);
+
   int source() const { return source_; }
   /// True when the last search reached node v (for a search stopped at a
   /// radius, also the nodes still waiting to be finished).
@@ -171,6 +176,11 @@ void ShortestPathSearch::ForEachFinishedEdge(F f) const {
 
 class ShortestPathSearch::Saved {
  public:
+  /// Grows the last search until every node of `nodes` is finished or the
+  /// search is complete: it finishes what the whole search finishes first,
+  /// the nodes of each distance all together, as a larger radius would.
+  void GrowUntilFinished(const std::vector<int>& nodes);
+
   int source() const { return source_; }
   /// The radius the search was grown to.
   float radius() const { return radius_; }
