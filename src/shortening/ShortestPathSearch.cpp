@@ -121,24 +121,57 @@ void ShortestPathSearch::Grow(float radius) {
     // one's are relaxed: a search reads every node's arcs once, mostly from
     // memory.
     if (minRoot_ != kNull) PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(minRoot_)]);
+    // Insertion as in Insert, and a decreased key cutting its node to the
+    // root list, on the heap's ends kept in locals (stores to the node records could otherwise
+    // change them for the compiler).
+    Node* const nodes = nodes_.data();
+    int minRoot = minRoot_, firstRoot = firstRoot_, lastRoot = lastRoot_;
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
     for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
-      Node& nu = nodes_[std::size_t(arc->tail)];
+      const int u = arc->tail;
+      Node& nu = nodes[std::size_t(u)];
       if (nu.state == kScanned) continue;
       const float d = dv + arc->length;
       if (nu.state == kUnreached) {
         nu.state = kInHeap;
         nu.key = d;
-        touched_.push_back(arc->tail);
-        Insert(arc->tail);
+        touched_.push_back(u);
+        if (minRoot == kNull) {
+          minRoot = firstRoot = lastRoot = u;
+        } else {
+          nodes[std::size_t(lastRoot)].right = u;
+          nu.left = lastRoot;
+          nu.right = kNull;
+          nu.parent = kNull;
+          lastRoot = u;
+          if (nodes[std::size_t(minRoot)].key > d) minRoot = u;
+        }
       } else if (nu.key > d) {
-        DecreaseKey(d, arc->tail);
+        nu.key = d;
+        if (nu.parent != kNull) {
+          // Cut from its parent (a child: the root list's ends stay) and
+          // appended to the root list.
+          Node& p = nodes[std::size_t(nu.parent)];
+          --p.rank;
+          if (p.children == u) p.children = nu.left;
+          if (nu.left != kNull) nodes[std::size_t(nu.left)].right = nu.right;
+          if (nu.right != kNull) nodes[std::size_t(nu.right)].left = nu.left;
+          nodes[std::size_t(lastRoot)].right = u;
+          nu.left = lastRoot;
+          nu.right = kNull;
+          nu.parent = kNull;
+          lastRoot = u;
+        }
+        if (nodes[std::size_t(minRoot)].key > d) minRoot = u;
       } else {
         continue;
       }
       nu.parentVertex = v;
       nu.parentEdge = arc->side >> 1;
     }
+    minRoot_ = minRoot;
+    firstRoot_ = firstRoot;
+    lastRoot_ = lastRoot;
   }
 }
 
@@ -147,23 +180,6 @@ std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
   ForEachFinishedEdge([&](int edge, int, int) { edges.push_back(edge); });
   if (ascending) std::sort(edges.begin(), edges.end());
   return edges;
-}
-
-void ShortestPathSearch::AddChild(int node, int child) {
-  Node& n = nodes_[std::size_t(node)];
-  Node& c = nodes_[std::size_t(child)];
-  c.parent = node;
-  if (n.children == kNull) {
-    n.children = child;
-    n.rank = 1;
-    return;
-  }
-  const int last = n.children;
-  nodes_[std::size_t(last)].right = child;
-  c.left = last;
-  c.right = kNull;
-  n.children = child;
-  ++n.rank;
 }
 
 void ShortestPathSearch::AddRoot(int node) {
@@ -233,69 +249,64 @@ int ShortestPathSearch::DeleteMin() {
     first = o.right;
   }
   Remove(out);
-  minRoot_ = first;
   if (highestSlot_ >= 0) std::fill(slots_.begin(), slots_.begin() + highestSlot_ + 1, kNull);
-  highestSlot_ = -1;
 
-  // Find the new minimum and link roots of equal rank.
-  for (int root = first; root != kNull;) {
-    const Node& r = nodes[std::size_t(root)];
-    const int next = r.right;
-    if (nodes[std::size_t(minRoot_)].key > r.key) minRoot_ = root;
-    Link(root);
-    root = next;
-  }
-  return out;
-}
-
-void ShortestPathSearch::DecreaseKey(float key, int node) {
-  nodes_[std::size_t(node)].key = key;
-  if (nodes_[std::size_t(node)].parent != kNull) {
-    Remove(node);
-    AddRoot(node);
-  }
-  if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
-}
-
-void ShortestPathSearch::RemoveRoot(int node) {
-  Node& n = nodes_[std::size_t(node)];
-  if (n.left != kNull)
-    nodes_[std::size_t(n.left)].right = n.right;
-  else
-    firstRoot_ = n.right;
-  if (n.right != kNull)
-    nodes_[std::size_t(n.right)].left = n.left;
-  else
-    lastRoot_ = n.left;
-  n.left = n.right = kNull;
-}
-
-void ShortestPathSearch::Link(int root) {
-  // Equal keys keep the stored node as the parent unless the other one is
+  // Find the new minimum and link roots of equal rank, in root list order.
+  // Equal keys keep the stored root as the parent unless the other one is
   // the minimum, so the minimum always stays a root. The slots hold one
   // entry per possible rank (a tree has at most as many children as the
-  // heap has nodes), so no bound is checked here.
-  Node* const nodes = nodes_.data();
-  int winner = root;
-  for (;;) {
-    const int rank = int(nodes[std::size_t(winner)].rank);
-    int& slot = slots_[std::size_t(rank)];
-    const int other = slot;
-    if (other == kNull) {
-      slot = winner;
-      highestSlot_ = std::max(highestSlot_, rank);
-      return;
+  // heap has nodes). The heap's fields are kept in locals here: stores to
+  // the node records could otherwise change them for the compiler.
+  int* const slots = slots_.data();
+  int minRoot = first, firstRoot = firstRoot_, lastRoot = lastRoot_, highest = -1;
+  for (int root = first; root != kNull;) {
+    const int next = nodes[std::size_t(root)].right;
+    if (nodes[std::size_t(minRoot)].key > nodes[std::size_t(root)].key) minRoot = root;
+    for (int winner = root;;) {
+      const int rank = int(nodes[std::size_t(winner)].rank);
+      const int other = slots[rank];
+      if (other == kNull) {
+        slots[rank] = winner;
+        highest = std::max(highest, rank);
+        break;
+      }
+      slots[rank] = kNull;
+      int parent = winner, child = other;
+      if (!(nodes[std::size_t(other)].key > nodes[std::size_t(winner)].key || winner == minRoot)) {
+        parent = other;
+        child = winner;
+        winner = other;
+      }
+      // The child leaves the root list and becomes the parent's last child.
+      Node& c = nodes[std::size_t(child)];
+      if (c.left != kNull)
+        nodes[std::size_t(c.left)].right = c.right;
+      else
+        firstRoot = c.right;
+      if (c.right != kNull)
+        nodes[std::size_t(c.right)].left = c.left;
+      else
+        lastRoot = c.left;
+      c.parent = parent;
+      c.right = kNull;
+      Node& p = nodes[std::size_t(parent)];
+      if (p.children == kNull) {
+        c.left = kNull;
+        p.rank = 1;
+      } else {
+        nodes[std::size_t(p.children)].right = child;
+        c.left = p.children;
+        ++p.rank;
+      }
+      p.children = child;
     }
-    slot = kNull;
-    if (nodes[std::size_t(other)].key > nodes[std::size_t(winner)].key || winner == minRoot_) {
-      RemoveRoot(other);
-      AddChild(winner, other);
-    } else {
-      RemoveRoot(winner);
-      AddChild(other, winner);
-      winner = other;
-    }
+    root = next;
   }
+  minRoot_ = minRoot;
+  firstRoot_ = firstRoot;
+  lastRoot_ = lastRoot;
+  highestSlot_ = highest;
+  return out;
 }
 
 void AccumulatePathClasses(const ShortestPathSearch& tree, const std::uint64_t* edgeClasses, std::size_t words,

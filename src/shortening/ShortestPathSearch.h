@@ -121,16 +121,11 @@ class ShortestPathSearch {
   };
 
   // Heap operations, named as in FibonacciHeap.h.
-  void AddChild(int node, int child);
   /// Appends a node to the root list (never empty here).
   void AddRoot(int node);
   void Remove(int node);
   void Insert(int node);
   int DeleteMin();
-  void DecreaseKey(float key, int node);
-  /// Takes a root out of the root list (its tree stays as it is).
-  void RemoveRoot(int node);
-  void Link(int root);
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
   /// Resets the nodes the last search touched to a fresh state.
