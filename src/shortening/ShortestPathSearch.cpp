@@ -45,6 +45,13 @@ void ShortestPathSearch::Clear() {
   touched_.clear();
   minRoot_ = firstRoot_ = lastRoot_ = kNull;
   order_.clear();
+  nonzeroLoopEdges_.clear();
+}
+
+void ShortestPathSearch::TrackPathClasses(const std::uint64_t* edgeClasses, std::size_t words) {
+  edgeClasses_ = edgeClasses;
+  words_ = words;
+  pathClasses_.resize(nodes_.size() * words);
 }
 
 void ShortestPathSearch::Run(int source, float radius) {
@@ -70,6 +77,11 @@ ShortestPathSearch::Saved ShortestPathSearch::Save() const {
   saved.touched_ = touched_;
   saved.nodes_.reserve(touched_.size());
   for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
+  if (edgeClasses_) {
+    saved.pathClasses_.reserve(order_.size() * words_);
+    for (int v : order_) saved.pathClasses_.insert(saved.pathClasses_.end(), PathClass(v), PathClass(v) + words_);
+    saved.nonzeroLoopEdges_ = nonzeroLoopEdges_;
+  }
   return saved;
 }
 
@@ -82,6 +94,12 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   order_ = saved.order_;
   touched_ = saved.touched_;
   for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
+  if (edgeClasses_ && saved.pathClasses_.size() == order_.size() * words_) {
+    for (std::size_t i = 0; i < order_.size(); ++i)
+      std::copy_n(saved.pathClasses_.data() + i * words_, words_,
+                  pathClasses_.data() + std::size_t(order_[i]) * words_);
+    nonzeroLoopEdges_ = saved.nonzeroLoopEdges_;
+  }
   Grow(std::max(radius, saved.radius_));
 }
 
@@ -102,6 +120,14 @@ void ShortestPathSearch::GrowUntilFinished(const std::vector<int>& nodes) {
 }
 
 void ShortestPathSearch::Grow(float radius) {
+  if (edgeClasses_)
+    GrowTracking<true>(radius);
+  else
+    GrowTracking<false>(radius);
+}
+
+template <bool kTrackClasses>
+void ShortestPathSearch::GrowTracking(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
   radius_ = radius;
   while (minRoot_ != kNull && !(nodes_[std::size_t(minRoot_)].key > radius)) {
@@ -126,11 +152,38 @@ void ShortestPathSearch::Grow(float radius) {
     // change them for the compiler).
     Node* const nodes = nodes_.data();
     int minRoot = minRoot_, firstRoot = firstRoot_, lastRoot = lastRoot_;
+    // The class of v's tree path, final now, from its parent's.
+    std::uint64_t* const own = kTrackClasses ? pathClasses_.data() + std::size_t(v) * words_ : nullptr;
+    if constexpr (kTrackClasses) {
+      if (nv.parentVertex < 0) {
+        std::fill(own, own + words_, 0);
+      } else {
+        const std::uint64_t* const parent = PathClass(nv.parentVertex);
+        const std::uint64_t* const edge = edgeClasses_ + std::size_t(nv.parentEdge) * words_;
+        for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
+      }
+    }
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
     for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
       const int u = arc->tail;
       Node& nu = nodes[std::size_t(u)];
-      if (nu.state == kScanned) continue;
+      if (nu.state == kScanned) {
+        if constexpr (kTrackClasses) {
+          // Both ends finished: the loop the edge closes.
+          const int edge = arc->side >> 1;
+          const std::uint64_t* const other = PathClass(u);
+          const std::uint64_t* const bits = edgeClasses_ + std::size_t(edge) * words_;
+          std::uint64_t any = 0;
+          for (std::size_t w = 0; w < words_; ++w) any |= own[w] ^ other[w] ^ bits[w];
+          if (any != 0) {
+            if (arc->side & 1)
+              nonzeroLoopEdges_.push_back({edge, v, u});
+            else
+              nonzeroLoopEdges_.push_back({edge, u, v});
+          }
+        }
+        continue;
+      }
       const float d = dv + arc->length;
       if (nu.state == kUnreached) {
         nu.state = kInHeap;

@@ -66,6 +66,24 @@ class ShortestPathSearch {
   /// the nodes of each distance all together, as a larger radius would.
   void GrowUntilFinished(const std::vector<int>& nodes);
 
+  /// From the next search on, keeps the Z2 class of the tree path from the
+  /// source to every node it finishes, `words` 64-bit words per node, from
+  /// the classes of the edges packed likewise (`edgeClasses`, which must
+  /// stay as they are while searches run), and the edges whose loop (tree
+  /// path, edge, tree path back) has a nonzero class as their second end is
+  /// finished. A tree edge's loop has class zero.
+  void TrackPathClasses(const std::uint64_t* edgeClasses, std::size_t words);
+  /// The class of the tree path to node v, finished by the last search
+  /// with classes tracked.
+  const std::uint64_t* PathClass(int v) const { return pathClasses_.data() + std::size_t(v) * words_; }
+  /// An edge (a, b), its ends as the edge was given.
+  struct EdgeEnds {
+    int edge, a, b;
+  };
+  /// The edges with both ends finished whose loop has a nonzero class, in
+  /// the order their second end was finished (classes tracked).
+  const std::vector<EdgeEnds>& NonzeroLoopEdges() const { return nonzeroLoopEdges_; }
+
   int source() const { return source_; }
   /// True when the last search reached node v (for a search stopped at a
   /// radius, also the nodes still waiting to be finished).
@@ -128,6 +146,8 @@ class ShortestPathSearch {
   int DeleteMin();
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
+  template <bool kTrackClasses>
+  void GrowTracking(float radius);
   /// Resets the nodes the last search touched to a fresh state.
   void Clear();
 
@@ -146,6 +166,13 @@ class ShortestPathSearch {
   float radius_ = 0;  ///< the radius the last search was grown to
   std::vector<int> order_;
   std::vector<int> touched_;  ///< nodes the last search put in the heap
+
+  // Classes tracked: the edges' (not owned), the tree paths' by node, and
+  // the edges closing loops of nonzero class.
+  const std::uint64_t* edgeClasses_ = nullptr;
+  std::size_t words_ = 0;
+  std::vector<std::uint64_t> pathClasses_;
+  std::vector<EdgeEnds> nonzeroLoopEdges_;
 };
 
 template <class F>
@@ -188,6 +215,8 @@ class ShortestPathSearch::Saved {
   std::vector<int> order_;
   std::vector<int> touched_;
   std::vector<Node> nodes_;  ///< the record of touched_[i] at i
+  std::vector<std::uint64_t> pathClasses_;  ///< of order_[i] at i, when tracked
+  std::vector<EdgeEnds> nonzeroLoopEdges_;
 };
 
 /// The Z2 class of the tree path from the search's source to every vertex of
