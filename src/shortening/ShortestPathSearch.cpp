@@ -7,8 +7,10 @@ namespace loomik {
 
 ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
                                        const std::vector<float>& weights)
-    : arcStart_(std::size_t(nodeCount) + 1, 0), nodes_(std::size_t(nodeCount)), slots_(std::size_t(nodeCount) + 1, kNull) {
-  for (Node& node : nodes_) node.key = std::numeric_limits<float>::max();
+    : arcStart_(std::size_t(nodeCount) + 1, 0),
+      nodes_(std::size_t(nodeCount)),
+      heap_(std::size_t(nodeCount)),
+      slots_(std::size_t(nodeCount) + 1, kNull) {
   for (const auto& [a, b] : edges) {
     ++arcStart_[std::size_t(a) + 1];
     ++arcStart_[std::size_t(b) + 1];
@@ -33,14 +35,13 @@ ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::
 }
 
 void ShortestPathSearch::Clear() {
-  // Only the nodes of the last search differ from a fresh state; those it
-  // left in the heap are detached here.
+  // Only the nodes of the last search differ from a fresh state (their
+  // distances stay); a heap record is set afresh when its position is
+  // given out.
   for (int v : touched_) {
     Node& node = nodes_[std::size_t(v)];
     node.state = kUnreached;
     node.parentVertex = node.parentEdge = -1;
-    node.parent = node.left = node.right = node.children = kNull;
-    node.rank = 0;
   }
   touched_.clear();
   minRoot_ = firstRoot_ = lastRoot_ = kNull;
@@ -57,12 +58,7 @@ void ShortestPathSearch::TrackPathClasses(const std::uint64_t* edgeClasses, std:
 void ShortestPathSearch::Run(int source, float radius) {
   Clear();
   source_ = source;
-
-  Node& s = nodes_[std::size_t(source)];
-  s.state = kInHeap;
-  s.key = 0;
-  touched_.push_back(source);
-  Insert(source);
+  Reach(source, 0);
   Grow(radius);
 }
 
@@ -77,6 +73,7 @@ ShortestPathSearch::Saved ShortestPathSearch::Save() const {
   saved.touched_ = touched_;
   saved.nodes_.reserve(touched_.size());
   for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
+  saved.heap_.assign(heap_.begin(), heap_.begin() + long(touched_.size()));
   if (edgeClasses_) {
     saved.pathClasses_.reserve(order_.size() * words_);
     for (int v : order_) saved.pathClasses_.insert(saved.pathClasses_.end(), PathClass(v), PathClass(v) + words_);
@@ -94,6 +91,7 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   order_ = saved.order_;
   touched_ = saved.touched_;
   for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
+  std::copy(saved.heap_.begin(), saved.heap_.end(), heap_.begin());
   if (edgeClasses_ && saved.pathClasses_.size() == order_.size() * words_) {
     for (std::size_t i = 0; i < order_.size(); ++i)
       std::copy_n(saved.pathClasses_.data() + i * words_, words_,
@@ -113,7 +111,7 @@ void ShortestPathSearch::GrowUntilFinished(const std::vector<int>& nodes) {
     }
   for (std::size_t seen = order_.size(); left > 0 && minRoot_ != kNull;) {
     // The radius of the nearest node left: every node of that distance.
-    Grow(nodes_[std::size_t(minRoot_)].key);
+    Grow(heap_[std::size_t(minRoot_)].key);
     for (; seen < order_.size(); ++seen)
       if (wanted[std::size_t(order_[seen])] && finished(order_[seen])) --left;
   }
@@ -130,8 +128,8 @@ template <bool kTrackClasses>
 void ShortestPathSearch::GrowTracking(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
   radius_ = radius;
-  while (minRoot_ != kNull && !(nodes_[std::size_t(minRoot_)].key > radius)) {
-    const int v = DeleteMin();
+  while (minRoot_ != kNull && !(heap_[std::size_t(minRoot_)].key > radius)) {
+    const int v = touched_[std::size_t(DeleteMin())];
     Node& nv = nodes_[std::size_t(v)];
     const float dv = nv.key;
     order_.push_back(v);
@@ -139,18 +137,20 @@ void ShortestPathSearch::GrowTracking(float radius) {
       // Nodes left in the heap now were reached (their parents are
       // scanned): they stay in the tree, after the scanned ones, and the
       // heap ends empty.
-      while (minRoot_ != kNull) order_.push_back(DeleteMin());
+      while (minRoot_ != kNull) order_.push_back(touched_[std::size_t(DeleteMin())]);
       return;
     }
     nv.state = kScanned;
     // The arcs of the node most likely finished next, fetched while this
     // one's are relaxed: a search reads every node's arcs once, mostly from
     // memory.
-    if (minRoot_ != kNull) PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(minRoot_)]);
-    // Insertion as in Insert, and a decreased key cutting its node to the
-    // root list, on the heap's ends kept in locals (stores to the node records could otherwise
-    // change them for the compiler).
+    if (minRoot_ != kNull)
+      PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(touched_[std::size_t(minRoot_)])]);
+    // A node reached the first time as in Reach, and a decreased key
+    // cutting its node to the root list, on the heap's ends kept in locals
+    // (stores to the records could otherwise change them for the compiler).
     Node* const nodes = nodes_.data();
+    HeapNode* const heap = heap_.data();
     int minRoot = minRoot_, firstRoot = firstRoot_, lastRoot = lastRoot_;
     // The class of v's tree path, final now, from its parent's.
     std::uint64_t* const own = kTrackClasses ? pathClasses_.data() + std::size_t(v) * words_ : nullptr;
@@ -186,36 +186,41 @@ void ShortestPathSearch::GrowTracking(float radius) {
       }
       const float d = dv + arc->length;
       if (nu.state == kUnreached) {
+        const int at = int(touched_.size());
+        touched_.push_back(u);
         nu.state = kInHeap;
         nu.key = d;
-        touched_.push_back(u);
+        nu.position = unsigned(at);
+        HeapNode& h = heap[at];
+        h = {kNull, kNull, kNull, kNull, d, 0};
         if (minRoot == kNull) {
-          minRoot = firstRoot = lastRoot = u;
+          minRoot = firstRoot = lastRoot = at;
         } else {
-          nodes[std::size_t(lastRoot)].right = u;
-          nu.left = lastRoot;
-          nu.right = kNull;
-          nu.parent = kNull;
-          lastRoot = u;
-          if (nodes[std::size_t(minRoot)].key > d) minRoot = u;
+          heap[lastRoot].right = at;
+          h.left = lastRoot;
+          lastRoot = at;
+          if (heap[minRoot].key > d) minRoot = at;
         }
       } else if (nu.key > d) {
+        const int at = int(nu.position);
         nu.key = d;
-        if (nu.parent != kNull) {
+        HeapNode& h = heap[at];
+        h.key = d;
+        if (h.parent != kNull) {
           // Cut from its parent (a child: the root list's ends stay) and
           // appended to the root list.
-          Node& p = nodes[std::size_t(nu.parent)];
+          HeapNode& p = heap[h.parent];
           --p.rank;
-          if (p.children == u) p.children = nu.left;
-          if (nu.left != kNull) nodes[std::size_t(nu.left)].right = nu.right;
-          if (nu.right != kNull) nodes[std::size_t(nu.right)].left = nu.left;
-          nodes[std::size_t(lastRoot)].right = u;
-          nu.left = lastRoot;
-          nu.right = kNull;
-          nu.parent = kNull;
-          lastRoot = u;
+          if (p.children == at) p.children = h.left;
+          if (h.left != kNull) heap[h.left].right = h.right;
+          if (h.right != kNull) heap[h.right].left = h.left;
+          heap[lastRoot].right = at;
+          h.left = lastRoot;
+          h.right = kNull;
+          h.parent = kNull;
+          lastRoot = at;
         }
-        if (nodes[std::size_t(minRoot)].key > d) minRoot = u;
+        if (heap[minRoot].key > d) minRoot = at;
       } else {
         continue;
       }
@@ -235,43 +240,50 @@ std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
   return edges;
 }
 
-void ShortestPathSearch::AddRoot(int node) {
-  Node& n = nodes_[std::size_t(node)];
-  nodes_[std::size_t(lastRoot_)].right = node;
+void ShortestPathSearch::AddRoot(int at) {
+  HeapNode& n = heap_[std::size_t(at)];
+  heap_[std::size_t(lastRoot_)].right = at;
   n.left = lastRoot_;
   n.right = kNull;
   n.parent = kNull;
-  lastRoot_ = node;
+  lastRoot_ = at;
 }
 
-void ShortestPathSearch::Remove(int node) {
-  Node& n = nodes_[std::size_t(node)];
+void ShortestPathSearch::Remove(int at) {
+  HeapNode& n = heap_[std::size_t(at)];
   if (n.parent != kNull) {
-    Node& p = nodes_[std::size_t(n.parent)];
+    HeapNode& p = heap_[std::size_t(n.parent)];
     --p.rank;
-    if (p.children == node) p.children = n.left;
+    if (p.children == at) p.children = n.left;
   } else {
-    if (firstRoot_ == node) firstRoot_ = n.right;
-    if (lastRoot_ == node) lastRoot_ = n.left;
+    if (firstRoot_ == at) firstRoot_ = n.right;
+    if (lastRoot_ == at) lastRoot_ = n.left;
   }
-  if (n.left != kNull) nodes_[std::size_t(n.left)].right = n.right;
-  if (n.right != kNull) nodes_[std::size_t(n.right)].left = n.left;
+  if (n.left != kNull) heap_[std::size_t(n.left)].right = n.right;
+  if (n.right != kNull) heap_[std::size_t(n.right)].left = n.left;
   n.left = n.right = n.parent = kNull;
 }
 
-void ShortestPathSearch::Insert(int node) {
+void ShortestPathSearch::Reach(int v, float key) {
+  const int at = int(touched_.size());
+  touched_.push_back(v);
+  Node& node = nodes_[std::size_t(v)];
+  node.state = kInHeap;
+  node.key = key;
+  node.position = unsigned(at);
+  heap_[std::size_t(at)] = {kNull, kNull, kNull, kNull, key, 0};
   if (minRoot_ == kNull) {
-    minRoot_ = firstRoot_ = lastRoot_ = node;
+    minRoot_ = firstRoot_ = lastRoot_ = at;
     return;
   }
-  AddRoot(node);
-  if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(node)].key) minRoot_ = node;
+  AddRoot(at);
+  if (heap_[std::size_t(minRoot_)].key > key) minRoot_ = at;
 }
 
 int ShortestPathSearch::DeleteMin() {
   const int out = minRoot_;
-  Node* const nodes = nodes_.data();
-  Node& o = nodes[std::size_t(out)];
+  HeapNode* const heap = heap_.data();
+  HeapNode& o = heap[std::size_t(out)];
 
   // The children of the minimum become roots, from the leftmost on: their
   // list, in its order, is appended to the root list as it is (the rightmost
@@ -280,13 +292,13 @@ int ShortestPathSearch::DeleteMin() {
     const int rightmost = o.children;
     int child = rightmost;
     for (;;) {
-      Node& c = nodes[std::size_t(child)];
+      HeapNode& c = heap[std::size_t(child)];
       c.parent = kNull;
       if (c.left == kNull) break;
       child = c.left;
     }
-    nodes[std::size_t(lastRoot_)].right = child;
-    nodes[std::size_t(child)].left = lastRoot_;
+    heap[std::size_t(lastRoot_)].right = child;
+    heap[std::size_t(child)].left = lastRoot_;
     lastRoot_ = rightmost;
     o.children = kNull;
     o.rank = 0;
@@ -309,14 +321,14 @@ int ShortestPathSearch::DeleteMin() {
   // the minimum, so the minimum always stays a root. The slots hold one
   // entry per possible rank (a tree has at most as many children as the
   // heap has nodes). The heap's fields are kept in locals here: stores to
-  // the node records could otherwise change them for the compiler.
+  // the records could otherwise change them for the compiler.
   int* const slots = slots_.data();
   int minRoot = first, firstRoot = firstRoot_, lastRoot = lastRoot_, highest = -1;
   for (int root = first; root != kNull;) {
-    const int next = nodes[std::size_t(root)].right;
-    if (nodes[std::size_t(minRoot)].key > nodes[std::size_t(root)].key) minRoot = root;
+    const int next = heap[std::size_t(root)].right;
+    if (heap[std::size_t(minRoot)].key > heap[std::size_t(root)].key) minRoot = root;
     for (int winner = root;;) {
-      const int rank = int(nodes[std::size_t(winner)].rank);
+      const int rank = heap[std::size_t(winner)].rank;
       const int other = slots[rank];
       if (other == kNull) {
         slots[rank] = winner;
@@ -325,29 +337,29 @@ int ShortestPathSearch::DeleteMin() {
       }
       slots[rank] = kNull;
       int parent = winner, child = other;
-      if (!(nodes[std::size_t(other)].key > nodes[std::size_t(winner)].key || winner == minRoot)) {
+      if (!(heap[std::size_t(other)].key > heap[std::size_t(winner)].key || winner == minRoot)) {
         parent = other;
         child = winner;
         winner = other;
       }
       // The child leaves the root list and becomes the parent's last child.
-      Node& c = nodes[std::size_t(child)];
+      HeapNode& c = heap[std::size_t(child)];
       if (c.left != kNull)
-        nodes[std::size_t(c.left)].right = c.right;
+        heap[std::size_t(c.left)].right = c.right;
       else
         firstRoot = c.right;
       if (c.right != kNull)
-        nodes[std::size_t(c.right)].left = c.left;
+        heap[std::size_t(c.right)].left = c.left;
       else
         lastRoot = c.left;
       c.parent = parent;
       c.right = kNull;
-      Node& p = nodes[std::size_t(parent)];
+      HeapNode& p = heap[std::size_t(parent)];
       if (p.children == kNull) {
         c.left = kNull;
         p.rank = 1;
       } else {
-        nodes[std::size_t(p.children)].right = child;
+        heap[std::size_t(p.children)].right = child;
         c.left = p.children;
         ++p.rank;
       }

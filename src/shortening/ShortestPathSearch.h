@@ -2,18 +2,21 @@
 
 // Shortest-path searches over the weighted mesh graph, one after another
 // from different sources, on compact arrays: the arcs into every node stored
-// together (in edge id order), and the heap fields of every node in one
-// small record addressed by index. The heap is the Fibonacci-style heap of
-// FibonacciHeap.h, step for step (root list appended at its right end,
-// consolidation by rank, key decrease cutting to the root list without
-// marks; only both ends of the root list and the last child of every node
-// are kept at hand instead of walked to), so that nodes of equal distance
-// leave the heap in the same order
-// and every search yields the same parents as DijkstraShortestPath. Nothing
-// is allocated per search. A search may stop at a radius: what it finished
-// by then is exactly what the whole search finishes first. A stopped search
-// can be saved and resumed later to a larger radius, also after other
-// searches ran in between; the next search resets only what it touched.
+// together (in edge id order), what a search keeps of every node (distance,
+// tree parent, state) in one small record by node id, and the heap records
+// by the position at which the search reached each node, so that the nodes
+// in the heap at once, reached at about the same time, lie close together.
+// The heap is the Fibonacci-style heap of FibonacciHeap.h, step for step
+// (root list appended at its right end, consolidation by rank, key decrease
+// cutting to the root list without marks; only both ends of the root list
+// and the last child of every node are kept at hand instead of walked to);
+// it never compares node ids, so that nodes of equal distance leave the
+// heap in the same order and every search yields the same parents as
+// DijkstraShortestPath. Nothing is allocated per search. A search may stop
+// at a radius: what it finished by then is exactly what the whole search
+// finishes first. A stopped search can be saved and resumed later to a
+// larger radius, also after other searches ran in between; the next search
+// resets only what it touched.
 
 #include <cstddef>
 #include <cstdint>
@@ -117,18 +120,26 @@ class ShortestPathSearch {
 
  private:
   static constexpr int kNull = -1;
-  enum State : unsigned char { kUnreached, kInHeap, kScanned };
+  enum State : unsigned { kUnreached, kInHeap, kScanned };
 
-  /// Everything a search keeps of one node, together in 32 bytes: heap
-  /// links (kNull where the pointer would be null; `children` is the
-  /// rightmost child), key, tree parent, number of children and state.
+  /// What a search keeps of a node, by node id: its distance (kept from an
+  /// earlier search while unreached), tree parent, state and the position
+  /// at which it was reached.
   struct Node {
-    int parent = kNull, left = kNull, right = kNull, children = kNull;
-    float key = 0;
+    float key = std::numeric_limits<float>::max();
     int parentVertex = -1, parentEdge = -1;
-    unsigned rank : 30;
+    unsigned position : 30;
     unsigned state : 2;
-    Node() : rank(0), state(kUnreached) {}
+    Node() : position(0), state(kUnreached) {}
+  };
+  /// The heap record of a reached node, by the position at which it was
+  /// reached (its index in touched_): links to other positions (kNull where
+  /// the pointer would be null; `children` is the rightmost child), key and
+  /// number of children.
+  struct HeapNode {
+    int parent, left, right, children;
+    float key;
+    int rank;
   };
   /// An arc into a node: `side` is twice the edge id, plus 1 when the tail
   /// is the edge's second end.
@@ -138,11 +149,14 @@ class ShortestPathSearch {
     int side;
   };
 
-  // Heap operations, named as in FibonacciHeap.h.
-  /// Appends a node to the root list (never empty here).
-  void AddRoot(int node);
-  void Remove(int node);
-  void Insert(int node);
+  // Heap operations on positions, named as in FibonacciHeap.h.
+  /// Appends a position to the root list (never empty here).
+  void AddRoot(int at);
+  void Remove(int at);
+  /// Reaches node v at distance `key`: gives it the next position and puts
+  /// it in the heap.
+  void Reach(int v, float key);
+  /// Takes the minimum out of the heap; returns its position.
   int DeleteMin();
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
@@ -156,16 +170,18 @@ class ShortestPathSearch {
   std::vector<Arc> arcs_;
 
   std::vector<Node> nodes_;
+  std::vector<HeapNode> heap_;  ///< by position
   std::vector<int> slots_;  ///< consolidation table, by rank (one per node and 0)
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
-  /// Both ends of the root list: roots are appended at its right end.
+  /// Both ends of the root list (positions, as every heap link): roots are
+  /// appended at its right end.
   int firstRoot_ = kNull, lastRoot_ = kNull;
 
   int source_ = -1;
   float radius_ = 0;  ///< the radius the last search was grown to
   std::vector<int> order_;
-  std::vector<int> touched_;  ///< nodes the last search put in the heap
+  std::vector<int> touched_;  ///< nodes the last search put in the heap, by position
 
   // Classes tracked: the edges' (not owned), the tree paths' by node, and
   // the edges closing loops of nonzero class.
@@ -198,11 +214,6 @@ void ShortestPathSearch::ForEachFinishedEdge(F f) const {
 
 class ShortestPathSearch::Saved {
  public:
-  /// Grows the last search until every node of `nodes` is finished or the
-  /// search is complete: it finishes what the whole search finishes first,
-  /// the nodes of each distance all together, as a larger radius would.
-  void GrowUntilFinished(const std::vector<int>& nodes);
-
   int source() const { return source_; }
   /// The radius the search was grown to.
   float radius() const { return radius_; }
@@ -214,7 +225,8 @@ class ShortestPathSearch::Saved {
   int minRoot_ = kNull, firstRoot_ = kNull, lastRoot_ = kNull;
   std::vector<int> order_;
   std::vector<int> touched_;
-  std::vector<Node> nodes_;  ///< the record of touched_[i] at i
+  std::vector<Node> nodes_;      ///< the record of touched_[i] at i
+  std::vector<HeapNode> heap_;  ///< the heap records, by position
   std::vector<std::uint64_t> pathClasses_;  ///< of order_[i] at i, when tracked
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 };
