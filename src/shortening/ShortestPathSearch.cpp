@@ -41,7 +41,7 @@ void ShortestPathSearch::Clear() {
   for (int v : touched_) {
     Node& node = nodes_[std::size_t(v)];
     node.state = kUnreached;
-    node.parentVertex = node.parentEdge = -1;
+    node.parentPosition = node.parentEdge = -1;
   }
   touched_.clear();
   minRoot_ = firstRoot_ = lastRoot_ = kNull;
@@ -75,8 +75,7 @@ ShortestPathSearch::Saved ShortestPathSearch::Save() const {
   for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
   saved.heap_.assign(heap_.begin(), heap_.begin() + long(touched_.size()));
   if (edgeClasses_) {
-    saved.pathClasses_.reserve(order_.size() * words_);
-    for (int v : order_) saved.pathClasses_.insert(saved.pathClasses_.end(), PathClass(v), PathClass(v) + words_);
+    saved.pathClasses_.assign(pathClasses_.begin(), pathClasses_.begin() + long(touched_.size() * words_));
     saved.nonzeroLoopEdges_ = nonzeroLoopEdges_;
   }
   return saved;
@@ -92,10 +91,8 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   touched_ = saved.touched_;
   for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
   std::copy(saved.heap_.begin(), saved.heap_.end(), heap_.begin());
-  if (edgeClasses_ && saved.pathClasses_.size() == order_.size() * words_) {
-    for (std::size_t i = 0; i < order_.size(); ++i)
-      std::copy_n(saved.pathClasses_.data() + i * words_, words_,
-                  pathClasses_.data() + std::size_t(order_[i]) * words_);
+  if (edgeClasses_ && saved.pathClasses_.size() == touched_.size() * words_) {
+    std::copy(saved.pathClasses_.begin(), saved.pathClasses_.end(), pathClasses_.begin());
     nonzeroLoopEdges_ = saved.nonzeroLoopEdges_;
   }
   Grow(std::max(radius, saved.radius_));
@@ -153,12 +150,13 @@ void ShortestPathSearch::GrowTracking(float radius) {
     HeapNode* const heap = heap_.data();
     int minRoot = minRoot_, firstRoot = firstRoot_, lastRoot = lastRoot_;
     // The class of v's tree path, final now, from its parent's.
-    std::uint64_t* const own = kTrackClasses ? pathClasses_.data() + std::size_t(v) * words_ : nullptr;
+    const int vAt = int(nv.position);
+    std::uint64_t* const own = kTrackClasses ? ClassAt(vAt) : nullptr;
     if constexpr (kTrackClasses) {
-      if (nv.parentVertex < 0) {
+      if (nv.parentPosition < 0) {
         std::fill(own, own + words_, 0);
       } else {
-        const std::uint64_t* const parent = PathClass(nv.parentVertex);
+        const std::uint64_t* const parent = ClassAt(nv.parentPosition);
         const std::uint64_t* const edge = edgeClasses_ + std::size_t(nv.parentEdge) * words_;
         for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
       }
@@ -171,7 +169,7 @@ void ShortestPathSearch::GrowTracking(float radius) {
         if constexpr (kTrackClasses) {
           // Both ends finished: the loop the edge closes.
           const int edge = arc->side >> 1;
-          const std::uint64_t* const other = PathClass(u);
+          const std::uint64_t* const other = ClassAt(int(nu.position));
           const std::uint64_t* const bits = edgeClasses_ + std::size_t(edge) * words_;
           std::uint64_t any = 0;
           for (std::size_t w = 0; w < words_; ++w) any |= own[w] ^ other[w] ^ bits[w];
@@ -224,7 +222,7 @@ void ShortestPathSearch::GrowTracking(float radius) {
       } else {
         continue;
       }
-      nu.parentVertex = v;
+      nu.parentPosition = vAt;
       nu.parentEdge = arc->side >> 1;
     }
     minRoot_ = minRoot;

@@ -78,7 +78,7 @@ class ShortestPathSearch {
   void TrackPathClasses(const std::uint64_t* edgeClasses, std::size_t words);
   /// The class of the tree path to node v, finished by the last search
   /// with classes tracked.
-  const std::uint64_t* PathClass(int v) const { return pathClasses_.data() + std::size_t(v) * words_; }
+  const std::uint64_t* PathClass(int v) const { return ClassAt(int(nodes_[std::size_t(v)].position)); }
   /// An edge (a, b), its ends as the edge was given.
   struct EdgeEnds {
     int edge, a, b;
@@ -98,7 +98,10 @@ class ShortestPathSearch {
   bool stopped() const { return minRoot_ != kNull; }
   /// Node and edge id by which node v was reached; -1 for the source and
   /// for the nodes the last search did not reach.
-  int parentVertex(int v) const { return nodes_[std::size_t(v)].parentVertex; }
+  int parentVertex(int v) const {
+    const int at = nodes_[std::size_t(v)].parentPosition;
+    return at < 0 ? -1 : touched_[std::size_t(at)];
+  }
   int parentEdge(int v) const { return nodes_[std::size_t(v)].parentEdge; }
   /// Asks for the record of node v to be fetched (a hint for a pass over
   /// many nodes in tree order).
@@ -123,11 +126,12 @@ class ShortestPathSearch {
   enum State : unsigned { kUnreached, kInHeap, kScanned };
 
   /// What a search keeps of a node, by node id: its distance (kept from an
-  /// earlier search while unreached), tree parent, state and the position
-  /// at which it was reached.
+  /// earlier search while unreached), tree parent (by the position at which
+  /// it was reached, and the edge), state and the position at which it was
+  /// reached.
   struct Node {
     float key = std::numeric_limits<float>::max();
-    int parentVertex = -1, parentEdge = -1;
+    int parentPosition = -1, parentEdge = -1;
     unsigned position : 30;
     unsigned state : 2;
     Node() : position(0), state(kUnreached) {}
@@ -187,8 +191,12 @@ class ShortestPathSearch {
   // the edges closing loops of nonzero class.
   const std::uint64_t* edgeClasses_ = nullptr;
   std::size_t words_ = 0;
-  std::vector<std::uint64_t> pathClasses_;
+  std::vector<std::uint64_t> pathClasses_;  ///< by position
   std::vector<EdgeEnds> nonzeroLoopEdges_;
+
+  /// The class of the tree path to the node reached at position `at`.
+  const std::uint64_t* ClassAt(int at) const { return pathClasses_.data() + std::size_t(at) * words_; }
+  std::uint64_t* ClassAt(int at) { return pathClasses_.data() + std::size_t(at) * words_; }
 };
 
 template <class F>
@@ -227,7 +235,7 @@ class ShortestPathSearch::Saved {
   std::vector<int> touched_;
   std::vector<Node> nodes_;      ///< the record of touched_[i] at i
   std::vector<HeapNode> heap_;  ///< the heap records, by position
-  std::vector<std::uint64_t> pathClasses_;  ///< of order_[i] at i, when tracked
+  std::vector<std::uint64_t> pathClasses_;  ///< by position, when tracked
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 };
 
