@@ -60,6 +60,32 @@ std::vector<std::pair<float, std::vector<Annotation>>> OrderDependentRuns(
   return runs;
 }
 
+/// The id below which every edge must be finished for the numbering of
+/// the equally long classes of a stopped search up to `lengthBound` to be
+/// that of the whole search. A class is numbered by the least edge id that
+/// closes a loop of it; the search sees only the edges with both ends
+/// finished, so its least edge of a class can only be larger than the whole
+/// search's. When every edge below t is finished, each class whose least
+/// edge seen is below t has it for the whole search too, and every other
+/// class has none below t there either: so among classes of one length the
+/// order is the whole search's as soon as at most one of them has its least
+/// edge seen at t or above. Of every length with several classes, t must
+/// exceed the second largest least edge.
+int OrderedOnceFinishedBelow(const std::vector<ClassCandidate>& candidates, float lengthBound) {
+  std::vector<std::pair<float, int>> byLength;  // (length, least edge) of the classes up to the bound
+  for (const ClassCandidate& c : candidates)
+    if (c.length <= lengthBound) byLength.emplace_back(c.length, c.firstEdge);
+  std::sort(byLength.begin(), byLength.end());
+  int below = 0;
+  for (std::size_t i = 1; i < byLength.size(); ++i)
+    // Within a length the least edges ascend: the second largest is the
+    // one before the last.
+    if (byLength[i].first == byLength[i - 1].first &&
+        (i + 1 == byLength.size() || byLength[i + 1].first != byLength[i].first))
+      below = std::max(below, byLength[i - 1].second + 1);
+  return below;
+}
+
 }  // namespace
 
 const std::vector<std::uint64_t>& CandidateLoopSearch::PackedAnnotations(
@@ -79,9 +105,12 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
   const std::vector<std::uint64_t>& packed = PackedAnnotations(annotations, words);
   const std::size_t threads = std::min(std::size_t(threads_), baseVertices_.size());
   if (searches_.empty())
-    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
-  while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}}));
-  for (std::size_t t = 0; t < threads; ++t) searches_[t]->accumulated.assign(mesh_->vertices.size() * words, 0);
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}, {}}));
+  while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}, {}}));
+  for (std::size_t t = 0; t < threads; ++t) {
+    searches_[t]->accumulated.assign(mesh_->vertices.size() * words, 0);
+    searches_[t]->search.TrackPathClasses(packed.data(), words);
+  }
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
@@ -140,18 +169,33 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   const std::size_t words = WordsFor(std::size_t(std::max(annotations.bitCount, 0)));
   const std::vector<std::uint64_t>& packed = PackedAnnotations(annotations, words);
   if (searches_.empty())
-    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}}));
+    searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}, {}}));
   Worker& worker = *searches_[0];
   worker.accumulated.assign(mesh_->vertices.size() * words, 0);
+  worker.search.TrackPathClasses(packed.data(), words);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
   const auto kept = std::find_if(stopped_.begin(), stopped_.end(), [&](const ShortestPathSearch::Saved& saved) {
     return saved.source() == settled.source;
   });
+  // The search as far as the loops were found, then grown until every edge
+  // below the id that fixes the order of its equally long classes is
+  // finished: its loops up to the bound are then those of the whole search.
+  const float radius = settled.bound * (0.5f + 1e-4f);
   if (kept != stopped_.end())
-    worker.search.Resume(*kept);
+    worker.search.Resume(*kept, radius);
   else
-    worker.search.Run(settled.source);
+    worker.search.Run(settled.source, radius);
   TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
+  if (worker.search.stopped() && whole.orderedOnceFinishedBelow > 0) {
+    std::vector<int> ends;
+    const std::vector<MeshEdge>& edges = mesh_->edges;
+    for (std::size_t k = 0; k < std::size_t(whole.orderedOnceFinishedBelow) && k < edges.size(); ++k) {
+      ends.push_back(edges[k].v0);
+      ends.push_back(edges[k].v1);
+    }
+    worker.search.GrowUntilFinished(ends);
+    whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
+  }
   // The whole search takes as many loops of each length as the stopped one
   // (the same classes up to the bound, only ordered otherwise within runs),
   // so its loops replace those of the base vertex one for one.
@@ -170,19 +214,13 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   const ShortestPathSearch& tree = worker.search;
   const std::size_t length = std::size_t(std::max(annotations.bitCount, 0));
   const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
-  std::uint64_t* const acc = worker.accumulated.data();
-
-  // The class of the tree path from the source to every vertex of the tree,
-  // each vertex after its parent.
-  AccumulatePathClasses(tree, edgeBits, words, acc);
 
   // Only loops up to the length bound are kept. A search stopped at its
   // radius sees the edges with both ends finished: all loops of the whole
-  // search up to that length, each with the same tree paths and class.
-  // A ball holding a good part of the surface is cheaper to take by going
-  // over all edges in id order than by sorting its own.
+  // search up to that length, each with the same tree paths and class. It
+  // kept the edges closing loops of nonzero class as it finished them; of a
+  // complete search all edges are gone over in id order.
   const bool stopped = tree.stopped();
-  const bool allEdges = !stopped || 4 * tree.treeOrder().size() > mesh_->vertices.size();
 
   // The shortest loop of every nonzero class, closed by the first edge in id
   // order among equally short ones. Classes are numbered in the order of
@@ -192,17 +230,9 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation> candidateClasses;
   std::vector<std::uint64_t> q(words);
-  // Edge k = (a, b), both ends in the tree.
-  auto closeLoop = [&](int k, int a, int b) {
-    const std::size_t ai = std::size_t(a), bi = std::size_t(b), ki = std::size_t(k);
-    if (tree.parentEdge(a) == k || tree.parentEdge(b) == k) return;  // tree edge
-    bool zero = true;
-    for (std::size_t w = 0; w < words; ++w) {
-      q[w] = acc[ai * words + w] ^ acc[bi * words + w] ^ edgeBits[ki * words + w];
-      zero = zero && q[w] == 0;
-    }
-    if (zero) return;
-    const float loopLength = edgeWeights_[ki] + tree.distance(a) + tree.distance(b);
+  // Edge k = (a, b) closing a loop of class q (nonzero).
+  auto addLoop = [&](int k, int a, int b) {
+    const float loopLength = edgeWeights_[std::size_t(k)] + tree.distance(a) + tree.distance(b);
     const auto [it, added] = uniqueBitMap.try_emplace(q, int(candidates.size()));
     if (added) {
       candidates.push_back({a, b, k, loopLength, k});
@@ -213,19 +243,14 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
     if (loopLength < c.length || (loopLength == c.length && k < c.edge)) c = {a, b, k, loopLength, c.firstEdge};
     c.firstEdge = std::min(c.firstEdge, k);
   };
-  if (allEdges) {
-    const std::vector<MeshEdge>& edges = mesh_->edges;
-    for (std::size_t k = 0; k < edges.size(); ++k) {
-      const int a = edges[k].v0, b = edges[k].v1;
-      if (stopped ? tree.finished(a) && tree.finished(b) : tree.reached(a) && tree.reached(b))
-        closeLoop(int(k), a, b);
+  if (stopped) {
+    for (const ShortestPathSearch::EdgeEnds& e : tree.NonzeroLoopEdges()) {
+      const std::uint64_t* const pa = tree.PathClass(e.a);
+      const std::uint64_t* const pb = tree.PathClass(e.b);
+      const std::uint64_t* const pe = edgeBits + std::size_t(e.edge) * words;
+      for (std::size_t w = 0; w < words; ++w) q[w] = pa[w] ^ pb[w] ^ pe[w];
+      addLoop(e.edge, e.a, e.b);
     }
-  } else {
-    // The ball's edges straight from the search's arcs, without looking up
-    // the mesh's edges.
-    tree.ForEachFinishedEdge(closeLoop);
-  }
-  if (!allEdges) {
     std::vector<std::size_t> byFirstEdge(candidates.size());
     for (std::size_t i = 0; i < byFirstEdge.size(); ++i) byFirstEdge[i] = i;
     std::sort(byFirstEdge.begin(), byFirstEdge.end(),
@@ -238,6 +263,32 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
     }
     candidates = std::move(ordered);
     candidateClasses = std::move(orderedAnnotations);
+  } else {
+    // The class of the tree path from the source to every vertex of the
+    // tree, each vertex after its parent; the vertices of the tree marked in
+    // a byte each, which the pass over all edges reads much faster than the
+    // search's node records.
+    std::uint64_t* const acc = worker.accumulated.data();
+    AccumulatePathClasses(tree, edgeBits, words, acc);
+    std::vector<unsigned char>& inTree = worker.inTree;
+    inTree.resize(mesh_->vertices.size(), 0);
+    for (int v : tree.treeOrder()) inTree[std::size_t(v)] = 1;
+    const std::vector<MeshEdge>& edges = mesh_->edges;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      const int a = edges[k].v0, b = edges[k].v1;
+      if (!(inTree[std::size_t(a)] & inTree[std::size_t(b)])) continue;
+      // A tree edge closes no loop: its class is zero (the class of the
+      // path to its lower end is that of the path to its upper end plus its
+      // own), so the zero test comes first and is all most edges need.
+      bool zero = true;
+      for (std::size_t w = 0; w < words; ++w) {
+        q[w] = acc[std::size_t(a) * words + w] ^ acc[std::size_t(b) * words + w] ^ edgeBits[k * words + w];
+        zero = zero && q[w] == 0;
+      }
+      if (zero || tree.parentEdge(a) == int(k) || tree.parentEdge(b) == int(k)) continue;
+      addLoop(int(k), a, b);
+    }
+    for (int v : tree.treeOrder()) inTree[std::size_t(v)] = 0;
   }
 
   // Classes are numbered by every edge seen, also a longer one; only the
@@ -252,6 +303,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   // is independent of the shorter loops: then the same loops are taken in
   // the same order. The other runs are handed to the pool as unsettled.
   TreeLoops result;
+  if (stopped) result.orderedOnceFinishedBelow = OrderedOnceFinishedBelow(candidates, lengthBound);
   const auto runs = stopped ? OrderDependentRuns(candidateClasses, sorted, length)
                             : std::vector<std::pair<float, std::vector<Annotation>>>();
 

@@ -92,12 +92,19 @@ class CandidateLoopSearch {
   struct TreeLoops {
     std::vector<TreeLoop> loops;
     std::vector<std::pair<std::size_t, std::vector<Annotation>>> ties;
+    /// Of a search stopped at a radius: once every edge with a smaller id
+    /// than this is finished too, the classes of equally long loops up to
+    /// the bound are numbered in the order the whole search numbers them
+    /// (0 when they already are).
+    int orderedOnceFinishedBelow = 0;
   };
   /// What one thread works on: its own search and the class of the tree
   /// path from the source to every vertex, packed like the edge annotations.
   struct Worker {
     ShortestPathSearch search;
     std::vector<std::uint64_t> accumulated;
+    /// 1 at the vertices of the tree while its edges are gone over, else 0.
+    std::vector<unsigned char> inTree;
   };
 
   /// The loops closed by the edges outside the tree of the worker's last

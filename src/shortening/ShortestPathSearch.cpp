@@ -7,8 +7,10 @@ namespace loomik {
 
 ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
                                        const std::vector<float>& weights)
-    : arcStart_(std::size_t(nodeCount) + 1, 0), nodes_(std::size_t(nodeCount)), slots_(100, kNull) {
-  for (Node& node : nodes_) node.key = std::numeric_limits<float>::max();
+    : arcStart_(std::size_t(nodeCount) + 1, 0),
+      nodes_(std::size_t(nodeCount)),
+      heap_(std::size_t(nodeCount)),
+      slots_(std::size_t(nodeCount) + 1, kNull) {
   for (const auto& [a, b] : edges) {
     ++arcStart_[std::size_t(a) + 1];
     ++arcStart_[std::size_t(b) + 1];
@@ -33,29 +35,30 @@ ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::
 }
 
 void ShortestPathSearch::Clear() {
-  // Only the nodes of the last search differ from a fresh state; those it
-  // left in the heap are detached here.
+  // Only the nodes of the last search differ from a fresh state (their
+  // distances stay); a heap record is set afresh when its position is
+  // given out.
   for (int v : touched_) {
     Node& node = nodes_[std::size_t(v)];
     node.state = kUnreached;
-    node.parentVertex = node.parentEdge = -1;
-    node.parent = node.left = node.right = node.children = kNull;
-    node.rank = 0;
+    node.parentPosition = node.parentEdge = -1;
   }
   touched_.clear();
   minRoot_ = firstRoot_ = lastRoot_ = kNull;
   order_.clear();
+  nonzeroLoopEdges_.clear();
+}
+
+void ShortestPathSearch::TrackPathClasses(const std::uint64_t* edgeClasses, std::size_t words) {
+  edgeClasses_ = edgeClasses;
+  words_ = words;
+  pathClasses_.resize(nodes_.size() * words);
 }
 
 void ShortestPathSearch::Run(int source, float radius) {
   Clear();
   source_ = source;
-
-  Node& s = nodes_[std::size_t(source)];
-  s.state = kInHeap;
-  s.key = 0;
-  touched_.push_back(source);
-  Insert(source);
+  Reach(source, 0);
   Grow(radius);
 }
 
@@ -70,6 +73,11 @@ ShortestPathSearch::Saved ShortestPathSearch::Save() const {
   saved.touched_ = touched_;
   saved.nodes_.reserve(touched_.size());
   for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
+  saved.heap_.assign(heap_.begin(), heap_.begin() + long(touched_.size()));
+  if (edgeClasses_) {
+    saved.pathClasses_.assign(pathClasses_.begin(), pathClasses_.begin() + long(touched_.size() * words_));
+    saved.nonzeroLoopEdges_ = nonzeroLoopEdges_;
+  }
   return saved;
 }
 
@@ -82,14 +90,43 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   order_ = saved.order_;
   touched_ = saved.touched_;
   for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
+  std::copy(saved.heap_.begin(), saved.heap_.end(), heap_.begin());
+  if (edgeClasses_ && saved.pathClasses_.size() == touched_.size() * words_) {
+    std::copy(saved.pathClasses_.begin(), saved.pathClasses_.end(), pathClasses_.begin());
+    nonzeroLoopEdges_ = saved.nonzeroLoopEdges_;
+  }
   Grow(std::max(radius, saved.radius_));
 }
 
+void ShortestPathSearch::GrowUntilFinished(const std::vector<int>& nodes) {
+  std::vector<unsigned char> wanted(nodes_.size(), 0);
+  std::size_t left = 0;
+  for (int v : nodes)
+    if (!finished(v) && !wanted[std::size_t(v)]) {
+      wanted[std::size_t(v)] = 1;
+      ++left;
+    }
+  for (std::size_t seen = order_.size(); left > 0 && minRoot_ != kNull;) {
+    // The radius of the nearest node left: every node of that distance.
+    Grow(heap_[std::size_t(minRoot_)].key);
+    for (; seen < order_.size(); ++seen)
+      if (wanted[std::size_t(order_[seen])] && finished(order_[seen])) --left;
+  }
+}
+
 void ShortestPathSearch::Grow(float radius) {
+  if (edgeClasses_)
+    GrowTracking<true>(radius);
+  else
+    GrowTracking<false>(radius);
+}
+
+template <bool kTrackClasses>
+void ShortestPathSearch::GrowTracking(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
   radius_ = radius;
-  while (minRoot_ != kNull && !(nodes_[std::size_t(minRoot_)].key > radius)) {
-    const int v = DeleteMin();
+  while (minRoot_ != kNull && !(heap_[std::size_t(minRoot_)].key > radius)) {
+    const int v = touched_[std::size_t(DeleteMin())];
     Node& nv = nodes_[std::size_t(v)];
     const float dv = nv.key;
     order_.push_back(v);
@@ -97,28 +134,100 @@ void ShortestPathSearch::Grow(float radius) {
       // Nodes left in the heap now were reached (their parents are
       // scanned): they stay in the tree, after the scanned ones, and the
       // heap ends empty.
-      while (minRoot_ != kNull) order_.push_back(DeleteMin());
+      while (minRoot_ != kNull) order_.push_back(touched_[std::size_t(DeleteMin())]);
       return;
     }
     nv.state = kScanned;
+    // The arcs of the node most likely finished next, fetched while this
+    // one's are relaxed: a search reads every node's arcs once, mostly from
+    // memory.
+    if (minRoot_ != kNull)
+      PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(touched_[std::size_t(minRoot_)])]);
+    // A node reached the first time as in Reach, and a decreased key
+    // cutting its node to the root list, on the heap's ends kept in locals
+    // (stores to the records could otherwise change them for the compiler).
+    Node* const nodes = nodes_.data();
+    HeapNode* const heap = heap_.data();
+    int minRoot = minRoot_, firstRoot = firstRoot_, lastRoot = lastRoot_;
+    // The class of v's tree path, final now, from its parent's.
+    const int vAt = int(nv.position);
+    std::uint64_t* const own = kTrackClasses ? ClassAt(vAt) : nullptr;
+    if constexpr (kTrackClasses) {
+      if (nv.parentPosition < 0) {
+        std::fill(own, own + words_, 0);
+      } else {
+        const std::uint64_t* const parent = ClassAt(nv.parentPosition);
+        const std::uint64_t* const edge = edgeClasses_ + std::size_t(nv.parentEdge) * words_;
+        for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
+      }
+    }
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
     for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
-      Node& nu = nodes_[std::size_t(arc->tail)];
-      if (nu.state == kScanned) continue;
+      const int u = arc->tail;
+      Node& nu = nodes[std::size_t(u)];
+      if (nu.state == kScanned) {
+        if constexpr (kTrackClasses) {
+          // Both ends finished: the loop the edge closes.
+          const int edge = arc->side >> 1;
+          const std::uint64_t* const other = ClassAt(int(nu.position));
+          const std::uint64_t* const bits = edgeClasses_ + std::size_t(edge) * words_;
+          std::uint64_t any = 0;
+          for (std::size_t w = 0; w < words_; ++w) any |= own[w] ^ other[w] ^ bits[w];
+          if (any != 0) {
+            if (arc->side & 1)
+              nonzeroLoopEdges_.push_back({edge, v, u});
+            else
+              nonzeroLoopEdges_.push_back({edge, u, v});
+          }
+        }
+        continue;
+      }
       const float d = dv + arc->length;
       if (nu.state == kUnreached) {
+        const int at = int(touched_.size());
+        touched_.push_back(u);
         nu.state = kInHeap;
         nu.key = d;
-        touched_.push_back(arc->tail);
-        Insert(arc->tail);
+        nu.position = unsigned(at);
+        HeapNode& h = heap[at];
+        h = {kNull, kNull, kNull, kNull, d, 0};
+        if (minRoot == kNull) {
+          minRoot = firstRoot = lastRoot = at;
+        } else {
+          heap[lastRoot].right = at;
+          h.left = lastRoot;
+          lastRoot = at;
+          if (heap[minRoot].key > d) minRoot = at;
+        }
       } else if (nu.key > d) {
-        DecreaseKey(d, arc->tail);
+        const int at = int(nu.position);
+        nu.key = d;
+        HeapNode& h = heap[at];
+        h.key = d;
+        if (h.parent != kNull) {
+          // Cut from its parent (a child: the root list's ends stay) and
+          // appended to the root list.
+          HeapNode& p = heap[h.parent];
+          --p.rank;
+          if (p.children == at) p.children = h.left;
+          if (h.left != kNull) heap[h.left].right = h.right;
+          if (h.right != kNull) heap[h.right].left = h.left;
+          heap[lastRoot].right = at;
+          h.left = lastRoot;
+          h.right = kNull;
+          h.parent = kNull;
+          lastRoot = at;
+        }
+        if (heap[minRoot].key > d) minRoot = at;
       } else {
         continue;
       }
-      nu.parentVertex = v;
+      nu.parentPosition = vAt;
       nu.parentEdge = arc->side >> 1;
     }
+    minRoot_ = minRoot;
+    firstRoot_ = firstRoot;
+    lastRoot_ = lastRoot;
   }
 }
 
@@ -129,133 +238,147 @@ std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
   return edges;
 }
 
-void ShortestPathSearch::AddChild(int node, int child) {
-  Node& n = nodes_[std::size_t(node)];
-  Node& c = nodes_[std::size_t(child)];
-  c.parent = node;
-  if (n.children == kNull) {
-    n.children = child;
-    n.rank = 1;
-    return;
-  }
-  const int last = n.children;
-  nodes_[std::size_t(last)].right = child;
-  c.left = last;
-  c.right = kNull;
-  n.children = child;
-  ++n.rank;
-}
-
-void ShortestPathSearch::AddRoot(int node) {
-  Node& n = nodes_[std::size_t(node)];
-  nodes_[std::size_t(lastRoot_)].right = node;
+void ShortestPathSearch::AddRoot(int at) {
+  HeapNode& n = heap_[std::size_t(at)];
+  heap_[std::size_t(lastRoot_)].right = at;
   n.left = lastRoot_;
   n.right = kNull;
   n.parent = kNull;
-  lastRoot_ = node;
+  lastRoot_ = at;
 }
 
-void ShortestPathSearch::Remove(int node) {
-  Node& n = nodes_[std::size_t(node)];
+void ShortestPathSearch::Remove(int at) {
+  HeapNode& n = heap_[std::size_t(at)];
   if (n.parent != kNull) {
-    Node& p = nodes_[std::size_t(n.parent)];
+    HeapNode& p = heap_[std::size_t(n.parent)];
     --p.rank;
-    if (p.children == node) p.children = n.left;
+    if (p.children == at) p.children = n.left;
   } else {
-    if (firstRoot_ == node) firstRoot_ = n.right;
-    if (lastRoot_ == node) lastRoot_ = n.left;
+    if (firstRoot_ == at) firstRoot_ = n.right;
+    if (lastRoot_ == at) lastRoot_ = n.left;
   }
-  if (n.left != kNull) nodes_[std::size_t(n.left)].right = n.right;
-  if (n.right != kNull) nodes_[std::size_t(n.right)].left = n.left;
+  if (n.left != kNull) heap_[std::size_t(n.left)].right = n.right;
+  if (n.right != kNull) heap_[std::size_t(n.right)].left = n.left;
   n.left = n.right = n.parent = kNull;
 }
 
-void ShortestPathSearch::Insert(int node) {
+void ShortestPathSearch::Reach(int v, float key) {
+  const int at = int(touched_.size());
+  touched_.push_back(v);
+  Node& node = nodes_[std::size_t(v)];
+  node.state = kInHeap;
+  node.key = key;
+  node.position = unsigned(at);
+  heap_[std::size_t(at)] = {kNull, kNull, kNull, kNull, key, 0};
   if (minRoot_ == kNull) {
-    minRoot_ = firstRoot_ = lastRoot_ = node;
+    minRoot_ = firstRoot_ = lastRoot_ = at;
     return;
   }
-  AddRoot(node);
-  if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(node)].key) minRoot_ = node;
+  AddRoot(at);
+  if (heap_[std::size_t(minRoot_)].key > key) minRoot_ = at;
 }
 
 int ShortestPathSearch::DeleteMin() {
   const int out = minRoot_;
+  HeapNode* const heap = heap_.data();
+  HeapNode& o = heap[std::size_t(out)];
 
-  // The children of the minimum become roots, from the leftmost on.
-  int child = nodes_[std::size_t(out)].children;
-  if (child != kNull)
-    while (nodes_[std::size_t(child)].left != kNull) child = nodes_[std::size_t(child)].left;
-  while (child != kNull) {
-    const int next = nodes_[std::size_t(child)].right;
-    Remove(child);
-    AddRoot(child);
-    child = next;
+  // The children of the minimum become roots, from the leftmost on: their
+  // list, in its order, is appended to the root list as it is (the rightmost
+  // child has no right neighbour).
+  if (o.children != kNull) {
+    const int rightmost = o.children;
+    int child = rightmost;
+    for (;;) {
+      HeapNode& c = heap[std::size_t(child)];
+      c.parent = kNull;
+      if (c.left == kNull) break;
+      child = c.left;
+    }
+    heap[std::size_t(lastRoot_)].right = child;
+    heap[std::size_t(child)].left = lastRoot_;
+    lastRoot_ = rightmost;
+    o.children = kNull;
+    o.rank = 0;
   }
 
   int first = firstRoot_;
   if (first == out) {
-    if (nodes_[std::size_t(out)].right == kNull) {
+    if (o.right == kNull) {
       Remove(out);
       minRoot_ = kNull;
       return out;
     }
-    first = nodes_[std::size_t(out)].right;
+    first = o.right;
   }
   Remove(out);
-  minRoot_ = first;
   if (highestSlot_ >= 0) std::fill(slots_.begin(), slots_.begin() + highestSlot_ + 1, kNull);
-  highestSlot_ = -1;
 
-  // Find the new minimum and link roots of equal rank.
+  // Find the new minimum and link roots of equal rank, in root list order.
+  // Equal keys keep the stored root as the parent unless the other one is
+  // the minimum, so the minimum always stays a root. The slots hold one
+  // entry per possible rank (a tree has at most as many children as the
+  // heap has nodes). The heap's fields are kept in locals here: stores to
+  // the records could otherwise change them for the compiler.
+  int* const slots = slots_.data();
+  int minRoot = first, firstRoot = firstRoot_, lastRoot = lastRoot_, highest = -1;
   for (int root = first; root != kNull;) {
-    const int next = nodes_[std::size_t(root)].right;
-    if (nodes_[std::size_t(minRoot_)].key > nodes_[std::size_t(root)].key) minRoot_ = root;
-    Link(root);
+    const int next = heap[std::size_t(root)].right;
+    if (heap[std::size_t(minRoot)].key > heap[std::size_t(root)].key) minRoot = root;
+    for (int winner = root;;) {
+      const int rank = heap[std::size_t(winner)].rank;
+      const int other = slots[rank];
+      if (other == kNull) {
+        slots[rank] = winner;
+        highest = std::max(highest, rank);
+        break;
+      }
+      slots[rank] = kNull;
+      int parent = winner, child = other;
+      if (!(heap[std::size_t(other)].key > heap[std::size_t(winner)].key || winner == minRoot)) {
+        parent = other;
+        child = winner;
+        winner = other;
+      }
+      // The child leaves the root list and becomes the parent's last child.
+      HeapNode& c = heap[std::size_t(child)];
+      if (c.left != kNull)
+        heap[std::size_t(c.left)].right = c.right;
+      else
+        firstRoot = c.right;
+      if (c.right != kNull)
+        heap[std::size_t(c.right)].left = c.left;
+      else
+        lastRoot = c.left;
+      c.parent = parent;
+      c.right = kNull;
+      HeapNode& p = heap[std::size_t(parent)];
+      if (p.children == kNull) {
+        c.left = kNull;
+        p.rank = 1;
+      } else {
+        heap[std::size_t(p.children)].right = child;
+        c.left = p.children;
+        ++p.rank;
+      }
+      p.children = child;
+    }
     root = next;
   }
+  minRoot_ = minRoot;
+  firstRoot_ = firstRoot;
+  lastRoot_ = lastRoot;
+  highestSlot_ = highest;
   return out;
-}
-
-void ShortestPathSearch::DecreaseKey(float key, int node) {
-  nodes_[std::size_t(node)].key = key;
-  if (nodes_[std::size_t(node)].parent != kNull) {
-    Remove(node);
-    AddRoot(node);
-  }
-  if (nodes_[std::size_t(minRoot_)].key > key) minRoot_ = node;
-}
-
-void ShortestPathSearch::Link(int root) {
-  // Equal keys keep the stored node as the parent unless the other one is
-  // the minimum, so the minimum always stays a root.
-  int winner = root;
-  while (Slot(nodes_[std::size_t(winner)].rank) != kNull) {
-    int& slot = Slot(nodes_[std::size_t(winner)].rank);
-    const int other = slot;
-    slot = kNull;
-    if (nodes_[std::size_t(other)].key > nodes_[std::size_t(winner)].key || winner == minRoot_) {
-      Remove(other);
-      AddChild(winner, other);
-    } else {
-      Remove(winner);
-      AddChild(other, winner);
-      winner = other;
-    }
-  }
-  Slot(nodes_[std::size_t(winner)].rank) = winner;
-}
-
-int& ShortestPathSearch::Slot(int rank) {
-  const std::size_t i = std::size_t(rank);
-  if (i >= slots_.size()) slots_.resize(std::max(i + 1, 2 * slots_.size()), kNull);
-  highestSlot_ = std::max(highestSlot_, rank);
-  return slots_[i];
 }
 
 void AccumulatePathClasses(const ShortestPathSearch& tree, const std::uint64_t* edgeClasses, std::size_t words,
                            std::uint64_t* classes) {
-  for (int v : tree.treeOrder()) {
+  const std::vector<int>& order = tree.treeOrder();
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) tree.PrefetchNode(order[i + kAhead]);
+    const int v = order[i];
     std::uint64_t* const own = classes + std::size_t(v) * words;
     if (v == tree.source()) {
       std::fill(own, own + words, 0);

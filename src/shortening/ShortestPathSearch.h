@@ -2,18 +2,21 @@
 
 // Shortest-path searches over the weighted mesh graph, one after another
 // from different sources, on compact arrays: the arcs into every node stored
-// together (in edge id order), and the heap fields of every node in one
-// small record addressed by index. The heap is the Fibonacci-style heap of
-// FibonacciHeap.h, step for step (root list appended at its right end,
-// consolidation by rank, key decrease cutting to the root list without
-// marks; only both ends of the root list and the last child of every node
-// are kept at hand instead of walked to), so that nodes of equal distance
-// leave the heap in the same order
-// and every search yields the same parents as DijkstraShortestPath. Nothing
-// is allocated per search. A search may stop at a radius: what it finished
-// by then is exactly what the whole search finishes first. A stopped search
-// can be saved and resumed later to a larger radius, also after other
-// searches ran in between; the next search resets only what it touched.
+// together (in edge id order), what a search keeps of every node (distance,
+// tree parent, state) in one small record by node id, and the heap records
+// by the position at which the search reached each node, so that the nodes
+// in the heap at once, reached at about the same time, lie close together.
+// The heap is the Fibonacci-style heap of FibonacciHeap.h, step for step
+// (root list appended at its right end, consolidation by rank, key decrease
+// cutting to the root list without marks; only both ends of the root list
+// and the last child of every node are kept at hand instead of walked to);
+// it never compares node ids, so that nodes of equal distance leave the
+// heap in the same order and every search yields the same parents as
+// DijkstraShortestPath. Nothing is allocated per search. A search may stop
+// at a radius: what it finished by then is exactly what the whole search
+// finishes first. A stopped search can be saved and resumed later to a
+// larger radius, also after other searches ran in between; the next search
+// resets only what it touched.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,17 @@
 #include "mesh/Surface.h"
 
 namespace loomik {
+
+/// Asks for the two cache lines from `at` on (a hint only): the arcs of a
+/// node of degree up to about ten.
+inline void PrefetchTwoLines(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+  __builtin_prefetch(static_cast<const char*>(at) + 64);
+#else
+  (void)at;
+#endif
+}
 
 class ShortestPathSearch {
  public:
@@ -50,6 +64,29 @@ class ShortestPathSearch {
   /// to `radius`, as Run(saved source, radius) would.
   void Resume(const Saved& saved, float radius = std::numeric_limits<float>::infinity());
 
+  /// Grows the last search until every node of `nodes` is finished or the
+  /// search is complete: it finishes what the whole search finishes first,
+  /// the nodes of each distance all together, as a larger radius would.
+  void GrowUntilFinished(const std::vector<int>& nodes);
+
+  /// From the next search on, keeps the Z2 class of the tree path from the
+  /// source to every node it finishes, `words` 64-bit words per node, from
+  /// the classes of the edges packed likewise (`edgeClasses`, which must
+  /// stay as they are while searches run), and the edges whose loop (tree
+  /// path, edge, tree path back) has a nonzero class as their second end is
+  /// finished. A tree edge's loop has class zero.
+  void TrackPathClasses(const std::uint64_t* edgeClasses, std::size_t words);
+  /// The class of the tree path to node v, finished by the last search
+  /// with classes tracked.
+  const std::uint64_t* PathClass(int v) const { return ClassAt(int(nodes_[std::size_t(v)].position)); }
+  /// An edge (a, b), its ends as the edge was given.
+  struct EdgeEnds {
+    int edge, a, b;
+  };
+  /// The edges with both ends finished whose loop has a nonzero class, in
+  /// the order their second end was finished (classes tracked).
+  const std::vector<EdgeEnds>& NonzeroLoopEdges() const { return nonzeroLoopEdges_; }
+
   int source() const { return source_; }
   /// True when the last search reached node v (for a search stopped at a
   /// radius, also the nodes still waiting to be finished).
@@ -61,8 +98,14 @@ class ShortestPathSearch {
   bool stopped() const { return minRoot_ != kNull; }
   /// Node and edge id by which node v was reached; -1 for the source and
   /// for the nodes the last search did not reach.
-  int parentVertex(int v) const { return nodes_[std::size_t(v)].parentVertex; }
+  int parentVertex(int v) const {
+    const int at = nodes_[std::size_t(v)].parentPosition;
+    return at < 0 ? -1 : touched_[std::size_t(at)];
+  }
   int parentEdge(int v) const { return nodes_[std::size_t(v)].parentEdge; }
+  /// Asks for the record of node v to be fetched (a hint for a pass over
+  /// many nodes in tree order).
+  void PrefetchNode(int v) const { PrefetchTwoLines(&nodes_[std::size_t(v)]); }
   /// Distance of node v from the source when reached (else the value of an
   /// earlier search).
   float distance(int v) const { return nodes_[std::size_t(v)].key; }
@@ -80,18 +123,27 @@ class ShortestPathSearch {
 
  private:
   static constexpr int kNull = -1;
-  enum State : unsigned char { kUnreached, kInHeap, kScanned };
+  enum State : unsigned { kUnreached, kInHeap, kScanned };
 
-  /// Everything a search keeps of one node, together in 32 bytes: heap
-  /// links (kNull where the pointer would be null; `children` is the
-  /// rightmost child), key, tree parent, number of children and state.
+  /// What a search keeps of a node, by node id: its distance (kept from an
+  /// earlier search while unreached), tree parent (by the position at which
+  /// it was reached, and the edge), state and the position at which it was
+  /// reached.
   struct Node {
-    int parent = kNull, left = kNull, right = kNull, children = kNull;
-    float key = 0;
-    int parentVertex = -1, parentEdge = -1;
-    unsigned rank : 30;
+    float key = std::numeric_limits<float>::max();
+    int parentPosition = -1, parentEdge = -1;
+    unsigned position : 30;
     unsigned state : 2;
-    Node() : rank(0), state(kUnreached) {}
+    Node() : position(0), state(kUnreached) {}
+  };
+  /// The heap record of a reached node, by the position at which it was
+  /// reached (its index in touched_): links to other positions (kNull where
+  /// the pointer would be null; `children` is the rightmost child), key and
+  /// number of children.
+  struct HeapNode {
+    int parent, left, right, children;
+    float key;
+    int rank;
   };
   /// An arc into a node: `side` is twice the edge id, plus 1 when the tail
   /// is the edge's second end.
@@ -101,18 +153,19 @@ class ShortestPathSearch {
     int side;
   };
 
-  // Heap operations, named as in FibonacciHeap.h.
-  void AddChild(int node, int child);
-  /// Appends a node to the root list (never empty here).
-  void AddRoot(int node);
-  void Remove(int node);
-  void Insert(int node);
+  // Heap operations on positions, named as in FibonacciHeap.h.
+  /// Appends a position to the root list (never empty here).
+  void AddRoot(int at);
+  void Remove(int at);
+  /// Reaches node v at distance `key`: gives it the next position and puts
+  /// it in the heap.
+  void Reach(int v, float key);
+  /// Takes the minimum out of the heap; returns its position.
   int DeleteMin();
-  void DecreaseKey(float key, int node);
-  void Link(int root);
-  int& Slot(int rank);
   /// Finishes nodes up to `radius`.
   void Grow(float radius);
+  template <bool kTrackClasses>
+  void GrowTracking(float radius);
   /// Resets the nodes the last search touched to a fresh state.
   void Clear();
 
@@ -121,21 +174,39 @@ class ShortestPathSearch {
   std::vector<Arc> arcs_;
 
   std::vector<Node> nodes_;
-  std::vector<int> slots_;  ///< consolidation table, by rank
+  std::vector<HeapNode> heap_;  ///< by position
+  std::vector<int> slots_;  ///< consolidation table, by rank (one per node and 0)
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
-  /// Both ends of the root list: roots are appended at its right end.
+  /// Both ends of the root list (positions, as every heap link): roots are
+  /// appended at its right end.
   int firstRoot_ = kNull, lastRoot_ = kNull;
 
   int source_ = -1;
   float radius_ = 0;  ///< the radius the last search was grown to
   std::vector<int> order_;
-  std::vector<int> touched_;  ///< nodes the last search put in the heap
+  std::vector<int> touched_;  ///< nodes the last search put in the heap, by position
+
+  // Classes tracked: the edges' (not owned), the tree paths' by node, and
+  // the edges closing loops of nonzero class.
+  const std::uint64_t* edgeClasses_ = nullptr;
+  std::size_t words_ = 0;
+  std::vector<std::uint64_t> pathClasses_;  ///< by position
+  std::vector<EdgeEnds> nonzeroLoopEdges_;
+
+  /// The class of the tree path to the node reached at position `at`.
+  const std::uint64_t* ClassAt(int at) const { return pathClasses_.data() + std::size_t(at) * words_; }
+  std::uint64_t* ClassAt(int at) { return pathClasses_.data() + std::size_t(at) * words_; }
 };
 
 template <class F>
 void ShortestPathSearch::ForEachFinishedEdge(F f) const {
-  for (int v : order_) {
+  // The arcs of a node a few places ahead are asked for early: the nodes
+  // come in the order they were finished, not in memory order.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    if (i + kAhead < order_.size()) PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(order_[i + kAhead])]);
+    const int v = order_[i];
     if (!finished(v)) continue;
     // Each edge once, from its end with the larger id.
     const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
@@ -162,7 +233,10 @@ class ShortestPathSearch::Saved {
   int minRoot_ = kNull, firstRoot_ = kNull, lastRoot_ = kNull;
   std::vector<int> order_;
   std::vector<int> touched_;
-  std::vector<Node> nodes_;  ///< the record of touched_[i] at i
+  std::vector<Node> nodes_;      ///< the record of touched_[i] at i
+  std::vector<HeapNode> heap_;  ///< the heap records, by position
+  std::vector<std::uint64_t> pathClasses_;  ///< by position, when tracked
+  std::vector<EdgeEnds> nonzeroLoopEdges_;
 };
 
 /// The Z2 class of the tree path from the search's source to every vertex of

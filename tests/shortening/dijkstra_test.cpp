@@ -310,5 +310,41 @@ TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
   }
 }
 
+// Grown until some nodes are finished, a stopped search finishes those
+// nodes and everything the whole search finishes before them, with the same
+// parents, in the same order: a prefix of the whole search that ends with
+// all nodes of one distance. Nodes the search cannot reach let it run to
+// the end.
+TEST(ShortestPathSearch, GrownUntilNodesAreFinishedIsAPrefixOfTheWholeSearch) {
+  for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5)}) {
+    SCOPED_TRACE(c.name);
+    ShortestPathSearch whole(c.nodes, c.edges, c.weights);
+    ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    for (int src = 0; src < c.nodes; src += 5) {
+      SCOPED_TRACE(src);
+      whole.Run(src);
+      const std::vector<int> wanted{(src + 17) % c.nodes, (src + 41) % c.nodes};
+      search.Run(src, 1);
+      search.GrowUntilFinished(wanted);
+      const std::vector<int>& order = search.treeOrder();
+      ASSERT_LE(order.size(), whole.treeOrder().size());
+      EXPECT_TRUE(std::equal(order.begin(), order.end(), whole.treeOrder().begin()));
+      for (int v : wanted)
+        if (whole.reached(v)) {
+          EXPECT_TRUE(search.finished(v)) << v;
+        } else {
+          EXPECT_FALSE(search.stopped());
+        }
+      for (int v : order) ASSERT_EQ(search.parentEdge(v), whole.parentEdge(v)) << v;
+      if (search.stopped()) {
+        // It stops after the last node of a distance, before the next one.
+        const float last = search.distance(order.back());
+        EXPECT_LT(last, whole.distance(whole.treeOrder()[order.size()]));
+        EXPECT_TRUE(std::any_of(wanted.begin(), wanted.end(), [&](int v) { return search.distance(v) == last; }));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace loomik
