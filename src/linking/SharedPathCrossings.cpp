@@ -300,14 +300,41 @@ const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& 
   return out;
 }
 
-std::size_t SharedPathLinking::LooseKeyHash::operator()(const LooseKey& key) const {
-  std::size_t h = 0;
+std::uint64_t SharedPathLinking::LooseTable::Hash(const LooseKey& key) {
+  std::uint64_t h = 0;
   for (const double c : key.coordinates) {
     std::uint64_t bits;
     std::memcpy(&bits, &c, sizeof bits);
-    h = (h ^ std::size_t(bits)) * 1099511628211ull + (h >> 29);
+    h = (h ^ bits) * 1099511628211ull + (h >> 29);
   }
-  return h;
+  // Spread into the high bits, which pick the slot.
+  return (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
+}
+
+void SharedPathLinking::LooseTable::Grow() {
+  bits_ = bits_ == 0 ? 10 : bits_ + 1;
+  slots_.assign(std::size_t(1) << bits_, Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (int e = 0; e < int(entries_.size()); ++e) {
+    const std::uint64_t hash = Hash(entries_[e].first);
+    std::size_t i = Home(hash);
+    while (slots_[i].entry >= 0) i = (i + 1) & mask;
+    slots_[i] = {hash, e};
+  }
+}
+
+std::pair<SharedPathLinking::LooseCrossingList*, bool> SharedPathLinking::LooseTable::Find(const LooseKey& key) {
+  // At most half the slots taken, so that the probes stay short.
+  if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+  const std::uint64_t hash = Hash(key);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(hash);
+  for (; slots_[i].entry >= 0; i = (i + 1) & mask)
+    if (slots_[i].hash == hash && entries_[slots_[i].entry].first == key)
+      return {&entries_[slots_[i].entry].second, false};
+  slots_[i] = {hash, int(entries_.size())};
+  entries_.emplace_back(key, LooseCrossingList{});
+  return {&entries_.back().second, true};
 }
 
 const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(const Loose& loose, bool looseFirst) {
@@ -317,8 +344,8 @@ const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(co
     key.coordinates[3 + i] = loose.b[i];
   }
   auto& cache = looseFirst ? firstLooseCrossings_ : secondLooseCrossings_;
-  const auto [it, inserted] = cache.try_emplace(key);
-  LooseCrossingList& list = it->second;
+  const auto [found, inserted] = cache.Find(key);
+  LooseCrossingList& list = *found;
   if (!inserted) return list;
   std::vector<LooseCrossing>& out = list.crossings;
   SegmentGrid& grid = looseFirst ? secondGrid_ : firstGrid_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -125,8 +126,26 @@ class SharedPathLinking {
       return std::equal(coordinates, coordinates + 6, o.coordinates);
     }
   };
-  struct LooseKeyHash {
-    std::size_t operator()(const LooseKey& key) const;
+  /// The crossing lists of loose segments by their end points: open
+  /// addressing over a table of a power of two slots, since every pair
+  /// looks up each of its loose segments.
+  class LooseTable {
+   public:
+    /// The list kept for the key, and whether it was added just now (empty).
+    std::pair<LooseCrossingList*, bool> Find(const LooseKey& key);
+
+   private:
+    struct Slot {
+      std::uint64_t hash = 0;
+      int entry = -1;
+    };
+    static std::uint64_t Hash(const LooseKey& key);
+    /// Index of the slot for hash among slots of size 2^bits_: its high bits.
+    std::size_t Home(std::uint64_t hash) const { return std::size_t(hash >> (64 - bits_)); }
+    void Grow();
+    int bits_ = 0;
+    std::vector<Slot> slots_;
+    std::deque<std::pair<LooseKey, LooseCrossingList>> entries_;
   };
 
   /// The kept crossings of a pair of paths, with their sum (degenerate
@@ -199,7 +218,7 @@ class SharedPathLinking {
   SegmentGrid firstGrid_, secondGrid_;
   std::vector<std::vector<std::pair<int, const PathPairCrossings*>>> crossedPaths_;
   std::vector<bool> crossedPathsFound_;
-  std::unordered_map<LooseKey, LooseCrossingList, LooseKeyHash> firstLooseCrossings_, secondLooseCrossings_;
+  LooseTable firstLooseCrossings_, secondLooseCrossings_;
   std::vector<int> firstRunHead_, secondRunHead_;
 };
 
