@@ -244,11 +244,8 @@ bool SharedPathLinking::Split(const PiecedPolygon& polygon, const std::vector<Fr
   return true;
 }
 
-const SharedPathLinking::PathPairCrossings& SharedPathLinking::Crossings(int a, int b) {
-  const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
-  const auto [it, inserted] = crossings_.try_emplace(key);
-  if (!inserted) return it->second;
-  PathPairCrossings& pair = it->second;
+SharedPathLinking::PathPairCrossings SharedPathLinking::Crossings(int a, int b) const {
+  PathPairCrossings pair;
   std::vector<Crossing>& out = pair.crossings;
   const FramePath &pa = first_[a], &pb = second_[b];
   for (std::size_t ca = 0; ca < pa.chunks.size(); ++ca)
@@ -294,8 +291,10 @@ const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& 
   const Box& box = first_[a].box;
   for (int b = 0; b < int(second_.size()); ++b) {
     if (box.Disjoint(second_[b].box)) continue;
-    const PathPairCrossings& pair = Crossings(a, b);
-    if (!pair.crossings.empty()) out.emplace_back(b, &pair);
+    PathPairCrossings pair = Crossings(a, b);
+    if (pair.crossings.empty()) continue;
+    crossings_.push_back(std::move(pair));
+    out.emplace_back(b, &crossings_.back());
   }
   return out;
 }

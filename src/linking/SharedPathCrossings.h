@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -180,10 +179,10 @@ class SharedPathLinking {
   static void AddRun(const Run& run, Pieces& out);
   /// The link number of the current pieces.
   std::optional<int> CountPieces();
-  /// The kept crossings of first path a and second path b, found on first use.
-  const PathPairCrossings& Crossings(int a, int b);
-  /// The second paths that first path a crosses, with their kept crossings;
-  /// found on first use.
+  /// The crossings of first path a and second path b.
+  PathPairCrossings Crossings(int a, int b) const;
+  /// The second paths that first path a crosses, in increasing order, with
+  /// their kept crossings; found on first use.
   const std::vector<std::pair<int, const PathPairCrossings*>>& CrossedPaths(int a);
   /// Sum of the kept crossings of the runs of the current pieces; nothing
   /// when one is degenerate. The second pieces' runs must be filed by path.
@@ -213,7 +212,7 @@ class SharedPathLinking {
   double scaleBound_ = 0;      ///< twice the largest absolute frame coordinate of the paths
   double touching_ = 0;        ///< the touching gap for polygons within scaleBound_
   double keptTouching_ = 0;    ///< a wider one for the kept crossings (reversed, their gap rounds differently)
-  std::unordered_map<std::uint64_t, PathPairCrossings> crossings_;
+  std::deque<PathPairCrossings> crossings_;  ///< those of the pairs of paths that cross, kept
   Pieces firstPieces_, secondPieces_;
   SegmentGrid firstGrid_, secondGrid_;
   std::vector<std::vector<std::pair<int, const PathPairCrossings*>>> crossedPaths_;
