@@ -49,21 +49,25 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
   std::map<std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*>, AlongPaths> alongPaths;
   ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
     std::optional<int> linkNumber;
-    if (counting != PairCounting::kWhole && pair.firstSources && pair.secondSources && pair.firstPaths &&
-        pair.secondPaths) {
-      AlongPaths& along = alongPaths[{pair.firstPaths, pair.secondPaths}];
+    const LinkedPolygon &first = pair.first, &second = pair.second;
+    const bool piecesBoth = first.Pieces() && second.Pieces();
+    if (counting != PairCounting::kWhole && first.Paths() && second.Paths() &&
+        (piecesBoth || (first.Sources() && second.Sources()))) {
+      AlongPaths& along = alongPaths[{first.Paths(), second.Paths()}];
       if (!along.linking && along.pathPoints == 0)
-        along.pathPoints = kSetupPerPathPoint * (PointCount(*pair.firstPaths) + PointCount(*pair.secondPaths)) + 1;
+        along.pathPoints = kSetupPerPathPoint * (PointCount(*first.Paths()) + PointCount(*second.Paths())) + 1;
       if (!along.linking && (counting == PairCounting::kAlongPaths || along.wholePoints > along.pathPoints))
-        along.linking = std::make_unique<SharedPathLinking>(frame, *pair.firstPaths, *pair.secondPaths);
-      if (along.linking)
-        linkNumber = along.linking->LinkNumber(pair.first, *pair.firstSources, pair.second, *pair.secondSources);
+        along.linking = std::make_unique<SharedPathLinking>(frame, *first.Paths(), *second.Paths());
+      if (along.linking && piecesBoth)
+        linkNumber = along.linking->LinkNumber(*first.Pieces(), *second.Pieces());
+      else if (along.linking)
+        linkNumber = along.linking->LinkNumber(first.Points(), *first.Sources(), second.Points(), *second.Sources());
       else
-        along.wholePoints += pair.first.points.size() + pair.second.points.size();
+        along.wholePoints += first.PointCount() + second.PointCount();
     }
-    if (!linkNumber) linkNumber = LinkNumberInFrame(frame, pair.first, pair.second);
+    if (!linkNumber) linkNumber = LinkNumberInFrame(frame, first.Points(), second.Points());
     if (!linkNumber) {
-      ownDirection.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
+      ownDirection.ComputeLinkNumberForTwoPolygons(first.Points(), second.Points());
       linkNumber = ownDirection.linkNumber;
     }
     if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);

@@ -56,10 +56,8 @@ void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPath
         basisLoopArcStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
         loopOnMeshArcStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
       }
-      const VerticalLoopPolygons polygons =
-          cycles.Polygons(loopOnMesh, basisLoop, loopOnMeshArcStraight, basisLoopArcStraight);
-      visit({j, k, polygons.loopOnMesh, polygons.basisLoop, &polygons.loopOnMeshSources,
-             &paths.separatedOffsetArcPaths, &polygons.basisLoopSources, &paths.separatedArcPaths});
+      const VerticalLoopPieces pieces = cycles.Pieces(loopOnMesh, basisLoop, loopOnMeshArcStraight, basisLoopArcStraight);
+      visit({j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
     }
   }
 }
@@ -112,12 +110,12 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
 
       const LevelCycleAndLoopPolygons levelPushed =
           levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
-      visit({p, g + i, levelPushed.levelCycle, levelPushed.verticalCycle, &levelPushed.levelCycleSources,
-             &paths.levelSets, &levelPushed.verticalCycleSources, &paths.offsetArcPaths});
+      visit({p, g + i, {levelPushed.levelCycle, &levelPushed.levelCycleSources, &paths.levelSets},
+             {levelPushed.verticalCycle, &levelPushed.verticalCycleSources, &paths.offsetArcPaths}});
       const LevelCycleAndLoopPolygons loopPushed =
           levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
-      visit({g + i, p, loopPushed.verticalCycle, loopPushed.levelCycle, &loopPushed.verticalCycleSources,
-             &paths.offsetArcPaths, &loopPushed.levelCycleSources, &paths.levelSets});
+      visit({g + i, p, {loopPushed.verticalCycle, &loopPushed.verticalCycleSources, &paths.offsetArcPaths},
+             {loopPushed.levelCycle, &loopPushed.levelCycleSources, &paths.levelSets}});
     }
   }
 }

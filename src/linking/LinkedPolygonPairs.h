@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "linking/LoopAlongArcs.h"
 #include "loops/LoopsOnMesh.h"
@@ -9,20 +11,57 @@
 
 namespace loomik {
 
+/// One of the two polygons of a LinkedPolygonPair: its points with their
+/// sources, or its pieces along its path set (the points then written out
+/// on first use), and the path set the sources or pieces refer to.
+class LinkedPolygon {
+ public:
+  LinkedPolygon(const Polygon& polygon, const std::vector<PointSource>* sources, const std::vector<Polygon>* paths)
+      : polygon_(&polygon), sources_(sources), paths_(paths) {}
+  LinkedPolygon(const PiecedPolygon& pieces, const std::vector<Polygon>& paths)
+      : pieces_(&pieces), paths_(&paths) {}
+  // The points written out are referenced from within.
+  LinkedPolygon(const LinkedPolygon&) = delete;
+  LinkedPolygon& operator=(const LinkedPolygon&) = delete;
+
+  /// The closed polygon.
+  const Polygon& Points() const {
+    if (!polygon_) {
+      written_ = PolygonOfPieces(*pieces_, *paths_);
+      polygon_ = &written_.first;
+      sources_ = &written_.second;
+    }
+    return *polygon_;
+  }
+  /// Number of points of the closed polygon.
+  std::size_t PointCount() const { return polygon_ ? polygon_->points.size() : loomik::PointCount(*pieces_); }
+  /// The source of every point, null where not recorded; given as pieces,
+  /// the polygon records them.
+  const std::vector<PointSource>* Sources() const {
+    if (pieces_) Points();
+    return sources_;
+  }
+  /// The pieces, null when given as points.
+  const PiecedPolygon* Pieces() const { return pieces_; }
+  /// The path set of the sources or pieces, null where not recorded.
+  const std::vector<Polygon>* Paths() const { return paths_; }
+
+ private:
+  mutable const Polygon* polygon_ = nullptr;
+  mutable const std::vector<PointSource>* sources_ = nullptr;
+  const PiecedPolygon* pieces_ = nullptr;
+  const std::vector<Polygon>* paths_ = nullptr;
+  mutable std::pair<Polygon, std::vector<PointSource>> written_;
+};
+
 /// Two disjoint closed polygons whose linking number is entry (row, column)
 /// of the linking matrix. Rows and columns 0 … g-1 stand for the vertical
 /// loops, g … 2g-1 for the horizontal loops.
 struct LinkedPolygonPair {
   int row;
   int column;
-  const Polygon& first;
-  const Polygon& second;
-  /// Where the points of each polygon come from, one source per point, and
-  /// the path sets the sources refer to; null where not recorded.
-  const std::vector<PointSource>* firstSources = nullptr;
-  const std::vector<Polygon>* firstPaths = nullptr;
-  const std::vector<PointSource>* secondSources = nullptr;
-  const std::vector<Polygon>* secondPaths = nullptr;
+  LinkedPolygon first;
+  LinkedPolygon second;
 };
 
 /// Builds the polygon pair of every entry of the linking matrix that can be

@@ -8,6 +8,8 @@
 // it runs up an arc when it starts from the arc's lower node. Reeb node ids
 // are vertex ids, so nodes and path vertices compare directly.
 
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "mesh/Surface.h"
@@ -74,6 +76,64 @@ inline void AppendSourcesAlongArc(int pathId, int n, bool upward, bool withStart
   } else {
     for (int k = skip; k <= n - 2; ++k) out.push_back({pathId, k});
   }
+}
+
+/// One piece of a polygon drawn along a path set: points from … to of path
+/// `path` (backwards when to < from), or, where path < 0, the one point
+/// `point` of its own (a point with no source, as a detour point).
+struct PolygonPiece {
+  int path = -1;
+  int from = -1, to = -1;
+  Vector3 point;
+};
+
+/// A closed polygon as its pieces in order; it closes from the last point of
+/// its last piece back to the first point of its first.
+using PiecedPolygon = std::vector<PolygonPiece>;
+
+/// The piece of the points AppendAlongArc appends for path number `pathId`
+/// of n points, if any.
+inline void AppendPieceAlongArc(int pathId, int n, bool upward, bool withStart, PiecedPolygon& out) {
+  if (n < 2) return;
+  const int skip = withStart ? 0 : 1;
+  if (upward && n - 1 - skip >= 1) out.push_back({pathId, n - 1 - skip, 1, {}});
+  if (!upward && skip <= n - 2) out.push_back({pathId, skip, n - 2, {}});
+}
+
+/// The points of a pieced polygon drawn along `paths`, closed (the first
+/// point again at the end), with the source of every point.
+inline std::pair<Polygon, std::vector<PointSource>> PolygonOfPieces(const PiecedPolygon& pieces,
+                                                                    const std::vector<Polygon>& paths) {
+  std::pair<Polygon, std::vector<PointSource>> out;
+  std::vector<Vector3>& points = out.first.points;
+  std::vector<PointSource>& sources = out.second;
+  for (const PolygonPiece& piece : pieces) {
+    if (piece.path < 0) {
+      points.push_back(piece.point);
+      sources.emplace_back();
+      continue;
+    }
+    const std::vector<Vector3>& q = paths[piece.path].points;
+    const int step = piece.to < piece.from ? -1 : 1;
+    for (int k = piece.from;; k += step) {
+      points.push_back(q[k]);
+      sources.push_back({piece.path, k});
+      if (k == piece.to) break;
+    }
+  }
+  if (!points.empty()) {
+    points.push_back(points.front());
+    sources.push_back(sources.front());
+  }
+  return out;
+}
+
+/// Number of points of the closed polygon PolygonOfPieces gives.
+inline std::size_t PointCount(const PiecedPolygon& pieces) {
+  std::size_t n = 0;
+  for (const PolygonPiece& piece : pieces)
+    n += piece.path < 0 ? 1 : std::size_t(std::abs(piece.to - piece.from)) + 1;
+  return n == 0 ? 0 : n + 1;
 }
 
 /// Pads the sources with "no path" up to n entries.

@@ -21,40 +21,37 @@ NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vecto
 VerticalLoopPolygons NonOverlappingCycles::Polygons(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
                                                    const std::vector<bool>& loopOnMeshStraight,
                                                    const std::vector<bool>& basisLoopStraight) const {
+  const VerticalLoopPieces pieces = Pieces(loopOnMesh, basisLoop, loopOnMeshStraight, basisLoopStraight);
   VerticalLoopPolygons polygons;
-  std::tie(polygons.loopOnMesh, polygons.loopOnMeshSources) = LoopOnMeshPolygon(loopOnMesh, loopOnMeshStraight);
-  std::tie(polygons.basisLoop, polygons.basisLoopSources) = BasisLoopPolygon(basisLoop, loopOnMesh, basisLoopStraight);
+  std::tie(polygons.loopOnMesh, polygons.loopOnMeshSources) = PolygonOfPieces(pieces.loopOnMesh, objPaths_);
+  std::tie(polygons.basisLoop, polygons.basisLoopSources) = PolygonOfPieces(pieces.basisLoop, selfPaths_);
   return polygons;
 }
 
-NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::LoopOnMeshPolygon(const ReebLoop& loop,
-                                                                            const std::vector<bool>& straight) const {
-  Polygon polygon;
-  std::vector<PointSource> sources;
-  std::vector<Vector3>& out = polygon.points;
-  for (int t = 0; t < ArcCount(loop); ++t) {
-    const int a = loop.arcs[t];
-    const Polygon& q = objPaths_[a];
-    const int n = int(q.points.size());
-    if (n < 2) continue;
-    const bool upward = RunsUp(loop, arcs_, t);
-    if (straight[t]) {
-      const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], n);
-      out.push_back(q.points[node]);
-      sources.push_back({a, node});
-    } else {
-      AppendAlongArc(q, upward, true, out);
-      AppendSourcesAlongArc(a, n, upward, true, sources);
-    }
-  }
-  ClosePolygon(polygon);
-  CloseSources(sources);
-  return {std::move(polygon), std::move(sources)};
+VerticalLoopPieces NonOverlappingCycles::Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
+                                                const std::vector<bool>& loopOnMeshStraight,
+                                                const std::vector<bool>& basisLoopStraight) const {
+  return {LoopOnMeshPieces(loopOnMesh, loopOnMeshStraight), BasisLoopPieces(basisLoop, loopOnMesh, basisLoopStraight)};
 }
 
-NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::BasisLoopPolygon(const ReebLoop& basis,
-                                                                           const ReebLoop& onMesh,
-                                                                           const std::vector<bool>& straight) const {
+PiecedPolygon NonOverlappingCycles::LoopOnMeshPieces(const ReebLoop& loop, const std::vector<bool>& straight) const {
+  PiecedPolygon out;
+  for (int t = 0; t < ArcCount(loop); ++t) {
+    const int a = loop.arcs[t];
+    const int n = int(objPaths_[a].points.size());
+    if (n < 2) continue;
+    if (straight[t]) {
+      const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], n);
+      out.push_back({a, node, node, {}});
+    } else {
+      AppendPieceAlongArc(a, n, RunsUp(loop, arcs_, t), true, out);
+    }
+  }
+  return out;
+}
+
+PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh,
+                                                    const std::vector<bool>& straight) const {
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
   const bool sameLoop = &basis == &onMesh;
 
@@ -69,32 +66,27 @@ NonOverlappingCycles::SourcedPolygon NonOverlappingCycles::BasisLoopPolygon(cons
     }
   }
 
-  Polygon polygon;
-  std::vector<PointSource> sources;
-  std::vector<Vector3>& out = polygon.points;
+  PiecedPolygon out;
+  std::vector<Vector3> detour;
+  auto appendDetour = [&](int t, int s, int q) {
+    detour.clear();
+    AppendDetour(basis, onMesh, dir, t, s, q, detour);
+    for (const Vector3& p : detour) out.push_back({-1, -1, -1, p});
+  };
   for (int t = 0; t < ArcCount(basis); ++t) {
     const int a = basis.arcs[t], s = basis.nodes[t];
-    const Polygon& q = selfPaths_[a];
-    const int n = int(q.points.size());
+    const int n = int(selfPaths_[a].points.size());
     if (sameLoop) {
-      AppendDetour(basis, onMesh, dir, t, s, t, out);
+      appendDetour(t, s, t);
     } else if (const auto it = shared.find(s); it != shared.end()) {
-      AppendDetour(basis, onMesh, dir, t, s, it->second, out);
+      appendDetour(t, s, it->second);
     } else if (n > 0) {
       const int node = NodeIndexOnPath(arcs_[a], s, n);
-      out.push_back(q.points[node]);
-      sources.push_back({a, node});
+      out.push_back({a, node, node, {}});
     }
-    PadSources(out.size(), sources);
-    if (sameLoop || !straight[t]) {
-      const bool upward = RunsUp(basis, arcs_, t);
-      AppendAlongArc(q, upward, false, out);
-      AppendSourcesAlongArc(a, n, upward, false, sources);
-    }
+    if (sameLoop || !straight[t]) AppendPieceAlongArc(a, n, RunsUp(basis, arcs_, t), false, out);
   }
-  ClosePolygon(polygon);
-  CloseSources(sources);
-  return {std::move(polygon), std::move(sources)};
+  return out;
 }
 
 PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s,

@@ -22,6 +22,13 @@ struct VerticalLoopPolygons {
   std::vector<PointSource> basisLoopSources;
 };
 
+/// The two polygons of a pair of vertical loops as pieces: the loop on mesh
+/// along the obj paths, the basis loop along the self paths.
+struct VerticalLoopPieces {
+  PiecedPolygon loopOnMesh;
+  PiecedPolygon basisLoop;
+};
+
 /// Two disjoint closed polygons for a pair of vertical loops (j, k), j = k
 /// included, whose linking number fills entry (j, k) of the linking matrix.
 ///
@@ -57,14 +64,18 @@ class NonOverlappingCycles {
                                 const std::vector<bool>& loopOnMeshStraight,
                                 const std::vector<bool>& basisLoopStraight) const;
 
+  /// The same two polygons as pieces along their paths, without writing
+  /// out the points of the paths.
+  VerticalLoopPieces Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
+                            const std::vector<bool>& loopOnMeshStraight,
+                            const std::vector<bool>& basisLoopStraight) const;
+
  private:
-  /// A polygon with the sources of its points.
-  using SourcedPolygon = std::pair<Polygon, std::vector<PointSource>>;
   /// The loop on mesh along the obj paths.
-  SourcedPolygon LoopOnMeshPolygon(const ReebLoop& loop, const std::vector<bool>& straight) const;
+  PiecedPolygon LoopOnMeshPieces(const ReebLoop& loop, const std::vector<bool>& straight) const;
   /// The basis loop along the self paths, with its detours.
-  SourcedPolygon BasisLoopPolygon(const ReebLoop& basis, const ReebLoop& onMesh,
-                                  const std::vector<bool>& straight) const;
+  PiecedPolygon BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh,
+                                const std::vector<bool>& straight) const;
   /// The neighbour of node s on the arc at position t of loop, in the given
   /// paths, with its point type.
   PathNeighbour Neighbour(const ReebLoop& loop, int t, int s, const std::vector<Polygon>& paths,

@@ -73,6 +73,8 @@ SharedPathLinking::SharedPathLinking(const ProjectionFrame& frame, const std::ve
   secondGrid_ = GridOf(second_);
   firstRunHead_.assign(first_.size(), -1);
   secondRunHead_.assign(second_.size(), -1);
+  crossedPaths_.resize(first_.size());
+  crossedPathsFound_.assign(first_.size(), false);
 }
 
 SharedPathLinking::SegmentGrid SharedPathLinking::GridOf(const std::vector<FramePath>& paths) {
@@ -130,6 +132,51 @@ void SharedPathLinking::ClearRuns(const Pieces& pieces, std::vector<int>& runHea
   for (const Run& run : pieces.runs) runHead[run.path] = -1;
 }
 
+void SharedPathLinking::AddRun(const Run& run, Pieces& out) {
+  if (!out.runs.empty()) {
+    Run& last = out.runs.back();
+    if (last.path == run.path && last.reversed == run.reversed) {
+      if (!run.reversed && run.lo == last.hi + 1) {
+        last.hi = run.hi;
+        return;
+      }
+      if (run.reversed && run.hi == last.lo - 1) {
+        last.lo = run.lo;
+        return;
+      }
+    }
+  }
+  out.runs.push_back(run);
+}
+
+void SharedPathLinking::AddSegment(PointSource s0, PointSource s1, const Vector3& p0, const Vector3& p1,
+                                   const std::vector<FramePath>& paths, Pieces& out) {
+  // Where consecutive paths meet at a common point, the segment joining
+  // them is a segment of one of them.
+  if (s0.path >= 0 && s1.path >= 0 && s0.path != s1.path) {
+    const std::vector<Vector3>& q0 = paths[s0.path].points;
+    const std::vector<Vector3>& q1 = paths[s1.path].points;
+    const Vector3 &end0 = q0[s0.index], &end1 = q1[s1.index];
+    for (const int step : {-1, 1}) {
+      const int k0 = s0.index + step, k1 = s1.index + step;
+      if (k0 >= 0 && k0 < int(q0.size()) && SamePoint(q0[k0], end1)) {
+        s1 = {s0.path, k0};
+        break;
+      }
+      if (k1 >= 0 && k1 < int(q1.size()) && SamePoint(q1[k1], end0)) {
+        s0 = {s1.path, k1};
+        break;
+      }
+    }
+  }
+  if (s0.path >= 0 && s0.path == s1.path && std::abs(s0.index - s1.index) == 1) {
+    const int k = std::min(s0.index, s1.index);
+    AddRun({s0.path, k, k, s1.index < s0.index}, out);
+  } else {
+    out.loose.push_back({p0, p1, SegmentBox(p0, p1)});
+  }
+}
+
 bool SharedPathLinking::Split(const Polygon& polygon, const std::vector<PointSource>& sources,
                               const std::vector<FramePath>& paths, Pieces& out) const {
   out.runs.clear();
@@ -152,56 +199,53 @@ bool SharedPathLinking::Split(const Polygon& polygon, const std::vector<PointSou
     out.scale = std::max(out.scale, LargestCoordinate(p));
     return p;
   };
-  for (std::size_t t = 0; t + 1 < pts.size(); ++t) {
-    PointSource s0 = sources[t], s1 = sources[t + 1];
-    // Where consecutive paths meet at a common point, the segment joining
-    // them is a segment of one of them.
-    if (s0.path >= 0 && s1.path >= 0 && s0.path != s1.path) {
-      const std::vector<Vector3>& p0 = paths[s0.path].points;
-      const std::vector<Vector3>& p1 = paths[s1.path].points;
-      const Vector3 &end0 = p0[s0.index], &end1 = p1[s1.index];
-      for (const int step : {-1, 1}) {
-        const int k0 = s0.index + step, k1 = s1.index + step;
-        if (k0 >= 0 && k0 < int(p0.size()) && SamePoint(p0[k0], end1)) {
-          s1 = {s0.path, k0};
-          break;
-        }
-        if (k1 >= 0 && k1 < int(p1.size()) && SamePoint(p1[k1], end0)) {
-          s0 = {s1.path, k1};
-          break;
-        }
-      }
-    }
-    if (s0.path >= 0 && s0.path == s1.path && std::abs(s0.index - s1.index) == 1) {
-      const int k = std::min(s0.index, s1.index);
-      const bool reversed = s1.index < s0.index;
-      if (!out.runs.empty()) {
-        Run& last = out.runs.back();
-        if (last.path == s0.path && last.reversed == reversed) {
-          if (!reversed && k == last.hi + 1) {
-            last.hi = k;
-            continue;
-          }
-          if (reversed && k == last.lo - 1) {
-            last.lo = k;
-            continue;
-          }
-        }
-      }
-      out.runs.push_back({s0.path, k, k, reversed});
-    } else {
-      const Vector3 a = framePoint(t), b = framePoint(t + 1);
-      out.loose.push_back({a, b, SegmentBox(a, b)});
-    }
-  }
+  for (std::size_t t = 0; t + 1 < pts.size(); ++t)
+    AddSegment(sources[t], sources[t + 1], framePoint(t), framePoint(t + 1), paths, out);
   return finite;
 }
 
-const SharedPathLinking::PathPairCrossings& SharedPathLinking::Crossings(int a, int b) {
-  const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
-  const auto [it, inserted] = crossings_.try_emplace(key);
-  if (!inserted) return it->second;
-  PathPairCrossings& pair = it->second;
+bool SharedPathLinking::Split(const PiecedPolygon& polygon, const std::vector<FramePath>& paths, Pieces& out) const {
+  out.runs.clear();
+  out.loose.clear();
+  out.scale = 0;
+  auto inRange = [&](int path, int index) { return index >= 0 && index < int(paths[path].points.size()); };
+  for (const PolygonPiece& piece : polygon) {
+    if (piece.path < 0) {
+      if (!Finite(piece.point)) return false;
+      continue;
+    }
+    if (piece.path >= int(paths.size()) || !paths[piece.path].finite || !inRange(piece.path, piece.from) ||
+        !inRange(piece.path, piece.to))
+      return false;
+  }
+  // The first and last point of every piece, with source and frame
+  // coordinates.
+  auto end = [&](const PolygonPiece& piece, bool last) {
+    if (piece.path >= 0) {
+      const int k = last ? piece.to : piece.from;
+      return std::make_pair(PointSource{piece.path, k}, paths[piece.path].points[k]);
+    }
+    const Vector3 p = InFrameCoordinates(frame_, piece.point);
+    out.scale = std::max(out.scale, LargestCoordinate(p));
+    return std::make_pair(PointSource{}, p);
+  };
+  const std::size_t n = polygon.size();
+  std::pair<PointSource, Vector3> firstEnd = end(polygon[0], false), next = firstEnd;
+  for (std::size_t i = 0; i < n; ++i) {
+    const PolygonPiece& piece = polygon[i];
+    if (piece.path >= 0 && piece.from != piece.to) {
+      const bool reversed = piece.to < piece.from;
+      AddRun({piece.path, std::min(piece.from, piece.to), std::max(piece.from, piece.to) - 1, reversed}, out);
+    }
+    const std::pair<PointSource, Vector3> last = piece.path >= 0 ? end(piece, true) : next;
+    next = i + 1 < n ? end(polygon[i + 1], false) : firstEnd;
+    AddSegment(last.first, next.first, last.second, next.second, paths, out);
+  }
+  return true;
+}
+
+SharedPathLinking::PathPairCrossings SharedPathLinking::Crossings(int a, int b) const {
+  PathPairCrossings pair;
   std::vector<Crossing>& out = pair.crossings;
   const FramePath &pa = first_[a], &pb = second_[b];
   for (std::size_t ca = 0; ca < pa.chunks.size(); ++ca)
@@ -239,30 +283,73 @@ const SharedPathLinking::PathPairCrossings& SharedPathLinking::Crossings(int a, 
   return pair;
 }
 
-std::size_t SharedPathLinking::LooseKeyHash::operator()(const LooseKey& key) const {
-  std::size_t h = 0;
+const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& SharedPathLinking::CrossedPaths(
+    int a) {
+  std::vector<std::pair<int, const PathPairCrossings*>>& out = crossedPaths_[a];
+  if (crossedPathsFound_[a]) return out;
+  crossedPathsFound_[a] = true;
+  const Box& box = first_[a].box;
+  for (int b = 0; b < int(second_.size()); ++b) {
+    if (box.Disjoint(second_[b].box)) continue;
+    PathPairCrossings pair = Crossings(a, b);
+    if (pair.crossings.empty()) continue;
+    crossings_.push_back(std::move(pair));
+    out.emplace_back(b, &crossings_.back());
+  }
+  return out;
+}
+
+std::uint64_t SharedPathLinking::LooseTable::Hash(const LooseKey& key) {
+  std::uint64_t h = 0;
   for (const double c : key.coordinates) {
     std::uint64_t bits;
     std::memcpy(&bits, &c, sizeof bits);
-    h = (h ^ std::size_t(bits)) * 1099511628211ull + (h >> 29);
+    h = (h ^ bits) * 1099511628211ull + (h >> 29);
   }
-  return h;
+  // Spread into the high bits, which pick the slot.
+  return (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
 }
 
-const std::vector<SharedPathLinking::LooseCrossing>& SharedPathLinking::LooseCrossings(const Loose& loose,
-                                                                                      bool looseFirst) {
+void SharedPathLinking::LooseTable::Grow() {
+  bits_ = bits_ == 0 ? 10 : bits_ + 1;
+  slots_.assign(std::size_t(1) << bits_, Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (int e = 0; e < int(entries_.size()); ++e) {
+    const std::uint64_t hash = Hash(entries_[e].first);
+    std::size_t i = Home(hash);
+    while (slots_[i].entry >= 0) i = (i + 1) & mask;
+    slots_[i] = {hash, e};
+  }
+}
+
+std::pair<SharedPathLinking::LooseCrossingList*, bool> SharedPathLinking::LooseTable::Find(const LooseKey& key) {
+  // At most half the slots taken, so that the probes stay short.
+  if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+  const std::uint64_t hash = Hash(key);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(hash);
+  for (; slots_[i].entry >= 0; i = (i + 1) & mask)
+    if (slots_[i].hash == hash && entries_[slots_[i].entry].first == key)
+      return {&entries_[slots_[i].entry].second, false};
+  slots_[i] = {hash, int(entries_.size())};
+  entries_.emplace_back(key, LooseCrossingList{});
+  return {&entries_.back().second, true};
+}
+
+const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(const Loose& loose, bool looseFirst) {
   LooseKey key;
   for (int i = 0; i < 3; ++i) {
     key.coordinates[i] = loose.a[i];
     key.coordinates[3 + i] = loose.b[i];
   }
   auto& cache = looseFirst ? firstLooseCrossings_ : secondLooseCrossings_;
-  const auto [it, inserted] = cache.try_emplace(key);
-  std::vector<LooseCrossing>& out = it->second;
-  if (!inserted) return out;
+  const auto [found, inserted] = cache.Find(key);
+  LooseCrossingList& list = *found;
+  if (!inserted) return list;
+  std::vector<LooseCrossing>& out = list.crossings;
   SegmentGrid& grid = looseFirst ? secondGrid_ : firstGrid_;
   const std::vector<FramePath>& paths = looseFirst ? second_ : first_;
-  if (grid.pathOf.empty() || loose.box.Disjoint(grid.box)) return out;
+  if (grid.pathOf.empty() || loose.box.Disjoint(grid.box)) return list;
   const int query = ++grid.query;
   grid.grid.ForCellsAlong(loose.a[0], loose.a[1], loose.b[0], loose.b[1], [&](std::size_t cell) {
     for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1]; ++e) {
@@ -276,18 +363,43 @@ const std::vector<SharedPathLinking::LooseCrossing>& SharedPathLinking::LooseCro
       if (value != 0) out.push_back({filed.path, filed.index, value});
     }
   });
-  return out;
+  std::sort(out.begin(), out.end(), [](const LooseCrossing& x, const LooseCrossing& y) {
+    return x.path != y.path ? x.path < y.path : x.index < y.index;
+  });
+  for (int c = 0; c < int(out.size()); ++c) {
+    if (list.byPath.empty() || list.byPath.back().path != out[c].path)
+      list.byPath.push_back({out[c].path, c, c, out[c].index, out[c].index});
+    LoosePathCrossings& group = list.byPath.back();
+    group.end = c + 1;
+    group.high = out[c].index;
+    if (out[c].value == kDegenerateCrossing)
+      group.degenerate = true;
+    else
+      group.sum += out[c].value;
+  }
+  return list;
 }
 
 std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const Pieces& pieces,
                                                        const std::vector<int>& runHead, bool looseFirst) {
   int sum = 0;
-  for (const LooseCrossing& c : LooseCrossings(loose, looseFirst))
-    for (int r = runHead[c.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
+  const LooseCrossingList& list = LooseCrossings(loose, looseFirst);
+  for (const LoosePathCrossings& group : list.byPath)
+    for (int r = runHead[group.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
       const Run& run = pieces.runs[r];
-      if (c.index < run.lo || c.index > run.hi) continue;
-      if (c.value == kDegenerateCrossing) return std::nullopt;
-      sum += run.reversed ? -c.value : c.value;
+      if (group.high < run.lo || group.low > run.hi) continue;
+      const int sign = run.reversed ? -1 : 1;
+      if (run.lo <= group.low && group.high <= run.hi) {
+        if (group.degenerate) return std::nullopt;
+        sum += sign * group.sum;
+        continue;
+      }
+      for (int k = group.begin; k < group.end; ++k) {
+        const LooseCrossing& c = list.crossings[k];
+        if (c.index < run.lo || c.index > run.hi) continue;
+        if (c.value == kDegenerateCrossing) return std::nullopt;
+        sum += sign * c.value;
+      }
     }
   return sum;
 }
@@ -320,39 +432,55 @@ std::optional<int> SharedPathLinking::LinkNumber(const Polygon& first, const std
   if (first.points.size() < 2 || second.points.size() < 2) return std::nullopt;
   if (!Split(first, firstSources, first_, firstPieces_) || !Split(second, secondSources, second_, secondPieces_))
     return std::nullopt;
+  return CountPieces();
+}
+
+std::optional<int> SharedPathLinking::LinkNumber(const PiecedPolygon& first, const PiecedPolygon& second) {
+  if (first.empty() || second.empty()) return std::nullopt;
+  if (!Split(first, first_, firstPieces_) || !Split(second, second_, secondPieces_)) return std::nullopt;
+  return CountPieces();
+}
+
+std::optional<int> SharedPathLinking::CountPieces() {
   const Pieces &a = firstPieces_, &b = secondPieces_;
   if (a.scale > scaleBound_ || b.scale > scaleBound_) return std::nullopt;
 
-  long sum = 0;
-  for (const Run& ra : a.runs) {
-    const Box& boxA = first_[ra.path].box;
-    for (const Run& rb : b.runs) {
-      if (boxA.Disjoint(second_[rb.path].box)) continue;
-      const int sign = ra.reversed == rb.reversed ? 1 : -1;
-      const PathPairCrossings& pair = Crossings(ra.path, rb.path);
-      if (pair.crossings.empty()) continue;
-      if (ra.lo <= pair.firstLow && pair.firstHigh <= ra.hi && rb.lo <= pair.secondLow && pair.secondHigh <= rb.hi) {
-        if (pair.degenerate) return std::nullopt;
-        sum += sign * pair.sum;
-        continue;
-      }
-      for (const Crossing& c : pair.crossings) {
-        if (c.first < ra.lo || c.first > ra.hi || c.second < rb.lo || c.second > rb.hi) continue;
-        if (c.value == kDegenerateCrossing) return std::nullopt;
-        sum += sign * c.value;
-      }
-    }
-  }
-  // The runs by path, for the segments the grids give.
+  // The runs by path: a run of the first polygon meets the runs of the
+  // second on the paths its path crosses, and a loose segment the runs on
+  // the paths it crosses.
   IndexRuns(firstPieces_, firstRunHead_);
   IndexRuns(secondPieces_, secondRunHead_);
-  const std::optional<long> loose = LooseSum();
+  const std::optional<long> runs = RunSum();
+  const std::optional<long> loose = runs ? LooseSum() : std::nullopt;
   ClearRuns(firstPieces_, firstRunHead_);
   ClearRuns(secondPieces_, secondRunHead_);
   if (!loose) return std::nullopt;
-  sum += *loose;
+  const long sum = *runs + *loose;
   if (sum % 2 != 0) return std::nullopt;
   return int(sum / 2);
+}
+
+std::optional<long> SharedPathLinking::RunSum() {
+  const Pieces &a = firstPieces_, &b = secondPieces_;
+  long sum = 0;
+  for (const Run& ra : a.runs)
+    for (const auto& [path, pair] : CrossedPaths(ra.path))
+      for (int r = secondRunHead_[path]; r >= 0; r = b.nextRunOnPath[r]) {
+        const Run& rb = b.runs[r];
+        const int sign = ra.reversed == rb.reversed ? 1 : -1;
+        if (ra.lo <= pair->firstLow && pair->firstHigh <= ra.hi && rb.lo <= pair->secondLow &&
+            pair->secondHigh <= rb.hi) {
+          if (pair->degenerate) return std::nullopt;
+          sum += sign * pair->sum;
+          continue;
+        }
+        for (const Crossing& c : pair->crossings) {
+          if (c.first < ra.lo || c.first > ra.hi || c.second < rb.lo || c.second > rb.hi) continue;
+          if (c.value == kDegenerateCrossing) return std::nullopt;
+          sum += sign * c.value;
+        }
+      }
+  return sum;
 }
 
 }  // namespace loomik

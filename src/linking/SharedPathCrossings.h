@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "linking/LinkNumberComputing.h"
@@ -43,6 +44,12 @@ class SharedPathLinking {
   /// the caller then counts the pair whole.
   std::optional<int> LinkNumber(const Polygon& first, const std::vector<PointSource>& firstSources,
                                 const Polygon& second, const std::vector<PointSource>& secondSources);
+
+  /// The same for two polygons given as pieces along their path sets (see
+  /// PolygonOfPieces): the number LinkNumberInGenericProjection gives for
+  /// the polygons the pieces stand for, or nothing as above; the work grows
+  /// with the pieces, not with their points.
+  std::optional<int> LinkNumber(const PiecedPolygon& first, const PiecedPolygon& second);
 
  private:
   using Box = PlaneBox;
@@ -98,6 +105,19 @@ class SharedPathLinking {
   struct LooseCrossing {
     int path, index, value;
   };
+  /// The crossings of a loose segment with one path: crossings begin … end - 1
+  /// of its list, their sum (degenerate ones left out) and the segments they
+  /// span, so that a run covering them all takes the sum at once.
+  struct LoosePathCrossings {
+    int path, begin, end, low, high;
+    int sum = 0;
+    bool degenerate = false;
+  };
+  /// The crossings of a loose segment with the paths of the other set, by path.
+  struct LooseCrossingList {
+    std::vector<LooseCrossing> crossings;
+    std::vector<LoosePathCrossings> byPath;
+  };
   /// A loose segment's end points, bit for bit.
   struct LooseKey {
     double coordinates[6];
@@ -105,8 +125,26 @@ class SharedPathLinking {
       return std::equal(coordinates, coordinates + 6, o.coordinates);
     }
   };
-  struct LooseKeyHash {
-    std::size_t operator()(const LooseKey& key) const;
+  /// The crossing lists of loose segments by their end points: open
+  /// addressing over a table of a power of two slots, since every pair
+  /// looks up each of its loose segments.
+  class LooseTable {
+   public:
+    /// The list kept for the key, and whether it was added just now (empty).
+    std::pair<LooseCrossingList*, bool> Find(const LooseKey& key);
+
+   private:
+    struct Slot {
+      std::uint64_t hash = 0;
+      int entry = -1;
+    };
+    static std::uint64_t Hash(const LooseKey& key);
+    /// Index of the slot for hash among slots of size 2^bits_: its high bits.
+    std::size_t Home(std::uint64_t hash) const { return std::size_t(hash >> (64 - bits_)); }
+    void Grow();
+    int bits_ = 0;
+    std::vector<Slot> slots_;
+    std::deque<std::pair<LooseKey, LooseCrossingList>> entries_;
   };
 
   /// The kept crossings of a pair of paths, with their sum (degenerate
@@ -128,14 +166,33 @@ class SharedPathLinking {
   /// when the sources do not fit or a point is not finite.
   bool Split(const Polygon& polygon, const std::vector<PointSource>& sources, const std::vector<FramePath>& paths,
              Pieces& out) const;
-  /// The kept crossings of first path a and second path b, found on first use.
-  const PathPairCrossings& Crossings(int a, int b);
+  /// The same for a pieced polygon.
+  bool Split(const PiecedPolygon& polygon, const std::vector<FramePath>& paths, Pieces& out) const;
+  /// Adds the segment from a point with source s0 (frame coordinates p0)
+  /// to one with source s1 (p1): to a run where both are consecutive points
+  /// of one path, or where one path ends at a point of the other next to
+  /// the other's end, else as a loose segment.
+  static void AddSegment(PointSource s0, PointSource s1, const Vector3& p0, const Vector3& p1,
+                         const std::vector<FramePath>& paths, Pieces& out);
+  /// Adds segments lo … hi of a path, reversed or not, after the segments
+  /// added so far: to the last run where they continue it.
+  static void AddRun(const Run& run, Pieces& out);
+  /// The link number of the current pieces.
+  std::optional<int> CountPieces();
+  /// The crossings of first path a and second path b.
+  PathPairCrossings Crossings(int a, int b) const;
+  /// The second paths that first path a crosses, in increasing order, with
+  /// their kept crossings; found on first use.
+  const std::vector<std::pair<int, const PathPairCrossings*>>& CrossedPaths(int a);
+  /// Sum of the kept crossings of the runs of the current pieces; nothing
+  /// when one is degenerate. The second pieces' runs must be filed by path.
+  std::optional<long> RunSum();
   /// The crossings of a loose segment of a first polygon (looseFirst) with
   /// the segments of the second path set, or of a second polygon's with the
   /// first set, each path segment in its path's direction; found on first
   /// use. Loose segments recur from pair to pair: the detours of one loop
   /// at one node, the straight arcs of one loop.
-  const std::vector<LooseCrossing>& LooseCrossings(const Loose& loose, bool looseFirst);
+  const LooseCrossingList& LooseCrossings(const Loose& loose, bool looseFirst);
   /// Sum of SegmentCrossing over the loose segment and the segments of the
   /// runs of `pieces` (the loose one first when looseFirst); nothing when
   /// one is degenerate. runHead holds every path's first run in pieces.
@@ -155,10 +212,12 @@ class SharedPathLinking {
   double scaleBound_ = 0;      ///< twice the largest absolute frame coordinate of the paths
   double touching_ = 0;        ///< the touching gap for polygons within scaleBound_
   double keptTouching_ = 0;    ///< a wider one for the kept crossings (reversed, their gap rounds differently)
-  std::unordered_map<std::uint64_t, PathPairCrossings> crossings_;
+  std::deque<PathPairCrossings> crossings_;  ///< those of the pairs of paths that cross, kept
   Pieces firstPieces_, secondPieces_;
   SegmentGrid firstGrid_, secondGrid_;
-  std::unordered_map<LooseKey, std::vector<LooseCrossing>, LooseKeyHash> firstLooseCrossings_, secondLooseCrossings_;
+  std::vector<std::vector<std::pair<int, const PathPairCrossings*>>> crossedPaths_;
+  std::vector<bool> crossedPathsFound_;
+  LooseTable firstLooseCrossings_, secondLooseCrossings_;
   std::vector<int> firstRunHead_, secondRunHead_;
 };
 

@@ -14,7 +14,7 @@ inline SparseRowMatrix PerPairLinkNumbers(const ReebGraph& graph, const LoopBasi
   SparseRowMatrix linkNumbers(2 * basis.verticalLoops.size());
   LinkNumberPairPolygon link;
   ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
-    link.ComputeLinkNumberForTwoPolygons(pair.first, pair.second);
+    link.ComputeLinkNumberForTwoPolygons(pair.first.Points(), pair.second.Points());
     if (link.linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, link.linkNumber);
   }, console);
   return linkNumbers;

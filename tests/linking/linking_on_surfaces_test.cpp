@@ -79,9 +79,9 @@ TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInver
 
     ForEachLinkedPolygonPair(run.graph, run.basis, run.paths, [&](const LinkedPolygonPair& pair) {
       SCOPED_TRACE("entry (" + std::to_string(pair.row) + ", " + std::to_string(pair.column) + ")");
-      EXPECT_TRUE(IsClosed(pair.first));
-      EXPECT_TRUE(IsClosed(pair.second));
-      EXPECT_GT(PolygonDistance(pair.first, pair.second), 1e-6);
+      EXPECT_TRUE(IsClosed(pair.first.Points()));
+      EXPECT_TRUE(IsClosed(pair.second.Points()));
+      EXPECT_GT(PolygonDistance(pair.first.Points(), pair.second.Points()), 1e-6);
     }, run.console);
 
     const LinkingMatrices matrices = LinkNumberMatrixComputing(run.graph, run.basis, run.paths, run.console);

@@ -86,6 +86,26 @@ CutPolygon Cut(const Polygon& plg, const CutStyle& style, std::mt19937& rng) {
   return out;
 }
 
+/// The closed polygon with these sources as pieces: runs of consecutive
+/// points of one path become one piece, a point without a source a piece of
+/// its own; the last point, the first again, is left to the closing.
+PiecedPolygon PiecesOf(const Polygon& plg, const std::vector<PointSource>& sources) {
+  PiecedPolygon pieces;
+  for (std::size_t t = 0; t + 1 < plg.points.size(); ++t) {
+    const PointSource& s = sources[t];
+    if (s.path >= 0 && !pieces.empty()) {
+      PolygonPiece& last = pieces.back();
+      const int step = last.to == last.from ? s.index - last.to : last.to - last.from > 0 ? 1 : -1;
+      if (last.path == s.path && std::abs(step) == 1 && s.index == last.to + step) {
+        last.to = s.index;
+        continue;
+      }
+    }
+    pieces.push_back(s.path >= 0 ? PolygonPiece{s.path, s.index, s.index, {}} : PolygonPiece{-1, -1, -1, plg.points[t]});
+  }
+  return pieces;
+}
+
 const CutStyle kStyles[] = {
     {"one path", 1000, false, false, 0},
     {"paths of 3 segments", 3, false, false, 0},
@@ -118,6 +138,7 @@ void ExpectPlainCount(const Polygon& first, const Polygon& second, std::mt19937&
       const CutPolygon a = Cut(first, firstStyle, rng), b = Cut(second, secondStyle, rng);
       SharedPathLinking linking(frame, a.paths, b.paths);
       EXPECT_EQ(linking.LinkNumber(first, a.sources, second, b.sources), plain);
+      EXPECT_EQ(linking.LinkNumber(PiecesOf(first, a.sources), PiecesOf(second, b.sources)), plain);
       // Kept crossings serve the next pair too: the same pair again, swapped.
       EXPECT_EQ(linking.LinkNumber(first, a.sources, second, b.sources), plain);
       SharedPathLinking swapped(frame, b.paths, a.paths);
@@ -177,6 +198,7 @@ TEST(SharedPathLinking, DegenerateViewsAndUnfitSourcesGiveNothing) {
       const CutPolygon a = Cut(base, style, rng), b = Cut(c.second, style, rng);
       SharedPathLinking linking(alongZ, a.paths, b.paths);
       EXPECT_FALSE(linking.LinkNumber(base, a.sources, c.second, b.sources).has_value());
+      EXPECT_FALSE(linking.LinkNumber(PiecesOf(base, a.sources), PiecesOf(c.second, b.sources)).has_value());
     }
   }
 
@@ -195,6 +217,15 @@ TEST(SharedPathLinking, DegenerateViewsAndUnfitSourcesGiveNothing) {
   std::vector<PointSource> looseThird = b.sources;
   looseThird[3] = {};
   EXPECT_FALSE(linking.LinkNumber(base, a.sources, notANumber, looseThird).has_value());
+  // The same unfit sources as pieces.
+  const PiecedPolygon pieces = PiecesOf(second, b.sources);
+  ASSERT_EQ(linking.LinkNumber(PiecesOf(base, a.sources), pieces), LinkNumberInFrame(alongZ, base, second));
+  PiecedPolygon pieceOutOfRange = pieces, piecePastTheEnd = pieces;
+  pieceOutOfRange[1].path = int(b.paths.size());
+  piecePastTheEnd[1].to = int(b.paths[piecePastTheEnd[1].path].points.size());
+  PiecedPolygon looseNotANumber = PiecesOf(notANumber, looseThird);
+  for (const PiecedPolygon* unfit : {&pieceOutOfRange, &piecePastTheEnd, &looseNotANumber})
+    EXPECT_FALSE(linking.LinkNumber(PiecesOf(base, a.sources), *unfit).has_value());
 }
 
 }  // namespace
