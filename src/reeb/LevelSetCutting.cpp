@@ -2,8 +2,8 @@
 // the arc, traced across the mesh from crossing edge to crossing edge.
 
 #include <algorithm>
-#include <deque>
 #include <ostream>
+#include <vector>
 #include <unordered_set>
 
 #include "common/FatalError.h"
@@ -33,6 +33,34 @@ Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type, 
     type = {e, PointKind::kEdge};
   return pa + (pb - pa) * ((L - ha) / (hb - ha));
 }
+
+/// The queue and visited marks of the band search in LevelSetCrossingOnArc,
+/// kept per thread: that search runs for many edges of every level set, and
+/// a fresh hash set and queue each time cost more than the search itself.
+/// A mark is the number of the search that set it, so a new search starts
+/// with nothing visited without clearing the marks.
+struct EdgeSearchScratch {
+  std::vector<unsigned> marks;
+  unsigned search = 0;
+  std::vector<int> queue;
+
+  /// The thread's scratch, set up for a new search over edgeCount edges.
+  static EdgeSearchScratch& ForThread(std::size_t edgeCount) {
+    thread_local EdgeSearchScratch scratch;
+    if (scratch.marks.size() < edgeCount) scratch.marks.resize(edgeCount, 0);
+    if (++scratch.search == 0) {  // the numbers wrapped round: forget every mark
+      std::fill(scratch.marks.begin(), scratch.marks.end(), 0u);
+      scratch.search = 1;
+    }
+    return scratch;
+  }
+  /// Marks edge e visited by this search; false when it already was.
+  bool Visit(int e) {
+    if (marks[e] == search) return false;
+    marks[e] = search;
+    return true;
+  }
+};
 
 [[noreturn]] void NoEdgeCrossesTheLevel() {
   throw FatalError({"CAN not the edge cross the levelset value"}, kExitInternal);
@@ -67,11 +95,12 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
   // a triangle shows a vertex strictly inside the range: its label decides.
   bool reachedLow = node0 == low || node1 == low;
   bool reachedHigh = node0 == high || node1 == high;
-  std::deque<int> queue{edgeIndex};
-  std::unordered_set<int> visited{edgeIndex};
-  while (!queue.empty()) {
-    const int f = queue.front();
-    queue.pop_front();
+  EdgeSearchScratch& scratch = EdgeSearchScratch::ForThread(mesh.edges.size());
+  std::vector<int>& queue = scratch.queue;
+  queue.assign(1, edgeIndex);
+  scratch.Visit(edgeIndex);
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int f = queue[head];
     const MeshEdge& edge = mesh.edges[f];
     const bool v0Below = graph.IsBelow(edge.v0, edge.v1);
     const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
@@ -91,7 +120,7 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
       if (insideRange(opp)) return map[opp] == targetLabel;
       const bool aboveHigh = opp == high || graph.IsBelow(high, opp);
       const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
-      if (next >= 0 && visited.insert(next).second) queue.push_back(next);
+      if (next >= 0 && scratch.Visit(next)) queue.push_back(next);
     }
   }
   return false;
