@@ -2,8 +2,8 @@
 // the arc, traced across the mesh from crossing edge to crossing edge.
 
 #include <algorithm>
-#include <deque>
 #include <ostream>
+#include <vector>
 #include <unordered_set>
 
 #include "common/FatalError.h"
@@ -32,6 +32,44 @@ Vector3 CrossingPoint(const ReebGraph& graph, int e, double L, PointType& type, 
   else
     type = {e, PointKind::kEdge};
   return pa + (pb - pa) * ((L - ha) / (hb - ha));
+}
+
+/// The queue and visited marks of the band search in LevelSetCrossingOnArc,
+/// kept per thread: that search runs for many edges of every level set, and
+/// a fresh hash set and queue each time cost more than the search itself.
+/// A mark is the number of the search that set it, so a new search starts
+/// with nothing visited without clearing the marks.
+struct EdgeSearchScratch {
+  std::vector<unsigned> marks;
+  unsigned search = 0;
+  std::vector<int> queue;
+
+  /// The thread's scratch, set up for a new search over edgeCount edges.
+  static EdgeSearchScratch& ForThread(std::size_t edgeCount) {
+    thread_local EdgeSearchScratch scratch;
+    if (scratch.marks.size() < edgeCount) scratch.marks.resize(edgeCount, 0);
+    if (++scratch.search == 0) {  // the numbers wrapped round: forget every mark
+      std::fill(scratch.marks.begin(), scratch.marks.end(), 0u);
+      scratch.search = 1;
+    }
+    return scratch;
+  }
+  /// Marks edge e visited by this search; false when it already was.
+  bool Visit(int e) {
+    if (marks[e] == search) return false;
+    marks[e] = search;
+    return true;
+  }
+};
+
+/// The side of triangle tri joining its corners a and b (a != b), -1 when
+/// either is not a corner.
+int SideJoining(const MeshTriangle& tri, int a, int b) {
+  auto joins = [&](int u, int v) { return (a == u && b == v) || (a == v && b == u); };
+  if (joins(tri.v0, tri.v1)) return tri.e01;
+  if (joins(tri.v1, tri.v2)) return tri.e12;
+  if (joins(tri.v0, tri.v2)) return tri.e02;
+  return -1;
 }
 
 [[noreturn]] void NoEdgeCrossesTheLevel() {
@@ -67,17 +105,19 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
   // a triangle shows a vertex strictly inside the range: its label decides.
   bool reachedLow = node0 == low || node1 == low;
   bool reachedHigh = node0 == high || node1 == high;
-  std::deque<int> queue{edgeIndex};
-  std::unordered_set<int> visited{edgeIndex};
-  while (!queue.empty()) {
-    const int f = queue.front();
-    queue.pop_front();
+  EdgeSearchScratch& scratch = EdgeSearchScratch::ForThread(mesh.edges.size());
+  std::vector<int>& queue = scratch.queue;
+  queue.assign(1, edgeIndex);
+  scratch.Visit(edgeIndex);
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int f = queue[head];
     const MeshEdge& edge = mesh.edges[f];
     const bool v0Below = graph.IsBelow(edge.v0, edge.v1);
     const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
     for (int t : edge.adjTriangles) {
       if (t < 0) continue;
-      const int opp = mesh.OppositeVertex(t, f);
+      const MeshTriangle& tri = mesh.triangles[t];
+      const int opp = HasEnd(edge, tri.v0) ? (HasEnd(edge, tri.v1) ? tri.v2 : tri.v1) : tri.v0;
       if (special) {
         if (opp == high) {
           if (reachedLow) return true;
@@ -90,8 +130,11 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
       }
       if (insideRange(opp)) return map[opp] == targetLabel;
       const bool aboveHigh = opp == high || graph.IsBelow(high, opp);
-      const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
-      if (next >= 0 && visited.insert(next).second) queue.push_back(next);
+      // The side of the triangle from opp to the edge's end on the far side
+      // of the range from opp.
+      const int x = aboveHigh ? lowEdgeNode : highEdgeNode;
+      const int next = SideJoining(tri, x, opp);
+      if (next >= 0 && scratch.Visit(next)) queue.push_back(next);
     }
   }
   return false;
