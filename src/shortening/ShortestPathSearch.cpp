@@ -231,13 +231,6 @@ void ShortestPathSearch::GrowTracking(float radius) {
   }
 }
 
-std::vector<int> ShortestPathSearch::FinishedEdges(bool ascending) const {
-  std::vector<int> edges;
-  ForEachFinishedEdge([&](int edge, int, int) { edges.push_back(edge); });
-  if (ascending) std::sort(edges.begin(), edges.end());
-  return edges;
-}
-
 void ShortestPathSearch::AddRoot(int at) {
   HeapNode& n = heap_[std::size_t(at)];
   heap_[std::size_t(lastRoot_)].right = at;

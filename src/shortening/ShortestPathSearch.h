@@ -113,13 +113,6 @@ class ShortestPathSearch {
   /// others in the order their distances became final (of a search stopped
   /// at a radius, the finished nodes only).
   const std::vector<int>& treeOrder() const { return order_; }
-  /// The ids of the edges with both ends finished, ascending (or in no
-  /// particular order when not `ascending`).
-  std::vector<int> FinishedEdges(bool ascending = true) const;
-  /// Calls f(edge, a, b) for every edge (a, b) with both ends finished, each
-  /// once, in no particular order (a and b as the edge was given).
-  template <class F>
-  void ForEachFinishedEdge(F f) const;
 
  private:
   static constexpr int kNull = -1;
@@ -198,27 +191,6 @@ class ShortestPathSearch {
   const std::uint64_t* ClassAt(int at) const { return pathClasses_.data() + std::size_t(at) * words_; }
   std::uint64_t* ClassAt(int at) { return pathClasses_.data() + std::size_t(at) * words_; }
 };
-
-template <class F>
-void ShortestPathSearch::ForEachFinishedEdge(F f) const {
-  // The arcs of a node a few places ahead are asked for early: the nodes
-  // come in the order they were finished, not in memory order.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    if (i + kAhead < order_.size()) PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(order_[i + kAhead])]);
-    const int v = order_[i];
-    if (!finished(v)) continue;
-    // Each edge once, from its end with the larger id.
-    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
-    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
-      if (arc->tail >= v || !finished(arc->tail)) continue;
-      if (arc->side & 1)
-        f(arc->side >> 1, v, arc->tail);
-      else
-        f(arc->side >> 1, arc->tail, v);
-    }
-  }
-}
 
 class ShortestPathSearch::Saved {
  public:

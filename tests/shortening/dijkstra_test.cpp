@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -226,13 +227,20 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
 
 // A search stopped at a radius finishes exactly the nodes within it, with
 // the parents and distances of the whole search, in the whole search's
-// order. Stopped and whole searches alternate, so a search also starts
-// clean after one that left nodes in the heap.
+// order, and the classes it keeps of the tree paths and loops are those of
+// the whole search. Stopped and whole searches alternate, so a search also
+// starts clean after one that left nodes in the heap.
 TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst) {
   for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
     SCOPED_TRACE(c.name);
     ShortestPathSearch whole(c.nodes, c.edges, c.weights);
     ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    // Random classes of one word on the edges, a few of them zero.
+    std::mt19937 random(7);
+    std::vector<std::uint64_t> edgeClasses(c.edges.size());
+    for (std::uint64_t& bits : edgeClasses) bits = random() % 4 == 0 ? 0 : random();
+    std::vector<std::uint64_t> wholeClasses(std::size_t(c.nodes));
+    search.TrackPathClasses(edgeClasses.data(), 1);
     for (int src = 0; src < c.nodes; ++src) {
       SCOPED_TRACE(src);
       whole.Run(src);
@@ -249,16 +257,26 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
       }
       ASSERT_EQ(search.treeOrder().size(), finished);
       EXPECT_TRUE(std::equal(search.treeOrder().begin(), search.treeOrder().end(), whole.treeOrder().begin()));
-      for (int e : search.FinishedEdges())
-        EXPECT_TRUE(search.finished(c.edges[std::size_t(e)].first) && search.finished(c.edges[std::size_t(e)].second));
-      // The same edges with their ends as given.
-      std::vector<int> visited;
-      search.ForEachFinishedEdge([&](int e, int a, int b) {
-        visited.push_back(e);
-        EXPECT_EQ(std::pair(a, b), c.edges[std::size_t(e)]) << e;
-      });
-      std::sort(visited.begin(), visited.end());
-      EXPECT_EQ(visited, search.FinishedEdges());
+      // The classes it kept: each finished node's tree path has the class
+      // the whole search gives it, and the loop edges are exactly the edges
+      // with both ends finished whose loop has a nonzero class, each once,
+      // with its ends as given.
+      AccumulatePathClasses(whole, edgeClasses.data(), 1, wholeClasses.data());
+      std::vector<std::pair<int, int>> expected;  // (edge, first end)
+      for (std::size_t e = 0; e < c.edges.size(); ++e) {
+        const auto [a, b] = c.edges[e];
+        if (search.finished(a) && search.finished(b) &&
+            (wholeClasses[std::size_t(a)] ^ wholeClasses[std::size_t(b)] ^ edgeClasses[e]) != 0)
+          expected.emplace_back(int(e), a);
+      }
+      for (int v : search.treeOrder()) ASSERT_EQ(*search.PathClass(v), wholeClasses[std::size_t(v)]) << v;
+      std::vector<std::pair<int, int>> kept;
+      for (const ShortestPathSearch::EdgeEnds& e : search.NonzeroLoopEdges()) {
+        EXPECT_EQ(std::pair(e.a, e.b), c.edges[std::size_t(e.edge)]) << e.edge;
+        kept.emplace_back(e.edge, e.a);
+      }
+      std::sort(kept.begin(), kept.end());
+      EXPECT_EQ(kept, expected);
 
       if (src % 2 == 0) continue;  // left stopped for the next search
       search.Run(src);
