@@ -136,9 +136,6 @@ inline std::size_t PointCount(const PiecedPolygon& pieces) {
   return n == 0 ? 0 : n + 1;
 }
 
-/// Pads the sources with "no path" up to n entries.
-inline void PadSources(std::size_t n, std::vector<PointSource>& sources) { sources.resize(n, PointSource{}); }
-
 /// Closes a polygon: appends its first point again (nothing when empty).
 inline void ClosePolygon(Polygon& polygon) {
   if (!polygon.points.empty()) polygon.points.push_back(polygon.points.front());

@@ -1,7 +1,6 @@
 #include "linking/NonOverlappingCycles.h"
 
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "linking/LoopAlongArcs.h"
@@ -17,16 +16,6 @@ NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vecto
       selfTypes_(paths.arcPathPointTypes),
       objTypes_(paths.offsetArcPathPointTypes),
       detour_(mesh, paths.separatedArcPaths, paths.separatedOffsetArcPaths, paths.edgeArcPoints) {}
-
-VerticalLoopPolygons NonOverlappingCycles::Polygons(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
-                                                   const std::vector<bool>& loopOnMeshStraight,
-                                                   const std::vector<bool>& basisLoopStraight) const {
-  const VerticalLoopPieces pieces = Pieces(loopOnMesh, basisLoop, loopOnMeshStraight, basisLoopStraight);
-  VerticalLoopPolygons polygons;
-  std::tie(polygons.loopOnMesh, polygons.loopOnMeshSources) = PolygonOfPieces(pieces.loopOnMesh, objPaths_);
-  std::tie(polygons.basisLoop, polygons.basisLoopSources) = PolygonOfPieces(pieces.basisLoop, selfPaths_);
-  return polygons;
-}
 
 VerticalLoopPieces NonOverlappingCycles::Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
                                                 const std::vector<bool>& loopOnMeshStraight,

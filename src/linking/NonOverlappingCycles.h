@@ -11,17 +11,6 @@
 
 namespace loomik {
 
-/// The two polygons of a pair of vertical loops, both closed.
-struct VerticalLoopPolygons {
-  Polygon loopOnMesh;
-  Polygon basisLoop;
-  /// One per point of loopOnMesh: its source among the obj paths.
-  std::vector<PointSource> loopOnMeshSources;
-  /// One per point of basisLoop: its source among the self paths (the
-  /// detours' points have none).
-  std::vector<PointSource> basisLoopSources;
-};
-
 /// The two polygons of a pair of vertical loops as pieces: the loop on mesh
 /// along the obj paths, the basis loop along the self paths.
 struct VerticalLoopPieces {
@@ -58,14 +47,9 @@ class NonOverlappingCycles {
   /// The polygons of loop on mesh loopOnMesh, along the obj paths, and of
   /// basis loop basisLoop, along the self paths with a vertex detour at
   /// every node it shares with the loop on mesh (every node when both are
-  /// the same object); the straight flags have one entry per arc position of
-  /// each loop. Throws FatalError as the detour does.
-  VerticalLoopPolygons Polygons(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
-                                const std::vector<bool>& loopOnMeshStraight,
-                                const std::vector<bool>& basisLoopStraight) const;
-
-  /// The same two polygons as pieces along their paths, without writing
-  /// out the points of the paths.
+  /// the same object), as pieces along their paths (PolygonOfPieces writes
+  /// their points out); the straight flags have one entry per arc position
+  /// of each loop. Throws FatalError as the detour does.
   VerticalLoopPieces Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
                             const std::vector<bool>& loopOnMeshStraight,
                             const std::vector<bool>& basisLoopStraight) const;

@@ -9,6 +9,7 @@
 #include "OctahedronPaths.h"
 #include "PolygonChecks.h"
 #include "linking/LinkNumberComputing.h"
+#include "linking/LoopAlongArcs.h"
 #include "linking/NonOverlappingCycles.h"
 
 namespace loomik {
@@ -52,7 +53,9 @@ class BasisLoopPolygons : public OctahedronPaths {
                std::vector<bool> basisFlags = {}) {
     onMeshFlags.resize(onMesh.arcs.size(), false);
     basisFlags.resize(basis.arcs.size(), false);
-    out = cycles.Polygons(onMesh, basis, onMeshFlags, basisFlags);
+    const VerticalLoopPieces pieces = cycles.Pieces(onMesh, basis, onMeshFlags, basisFlags);
+    out = {PolygonOfPieces(pieces.loopOnMesh, record.separatedOffsetArcPaths).first,
+           PolygonOfPieces(pieces.basisLoop, record.separatedArcPaths).first};
   }
   const Vector3& Self(int arc) const { return record.separatedArcPaths[arc].points[1]; }
   const Vector3& Obj(int arc) const { return record.separatedOffsetArcPaths[arc].points[1]; }
@@ -60,7 +63,9 @@ class BasisLoopPolygons : public OctahedronPaths {
   ArcPathsOnMesh record;
   std::vector<std::pair<int, int>> edgeCrossings;
   ReebLoop J, K, N;
-  VerticalLoopPolygons out;
+  struct {
+    Polygon loopOnMesh, basisLoop;
+  } out;
   NonOverlappingCycles cycles{mesh(), arcs, record};
 };
 
