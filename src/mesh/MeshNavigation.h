@@ -30,13 +30,15 @@ inline int TriangleAcross(const Surface& mesh, int e, int t) {
   return edge.adjTriangles[0] == t ? edge.adjTriangles[1] : edge.adjTriangles[0];
 }
 
-/// The edge of triangle t that joins its corners a and b; -1 when there is none.
+/// The edge of triangle t that joins its corners a and b; -1 when there is
+/// none. Read off the triangle's own corners (e01 joins v0 and v1, and so
+/// on), without looking up its edges.
 inline int TriangleEdge(const Surface& mesh, int t, int a, int b) {
   const MeshTriangle& tri = mesh.triangles[t];
-  for (int e : {tri.e01, tri.e12, tri.e02}) {
-    const MeshEdge& edge = mesh.edges[e];
-    if (HasEnd(edge, a) && HasEnd(edge, b) && a != b) return e;
-  }
+  auto joins = [&](int u, int v) { return (a == u && b == v) || (a == v && b == u); };
+  if (joins(tri.v0, tri.v1)) return tri.e01;
+  if (joins(tri.v1, tri.v2)) return tri.e12;
+  if (joins(tri.v0, tri.v2)) return tri.e02;
   return -1;
 }
 

@@ -12,14 +12,6 @@ void Surface::Orient(std::vector<int> triangles) {
     normals.push_back(TriangleNormal(*this, orientTriangles[c], orientTriangles[c + 1], orientTriangles[c + 2]));
 }
 
-int Surface::OppositeVertex(int t, int e) const {
-  const MeshTriangle& tri = triangles[t];
-  const MeshEdge& edge = edges[e];
-  if (tri.v0 != edge.v0 && tri.v0 != edge.v1) return tri.v0;
-  if (tri.v1 != edge.v0 && tri.v1 != edge.v1) return tri.v1;
-  return tri.v2;
-}
-
 bool Surface::EdgeOnTriangle(int eid, int fid) const {
   const MeshTriangle& t = triangles[fid];
   return eid == t.e01 || eid == t.e02 || eid == t.e12;

@@ -107,8 +107,15 @@ class Surface {
   }
 
   /// The vertex of triangle t that is not an end of edge e (the first such
-  /// corner in v0, v1, v2 order).
-  int OppositeVertex(int t, int e) const;
+  /// corner in v0, v1, v2 order). Inline: level-set searches ask it at every
+  /// step.
+  int OppositeVertex(int t, int e) const {
+    const MeshTriangle& tri = triangles[t];
+    const MeshEdge& edge = edges[e];
+    if (tri.v0 != edge.v0 && tri.v0 != edge.v1) return tri.v0;
+    if (tri.v1 != edge.v0 && tri.v1 != edge.v1) return tri.v1;
+    return tri.v2;
+  }
 
   /// True when eid is one of the three edges of triangle fid.
   bool EdgeOnTriangle(int eid, int fid) const;

@@ -62,16 +62,6 @@ struct EdgeSearchScratch {
   }
 };
 
-/// The side of triangle tri joining its corners a and b (a != b), -1 when
-/// either is not a corner.
-int SideJoining(const MeshTriangle& tri, int a, int b) {
-  auto joins = [&](int u, int v) { return (a == u && b == v) || (a == v && b == u); };
-  if (joins(tri.v0, tri.v1)) return tri.e01;
-  if (joins(tri.v1, tri.v2)) return tri.e12;
-  if (joins(tri.v0, tri.v2)) return tri.e02;
-  return -1;
-}
-
 [[noreturn]] void NoEdgeCrossesTheLevel() {
   throw FatalError({"CAN not the edge cross the levelset value"}, kExitInternal);
 }
@@ -116,8 +106,7 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
     const int lowEdgeNode = v0Below ? edge.v0 : edge.v1, highEdgeNode = v0Below ? edge.v1 : edge.v0;
     for (int t : edge.adjTriangles) {
       if (t < 0) continue;
-      const MeshTriangle& tri = mesh.triangles[t];
-      const int opp = HasEnd(edge, tri.v0) ? (HasEnd(edge, tri.v1) ? tri.v2 : tri.v1) : tri.v0;
+      const int opp = mesh.OppositeVertex(t, f);
       if (special) {
         if (opp == high) {
           if (reachedLow) return true;
@@ -130,10 +119,7 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
       }
       if (insideRange(opp)) return map[opp] == targetLabel;
       const bool aboveHigh = opp == high || graph.IsBelow(high, opp);
-      // The side of the triangle from opp to the edge's end on the far side
-      // of the range from opp.
-      const int x = aboveHigh ? lowEdgeNode : highEdgeNode;
-      const int next = SideJoining(tri, x, opp);
+      const int next = TriangleEdge(mesh, t, aboveHigh ? lowEdgeNode : highEdgeNode, opp);
       if (next >= 0 && scratch.Visit(next)) queue.push_back(next);
     }
   }
