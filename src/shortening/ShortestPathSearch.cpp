@@ -1,6 +1,7 @@
 #include "shortening/ShortestPathSearch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -323,7 +324,9 @@ int ShortestPathSearch::DeleteMin() {
     first = o.right;
   }
   Remove(out);
-  if (highestSlot_ >= 0) std::fill(slots_.begin(), slots_.begin() + highestSlot_ + 1, kNull);
+  // kNull is all bits set: the slots filled last time are cleared as bytes.
+  static_assert(kNull == -1, "slots are cleared bytewise");
+  if (highestSlot_ >= 0) std::memset(slots_.data(), 0xff, std::size_t(highestSlot_ + 1) * sizeof(int));
 
   // Find the new minimum and link roots of equal rank, in root list order.
   // Equal keys keep the stored root as the parent unless the other one is
