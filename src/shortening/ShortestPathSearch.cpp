@@ -205,6 +205,9 @@ void ShortestPathSearch::GrowTracking(float radius) {
         __builtin_prefetch(arcStart + u);
         const int at = int(touched_.size());
         touched_.push_back(u);
+        // Its class is set when it is finished; until then it reads as
+        // zero (a saved search copies it).
+        if constexpr (kTrackClasses) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
         nu.state = kInHeap;
         nu.key = d;
         nu.position = unsigned(at);
@@ -281,6 +284,7 @@ void ShortestPathSearch::Reach(int v, float key) {
   node.state = kInHeap;
   node.key = key;
   node.position = unsigned(at);
+  if (edgeClasses_) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
   heap_[std::size_t(at)] = {kNull, kNull, kNull, kNull, key, 0};
   if (minRoot_ == kNull) {
     minRoot_ = firstRoot_ = lastRoot_ = at;

@@ -203,7 +203,7 @@ class ShortestPathSearch {
   // the edges closing loops of nonzero class.
   const std::uint64_t* edgeClasses_ = nullptr;
   std::size_t words_ = 0;
-  UnsetLargeArray<std::uint64_t> pathClasses_;  ///< by position
+  UnsetLargeArray<std::uint64_t> pathClasses_;  ///< by position, zero from when it is given out
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 
   /// The class of the tree path to the node reached at position `at`.
