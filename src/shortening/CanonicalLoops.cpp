@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <thread>
 #include <utility>
@@ -61,8 +63,9 @@ std::vector<std::pair<float, std::vector<Annotation>>> OrderDependentRuns(
 }
 
 /// The id below which every edge must be finished for the numbering of
-/// the equally long classes of a stopped search up to `lengthBound` to be
-/// that of the whole search. A class is numbered by the least edge id that
+/// the equally long classes of a stopped search to be that of the whole
+/// search, from the (length, least edge seen) of the classes that share a
+/// length with others. A class is numbered by the least edge id that
 /// closes a loop of it; the search sees only the edges with both ends
 /// finished, so its least edge of a class can only be larger than the whole
 /// search's. When every edge below t is finished, each class whose least
@@ -71,10 +74,7 @@ std::vector<std::pair<float, std::vector<Annotation>>> OrderDependentRuns(
 /// order is the whole search's as soon as at most one of them has its least
 /// edge seen at t or above. Of every length with several classes, t must
 /// exceed the second largest least edge.
-int OrderedOnceFinishedBelow(const std::vector<ClassCandidate>& candidates, float lengthBound) {
-  std::vector<std::pair<float, int>> byLength;  // (length, least edge) of the classes up to the bound
-  for (const ClassCandidate& c : candidates)
-    if (c.length <= lengthBound) byLength.emplace_back(c.length, c.firstEdge);
+int OrderedOnceFinishedBelow(std::vector<std::pair<float, int>> byLength) {
   std::sort(byLength.begin(), byLength.end());
   int below = 0;
   for (std::size_t i = 1; i < byLength.size(); ++i)
@@ -108,13 +108,18 @@ void CandidateLoopSearch::AddCandidateLoops(CandidatePool& pool,
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}, {}}));
   while (searches_.size() < threads) searches_.push_back(std::make_unique<Worker>(Worker{searches_[0]->search, {}, {}}));
   for (std::size_t t = 0; t < threads; ++t) {
-    searches_[t]->accumulated.assign(mesh_->vertices.size() * words, 0);
+    searches_[t]->accumulated.resize(mesh_->vertices.size() * words);
     searches_[t]->search.TrackPathClasses(packed.data(), words);
   }
 
   // Consecutive base vertices, one per thread; their loops join the pool in
   // base vertex order, so the pool does not depend on the thread count.
-  if (keepStopped_) stopped_.resize(baseVertices_.size());
+  if (keepStopped_ && resident_.empty() &&
+      baseVertices_.size() * mesh_->vertices.size() <= inPlaceBudget_) {
+    for (std::size_t i = 0; i < baseVertices_.size(); ++i) resident_.push_back(searches_[0]->search.Fresh());
+  }
+  for (ShortestPathSearch& search : resident_) search.TrackPathClasses(packed.data(), words);
+  if (keepStopped_ && resident_.empty()) stopped_.resize(baseVertices_.size());
   std::vector<TreeLoops> found(threads);
   std::vector<std::exception_ptr> failures(threads);
   for (std::size_t first = 0; first < baseVertices_.size(); first += threads) {
@@ -150,6 +155,14 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfBaseVertex(
   // to rounding (a few float steps); the radius leaves room for it.
   const float radius = lengthBound_ * (0.5f + 1e-4f);
   const int source = baseVertices_[position];
+  if (position < resident_.size()) {
+    ShortestPathSearch& search = resident_[position];
+    if (search.source() == source)
+      search.Continue(radius);
+    else
+      search.Run(source, radius);
+    return LoopsOfTree(search, worker, packedEdgeAnnotations, words, lengthBound_, annotations);
+  }
   const bool kept = position < stopped_.size() && stopped_[position].source() == source;
   if (kept)
     worker.search.Resume(stopped_[position], radius);
@@ -161,7 +174,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfBaseVertex(
     else
       stopped_[position] = ShortestPathSearch::Saved();
   }
-  return LoopsOfTree(worker, packedEdgeAnnotations, words, lengthBound_, annotations);
+  return LoopsOfTree(worker.search, worker, packedEdgeAnnotations, words, lengthBound_, annotations);
 }
 
 void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
@@ -171,9 +184,14 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   if (searches_.empty())
     searches_.push_back(std::make_unique<Worker>(Worker{ShortestPathSearch::FromMesh(*mesh_, edgeWeights_), {}, {}}));
   Worker& worker = *searches_[0];
-  worker.accumulated.assign(mesh_->vertices.size() * words, 0);
+  worker.accumulated.resize(mesh_->vertices.size() * words);
   worker.search.TrackPathClasses(packed.data(), words);
   const UnsettledTie settled = pool.ties[std::size_t(tie)];
+  // A search kept in place is grown on itself; a saved one is resumed.
+  const auto resident = std::find_if(resident_.begin(), resident_.end(), [&](const ShortestPathSearch& search) {
+    return search.source() == settled.source;
+  });
+  ShortestPathSearch& search = resident != resident_.end() ? *resident : worker.search;
   const auto kept = std::find_if(stopped_.begin(), stopped_.end(), [&](const ShortestPathSearch::Saved& saved) {
     return saved.source() == settled.source;
   });
@@ -181,20 +199,16 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   // below the id that fixes the order of its equally long classes is
   // finished: its loops up to the bound are then those of the whole search.
   const float radius = settled.bound * (0.5f + 1e-4f);
-  if (kept != stopped_.end())
-    worker.search.Resume(*kept, radius);
+  if (resident != resident_.end())
+    search.Continue(radius);
+  else if (kept != stopped_.end())
+    search.Resume(*kept, radius);
   else
-    worker.search.Run(settled.source, radius);
-  TreeLoops whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
-  if (worker.search.stopped() && whole.orderedOnceFinishedBelow > 0) {
-    std::vector<int> ends;
-    const std::vector<MeshEdge>& edges = mesh_->edges;
-    for (std::size_t k = 0; k < std::size_t(whole.orderedOnceFinishedBelow) && k < edges.size(); ++k) {
-      ends.push_back(edges[k].v0);
-      ends.push_back(edges[k].v1);
-    }
-    worker.search.GrowUntilFinished(ends);
-    whole = LoopsOfTree(worker, packed, words, settled.bound, annotations);
+    search.Run(settled.source, radius);
+  TreeLoops whole = LoopsOfTree(search, worker, packed, words, settled.bound, annotations);
+  if (search.stopped() && !whole.tiedClasses.empty()) {
+    GrowUntilTiesOrdered(search, std::move(whole.tiedClasses), packed.data(), words);
+    whole = LoopsOfTree(search, worker, packed, words, settled.bound, annotations);
   }
   // The whole search takes as many loops of each length as the stopped one
   // (the same classes up to the bound, only ordered otherwise within runs),
@@ -208,10 +222,48 @@ void CandidateLoopSearch::SettleTie(CandidatePool& pool, int tie,
   }
 }
 
+void CandidateLoopSearch::GrowUntilTiesOrdered(ShortestPathSearch& search, std::vector<TiedClass> tied,
+                                               const std::uint64_t* edgeBits, std::size_t words) const {
+  // The search is grown distance by distance. An edge it finishes may close
+  // a loop of a tied class with a smaller id than seen so far, which lowers
+  // the id below which the edges must be finished; it stops as soon as all
+  // edges below the current one are.
+  auto below = [&] {
+    std::vector<std::pair<float, int>> byLength;
+    for (const TiedClass& c : tied) byLength.emplace_back(c.length, c.leastEdge);
+    return std::min(std::size_t(OrderedOnceFinishedBelow(std::move(byLength))), mesh_->edges.size());
+  };
+  const std::vector<MeshEdge>& edges = mesh_->edges;
+  std::size_t finishedBelow = 0;  // the edges below it have both ends finished
+  std::size_t seen = search.NonzeroLoopEdges().size();
+  std::vector<std::uint64_t> q(words);
+  for (std::size_t wanted = below();;) {
+    while (finishedBelow < wanted && search.finished(edges[finishedBelow].v0) &&
+           search.finished(edges[finishedBelow].v1))
+      ++finishedBelow;
+    if (finishedBelow >= wanted || !search.FinishNearest()) return;
+    bool lowered = false;
+    for (const std::vector<ShortestPathSearch::EdgeEnds>& closing = search.NonzeroLoopEdges(); seen < closing.size();
+         ++seen) {
+      const ShortestPathSearch::EdgeEnds& e = closing[seen];
+      const std::uint64_t* const pa = search.PathClass(e.a);
+      const std::uint64_t* const pb = search.PathClass(e.b);
+      const std::uint64_t* const pe = edgeBits + std::size_t(e.edge) * words;
+      for (std::size_t w = 0; w < words; ++w) q[w] = pa[w] ^ pb[w] ^ pe[w];
+      for (TiedClass& c : tied)
+        if (e.edge < c.leastEdge && c.bits == q) {
+          c.leastEdge = e.edge;
+          lowered = true;
+        }
+    }
+    if (lowered) wanted = below();
+  }
+}
+
 CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
-    Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words, float lengthBound,
+    const ShortestPathSearch& tree, Worker& scratch, const std::vector<std::uint64_t>& packedEdgeAnnotations,
+    std::size_t words, float lengthBound,
     const EdgeAnnotations& annotations) const {
-  const ShortestPathSearch& tree = worker.search;
   const std::size_t length = std::size_t(std::max(annotations.bitCount, 0));
   const std::uint64_t* const edgeBits = packedEdgeAnnotations.data();
 
@@ -229,6 +281,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   std::map<std::vector<std::uint64_t>, int> uniqueBitMap;  // class -> local index
   std::vector<ClassCandidate> candidates;
   std::vector<Annotation> candidateClasses;
+  std::vector<std::vector<std::uint64_t>> candidateBits;  // packed, of a stopped search
   std::vector<std::uint64_t> q(words);
   // Edge k = (a, b) closing a loop of class q (nonzero).
   auto addLoop = [&](int k, int a, int b) {
@@ -237,6 +290,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
     if (added) {
       candidates.push_back({a, b, k, loopLength, k});
       candidateClasses.push_back(Unpack(q.data(), length));
+      if (stopped) candidateBits.push_back(q);
       return;
     }
     ClassCandidate& c = candidates[std::size_t(it->second)];
@@ -257,20 +311,23 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
               [&](std::size_t x, std::size_t y) { return candidates[x].firstEdge < candidates[y].firstEdge; });
     std::vector<ClassCandidate> ordered;
     std::vector<Annotation> orderedAnnotations;
+    std::vector<std::vector<std::uint64_t>> orderedBits;
     for (std::size_t i : byFirstEdge) {
       ordered.push_back(candidates[i]);
       orderedAnnotations.push_back(std::move(candidateClasses[i]));
+      orderedBits.push_back(std::move(candidateBits[i]));
     }
     candidates = std::move(ordered);
     candidateClasses = std::move(orderedAnnotations);
+    candidateBits = std::move(orderedBits);
   } else {
     // The class of the tree path from the source to every vertex of the
     // tree, each vertex after its parent; the vertices of the tree marked in
     // a byte each, which the pass over all edges reads much faster than the
     // search's node records.
-    std::uint64_t* const acc = worker.accumulated.data();
+    std::uint64_t* const acc = scratch.accumulated.data();
     AccumulatePathClasses(tree, edgeBits, words, acc);
-    std::vector<unsigned char>& inTree = worker.inTree;
+    std::vector<unsigned char>& inTree = scratch.inTree;
     inTree.resize(mesh_->vertices.size(), 0);
     for (int v : tree.treeOrder()) inTree[std::size_t(v)] = 1;
     const std::vector<MeshEdge>& edges = mesh_->edges;
@@ -303,7 +360,17 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   // is independent of the shorter loops: then the same loops are taken in
   // the same order. The other runs are handed to the pool as unsettled.
   TreeLoops result;
-  if (stopped) result.orderedOnceFinishedBelow = OrderedOnceFinishedBelow(candidates, lengthBound);
+  if (stopped)
+    // The classes up to the bound whose length another one has.
+    for (auto run = sorted.begin(); run != sorted.end();) {
+      const auto runEnd = sorted.upper_bound({run->first, std::numeric_limits<int>::max()});
+      if (std::next(run) != runEnd)
+        for (; run != runEnd; ++run) {
+          const std::size_t i = std::size_t(run->second);
+          result.tiedClasses.push_back({candidates[i].length, candidateBits[i], candidates[i].firstEdge});
+        }
+      run = runEnd;
+    }
   const auto runs = stopped ? OrderDependentRuns(candidateClasses, sorted, length)
                             : std::vector<std::pair<float, std::vector<Annotation>>>();
 

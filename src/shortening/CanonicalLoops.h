@@ -42,6 +42,7 @@ class CandidateLoopSearch {
   void SetBaseVertices(const std::vector<int>& vertices) {
     baseVertices_ = vertices;
     stopped_.clear();
+    resident_.clear();
   }
   const std::vector<int>& BaseVertices() const { return baseVertices_; }
   /// The longest candidate that can still be chosen (infinity when any
@@ -56,8 +57,20 @@ class CandidateLoopSearch {
   /// SetBaseVertices.
   void KeepStoppedSearches(bool keep) {
     keepStopped_ = keep;
-    if (!keep) stopped_.clear();
+    if (!keep) {
+      stopped_.clear();
+      resident_.clear();
+    }
   }
+  /// True when the stopped searches are kept in place, one search per base
+  /// vertex, instead of saved (when the base vertices are few for the
+  /// mesh's size): a larger bound then costs only the growth beyond the
+  /// last one, so the caller can raise it in small steps. Known from the
+  /// first call that keeps them on.
+  bool KeepsSearchesInPlace() const { return !resident_.empty(); }
+  /// The most base vertices times mesh vertices for which the stopped
+  /// searches are kept in place (a search holds some 40 bytes per vertex).
+  void SetInPlaceBudget(std::size_t nodes) { inPlaceBudget_ = nodes; }
 
   /// Grows one shortest-path tree from every base vertex and adds the loops
   /// it closes to the pool, base vertex after base vertex in order (with
@@ -86,17 +99,24 @@ class CandidateLoopSearch {
     Annotation annotation;
     float length;
   };
+  /// A class of a length that other classes share: its bits packed like
+  /// the edge annotations, and the least edge id closing a loop of it that
+  /// a search has seen.
+  struct TiedClass {
+    float length;
+    std::vector<std::uint64_t> bits;
+    int leastEdge;
+  };
   /// The loops of one base vertex and the runs of them whose order the
   /// search could not tell: (index of the run's first loop, the run's
   /// classes independent of the shorter loops).
   struct TreeLoops {
     std::vector<TreeLoop> loops;
     std::vector<std::pair<std::size_t, std::vector<Annotation>>> ties;
-    /// Of a search stopped at a radius: once every edge with a smaller id
-    /// than this is finished too, the classes of equally long loops up to
-    /// the bound are numbered in the order the whole search numbers them
-    /// (0 when they already are).
-    int orderedOnceFinishedBelow = 0;
+    /// Of a search stopped at a radius: the classes of the lengths up to
+    /// the bound that two or more classes share, with the least edge id
+    /// seen closing each.
+    std::vector<TiedClass> tiedClasses;
   };
   /// What one thread works on: its own search and the class of the tree
   /// path from the source to every vertex, packed like the edge annotations.
@@ -107,15 +127,22 @@ class CandidateLoopSearch {
     std::vector<unsigned char> inTree;
   };
 
-  /// The loops closed by the edges outside the tree of the worker's last
-  /// search (an edge with an end outside the tree closes none): the
+  /// The loops closed by the edges outside the tree of `tree`'s last search
+  /// (an edge with an end outside the tree closes none), with the arrays of
+  /// `scratch` to work in: the
   /// shortest per nonzero class, and of those the shortest independent ones.
   /// Only loops up to `lengthBound`; of a search stopped at a radius,
   /// also the runs of equally long loops the whole search could order
   /// otherwise (see the definition).
-  TreeLoops LoopsOfTree(Worker& worker, const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
-                        float lengthBound,
-                                                   const EdgeAnnotations& annotations) const;
+  TreeLoops LoopsOfTree(const ShortestPathSearch& tree, Worker& scratch,
+                        const std::vector<std::uint64_t>& packedEdgeAnnotations, std::size_t words,
+                        float lengthBound, const EdgeAnnotations& annotations) const;
+  /// Grows a stopped search until the classes of every length in `tied`
+  /// (those of its loops up to the bound that share a length) are numbered
+  /// as the whole search numbers them: its loops up to the bound are then
+  /// those of the whole search.
+  void GrowUntilTiesOrdered(ShortestPathSearch& search, std::vector<TiedClass> tied, const std::uint64_t* edgeBits,
+                            std::size_t words) const;
   /// The loops of the base vertex at `position` by the worker's search
   /// (resumed when kept); keeps the search when asked to.
   TreeLoops LoopsOfBaseVertex(Worker& worker, std::size_t position,
@@ -139,6 +166,10 @@ class CandidateLoopSearch {
   /// The stopped search of the base vertex at each position, when kept
   /// (a search never stopped keeps no source).
   std::vector<ShortestPathSearch::Saved> stopped_;
+  /// The stopped searches kept in place, by position of the base vertex,
+  /// when the base vertices times the vertices are at most the budget.
+  std::vector<ShortestPathSearch> resident_;
+  std::size_t inPlaceBudget_ = std::size_t(1) << 22;
   /// One per thread, built at the first call and kept while the mesh and
   /// the weights stay the same.
   std::vector<std::unique_ptr<Worker>> searches_;

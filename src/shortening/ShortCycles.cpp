@@ -153,7 +153,8 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
   // kept and resumed, so each bound costs only the part of the searches
   // beyond the one before, and the loops found again. While no candidate
   // turns up the bound doubles; then it grows by a quarter, so that it ends
-  // little above the longest loop taken.
+  // little above the longest loop taken (by a twentieth from the start
+  // where the searches are kept in place).
   const float longestWalk = LongestWalk(edgeWeights, handles.initial.walks, tunnels.initial.walks);
   candidateSearch.SetLengthBound(std::min(longestWalk, 16 * MeanWeight(edgeWeights)));
   candidateSearch.KeepStoppedSearches(true);
@@ -179,7 +180,9 @@ ShortenedLoops ShortenHandleAndTunnelLoops(const Surface& mesh, const Shortening
     const GroupChoice t = choose(tunnels, shortTunnelLoops, tunnelNonTreeEdges);
     const float bound = candidateSearch.LengthBound();
     if (!(h.fromPool && t.fromPool) && bound < std::numeric_limits<float>::infinity()) {
-      const float growth = pool.size() == 0 ? 2.0f : 1.25f;
+      // Searches kept in place make a step cost only its growth: then the
+      // bound grows by a twentieth, to end close to the longest loop taken.
+      const float growth = candidateSearch.KeepsSearchesInPlace() ? 1.05f : pool.size() == 0 ? 2.0f : 1.25f;
       candidateSearch.SetLengthBound(bound < longestWalk ? std::min(growth * bound, longestWalk)
                                                          : std::numeric_limits<float>::infinity());
       pool = CandidatePool();

@@ -1,31 +1,42 @@
 #include "shortening/ShortestPathSearch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 namespace loomik {
 
 ShortestPathSearch::ShortestPathSearch(int nodeCount, const std::vector<std::pair<int, int>>& edges,
-                                       const std::vector<float>& weights)
-    : arcStart_(std::size_t(nodeCount) + 1, 0),
-      nodes_(std::size_t(nodeCount)),
-      heap_(std::size_t(nodeCount)),
-      slots_(std::size_t(nodeCount) + 1, kNull) {
+                                       const std::vector<float>& weights) {
+  auto arcs = std::make_shared<ArcTable>();
+  LargeArray<int>& start = arcs->start;
+  start.assign(std::size_t(nodeCount) + 1, 0);
   for (const auto& [a, b] : edges) {
-    ++arcStart_[std::size_t(a) + 1];
-    ++arcStart_[std::size_t(b) + 1];
+    ++start[std::size_t(a) + 1];
+    ++start[std::size_t(b) + 1];
   }
-  for (std::size_t v = 1; v < arcStart_.size(); ++v) arcStart_[v] += arcStart_[v - 1];
-  std::vector<int> next(arcStart_.begin(), arcStart_.end() - 1);
-  arcs_.resize(2 * edges.size());
+  for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+  std::vector<int> next(start.begin(), start.end() - 1);
+  arcs->list.resize(2 * edges.size());
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const auto [a, b] = edges[i];
-    arcs_[std::size_t(next[std::size_t(b)]++)] = {a, weights[i], 2 * int(i)};
-    arcs_[std::size_t(next[std::size_t(a)]++)] = {b, weights[i], 2 * int(i) + 1};
+    arcs->list[std::size_t(next[std::size_t(b)]++)] = {a, weights[i], 2 * int(i)};
+    arcs->list[std::size_t(next[std::size_t(a)]++)] = {b, weights[i], 2 * int(i) + 1};
   }
-  order_.reserve(std::size_t(nodeCount));
-  touched_.reserve(std::size_t(nodeCount));
+  *this = ShortestPathSearch(std::move(arcs));
 }
+
+ShortestPathSearch::ShortestPathSearch(std::shared_ptr<const ArcTable> arcs)
+    : arcs_(std::move(arcs)),
+      nodes_(arcs_->start.size() - 1),
+      heap_(arcs_->start.size() - 1),
+      slots_(arcs_->start.size(), kNull) {
+  order_.reserve(nodes_.size());
+  touched_.reserve(nodes_.size());
+}
+
+ShortestPathSearch ShortestPathSearch::Fresh() const { return ShortestPathSearch(arcs_); }
 
 ShortestPathSearch ShortestPathSearch::FromMesh(const Surface& mesh, const std::vector<float>& weights) {
   std::vector<std::pair<int, int>> edges;
@@ -106,12 +117,16 @@ void ShortestPathSearch::GrowUntilFinished(const std::vector<int>& nodes) {
       wanted[std::size_t(v)] = 1;
       ++left;
     }
-  for (std::size_t seen = order_.size(); left > 0 && minRoot_ != kNull;) {
-    // The radius of the nearest node left: every node of that distance.
-    Grow(heap_[std::size_t(minRoot_)].key);
+  for (std::size_t seen = order_.size(); left > 0 && FinishNearest();) {
     for (; seen < order_.size(); ++seen)
       if (wanted[std::size_t(order_[seen])] && finished(order_[seen])) --left;
   }
+}
+
+bool ShortestPathSearch::FinishNearest() {
+  if (minRoot_ == kNull) return false;
+  Grow(heap_[std::size_t(minRoot_)].key);
+  return true;
 }
 
 void ShortestPathSearch::Grow(float radius) {
@@ -125,6 +140,8 @@ template <bool kTrackClasses>
 void ShortestPathSearch::GrowTracking(float radius) {
   constexpr float kUnreachable = std::numeric_limits<float>::max();
   radius_ = radius;
+  const int* const arcStart = arcs_->start.data();
+  const Arc* const arcList = arcs_->list.data();
   while (minRoot_ != kNull && !(heap_[std::size_t(minRoot_)].key > radius)) {
     const int v = touched_[std::size_t(DeleteMin())];
     Node& nv = nodes_[std::size_t(v)];
@@ -142,7 +159,7 @@ void ShortestPathSearch::GrowTracking(float radius) {
     // one's are relaxed: a search reads every node's arcs once, mostly from
     // memory.
     if (minRoot_ != kNull)
-      PrefetchTwoLines(arcs_.data() + arcStart_[std::size_t(touched_[std::size_t(minRoot_)])]);
+      PrefetchTwoLines(arcList + arcStart[std::size_t(touched_[std::size_t(minRoot_)])]);
     // A node reached the first time as in Reach, and a decreased key
     // cutting its node to the root list, on the heap's ends kept in locals
     // (stores to the records could otherwise change them for the compiler).
@@ -161,8 +178,8 @@ void ShortestPathSearch::GrowTracking(float radius) {
         for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
       }
     }
-    const Arc* const end = arcs_.data() + arcStart_[std::size_t(v) + 1];
-    for (const Arc* arc = arcs_.data() + arcStart_[std::size_t(v)]; arc != end; ++arc) {
+    const Arc* const end = arcList + arcStart[std::size_t(v) + 1];
+    for (const Arc* arc = arcList + arcStart[std::size_t(v)]; arc != end; ++arc) {
       const int u = arc->tail;
       Node& nu = nodes[std::size_t(u)];
       if (nu.state == kScanned) {
@@ -184,8 +201,13 @@ void ShortestPathSearch::GrowTracking(float radius) {
       }
       const float d = dv + arc->length;
       if (nu.state == kUnreached) {
+        // Where its arcs start is read when it is next to be finished.
+        __builtin_prefetch(arcStart + u);
         const int at = int(touched_.size());
         touched_.push_back(u);
+        // Its class is set when it is finished; until then it reads as
+        // zero (a saved search copies it).
+        if constexpr (kTrackClasses) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
         nu.state = kInHeap;
         nu.key = d;
         nu.position = unsigned(at);
@@ -262,6 +284,7 @@ void ShortestPathSearch::Reach(int v, float key) {
   node.state = kInHeap;
   node.key = key;
   node.position = unsigned(at);
+  if (edgeClasses_) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
   heap_[std::size_t(at)] = {kNull, kNull, kNull, kNull, key, 0};
   if (minRoot_ == kNull) {
     minRoot_ = firstRoot_ = lastRoot_ = at;
@@ -305,7 +328,9 @@ int ShortestPathSearch::DeleteMin() {
     first = o.right;
   }
   Remove(out);
-  if (highestSlot_ >= 0) std::fill(slots_.begin(), slots_.begin() + highestSlot_ + 1, kNull);
+  // kNull is all bits set: the slots filled last time are cleared as bytes.
+  static_assert(kNull == -1, "slots are cleared bytewise");
+  if (highestSlot_ >= 0) std::memset(slots_.data(), 0xff, std::size_t(highestSlot_ + 1) * sizeof(int));
 
   // Find the new minimum and link roots of equal rank, in root list order.
   // Equal keys keep the stored root as the parent unless the other one is

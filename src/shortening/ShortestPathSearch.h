@@ -18,12 +18,15 @@
 // larger radius, also after other searches ran in between; the next search
 // resets only what it touched.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "common/LargeArrayAllocator.h"
 #include "mesh/Surface.h"
 
 namespace loomik {
@@ -47,6 +50,9 @@ class ShortestPathSearch {
 
   /// The search over a mesh's edges (v0, v1), weighted per edge id.
   static ShortestPathSearch FromMesh(const Surface& mesh, const std::vector<float>& weights);
+  /// A search over the same graph with nothing searched yet; the two share
+  /// the graph's arcs (so do copies).
+  ShortestPathSearch Fresh() const;
 
   /// Grows the shortest-path tree from `source`, replacing the previous one.
   /// With a finite `radius` the search stops before finishing a node
@@ -63,11 +69,17 @@ class ShortestPathSearch {
   /// Replaces the last search by a saved one of the same graph and grows it
   /// to `radius`, as Run(saved source, radius) would.
   void Resume(const Saved& saved, float radius = std::numeric_limits<float>::infinity());
+  /// Grows the last search on to `radius` (a smaller radius than it was
+  /// grown to leaves it as it is).
+  void Continue(float radius) { Grow(std::max(radius, radius_)); }
 
   /// Grows the last search until every node of `nodes` is finished or the
   /// search is complete: it finishes what the whole search finishes first,
   /// the nodes of each distance all together, as a larger radius would.
   void GrowUntilFinished(const std::vector<int>& nodes);
+  /// Grows the last search by all nodes at the least distance left, as a
+  /// radius of that distance would; false when it was complete.
+  bool FinishNearest();
 
   /// From the next search on, keeps the Z2 class of the tree path from the
   /// source to every node it finishes, `words` 64-bit words per node, from
@@ -162,13 +174,20 @@ class ShortestPathSearch {
   /// Resets the nodes the last search touched to a fresh state.
   void Clear();
 
-  // Arcs into node v: positions arcStart_[v] .. arcStart_[v + 1].
-  std::vector<int> arcStart_;
-  std::vector<Arc> arcs_;
+  /// The arcs into node v at list[start[v]] .. list[start[v + 1]].
+  struct ArcTable {
+    LargeArray<int> start;
+    LargeArray<Arc> list;
+  };
+  /// A search with nothing searched yet over the given arcs.
+  explicit ShortestPathSearch(std::shared_ptr<const ArcTable> arcs);
 
-  std::vector<Node> nodes_;
-  std::vector<HeapNode> heap_;  ///< by position
-  std::vector<int> slots_;  ///< consolidation table, by rank (one per node and 0)
+  /// The graph's arcs, shared by the copies of a search (they never change).
+  std::shared_ptr<const ArcTable> arcs_;
+
+  LargeArray<Node> nodes_;
+  UnsetLargeArray<HeapNode> heap_;  ///< by position
+  LargeArray<int> slots_;  ///< consolidation table, by rank (one per node and 0)
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
   /// Both ends of the root list (positions, as every heap link): roots are
@@ -184,7 +203,7 @@ class ShortestPathSearch {
   // the edges closing loops of nonzero class.
   const std::uint64_t* edgeClasses_ = nullptr;
   std::size_t words_ = 0;
-  std::vector<std::uint64_t> pathClasses_;  ///< by position
+  UnsetLargeArray<std::uint64_t> pathClasses_;  ///< by position, zero from when it is given out
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 
   /// The class of the tree path to the node reached at position `at`.

@@ -159,9 +159,14 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
   for (const PooledLoop& l : whole) lengths.push_back(l.length);
   std::sort(lengths.begin(), lengths.end());
   // The same bounds once with fresh searches, once with the searches kept
-  // from one bound to the next and resumed (ties settled from them too).
+  // from one bound to the next and resumed (ties settled from them too):
+  // saved and put back, and kept in place.
   CandidateLoopSearch resumed = search();
   resumed.KeepStoppedSearches(true);
+  resumed.SetInPlaceBudget(0);
+  CandidateLoopSearch inPlace = search();
+  inPlace.KeepStoppedSearches(true);
+  inPlace.SetInPlaceBudget(base.size() * data.mesh.vertices.size());
   for (std::size_t q : {std::size_t(0), lengths.size() / 4, lengths.size() / 2, lengths.size() - 1}) {
     const float bound = lengths[q];
     SCOPED_TRACE(bound);
@@ -170,6 +175,9 @@ TEST_P(BoundedCandidateLoops, AddTheLoopsOfTheWholeSearchUpToTheBound) {
       if (l.length <= bound) expected.push_back(l);
     EXPECT_TRUE(candidates(bound) == expected);
     EXPECT_TRUE(candidatesBy(resumed, bound) == expected);
+    EXPECT_FALSE(resumed.KeepsSearchesInPlace());
+    EXPECT_TRUE(candidatesBy(inPlace, bound) == expected);
+    EXPECT_TRUE(inPlace.KeepsSearchesInPlace());
   }
   if (std::string(c.name) == "plate") {
     EXPECT_GT(ties, 0u);  // the case the settling is for

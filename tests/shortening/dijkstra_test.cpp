@@ -291,33 +291,40 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
 // larger radius (or to the end) finishes what a search run at once to that
 // radius finishes, in the same order, with the same parents: its heap is
 // put back as it was, so ties pop in the same order. A search saved when
-// it was complete resumes to itself.
+// it was complete resumes to itself. The same holds for a search kept as
+// it was and grown on (Continue), on a search made by Fresh from another
+// (the arcs shared) while that one runs other searches.
 TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
   const float kInf = std::numeric_limits<float>::infinity();
   for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
     SCOPED_TRACE(c.name);
     ShortestPathSearch once(c.nodes, c.edges, c.weights);
     ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    ShortestPathSearch kept = search.Fresh();
     for (int src = 0; src < c.nodes; src += 7) {
       SCOPED_TRACE(src);
       std::vector<ShortestPathSearch::Saved> saved;
       for (float radius : {1.0f, 2.0f, 3.0f, kInf}) {
         if (saved.empty()) {
           search.Run(src, radius);
+          kept.Run(src, radius);
         } else {
           search.Run((src + 1) % c.nodes, 1);  // another search in between
           search.Resume(saved.back(), radius);
+          kept.Continue(radius);
         }
         saved.push_back(search.Save());
         once.Run(src, radius);
-        ASSERT_EQ(search.treeOrder(), once.treeOrder()) << radius;
-        ASSERT_EQ(search.stopped(), once.stopped());
-        for (int v = 0; v < c.nodes; ++v) {
-          ASSERT_EQ(search.finished(v), once.finished(v)) << v;
-          ASSERT_EQ(search.reached(v), once.reached(v)) << v;
-          if (!search.reached(v)) continue;
-          ASSERT_EQ(search.parentEdge(v), once.parentEdge(v)) << v;
-          ASSERT_EQ(search.distance(v), once.distance(v)) << v;
+        for (const ShortestPathSearch* grown : {&search, &kept}) {
+          ASSERT_EQ(grown->treeOrder(), once.treeOrder()) << radius;
+          ASSERT_EQ(grown->stopped(), once.stopped());
+          for (int v = 0; v < c.nodes; ++v) {
+            ASSERT_EQ(grown->finished(v), once.finished(v)) << v;
+            ASSERT_EQ(grown->reached(v), once.reached(v)) << v;
+            if (!grown->reached(v)) continue;
+            ASSERT_EQ(grown->parentEdge(v), once.parentEdge(v)) << v;
+            ASSERT_EQ(grown->distance(v), once.distance(v)) << v;
+          }
         }
       }
       // A smaller radius than the saved one does not undo what it finished.
