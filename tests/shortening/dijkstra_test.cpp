@@ -8,6 +8,7 @@
 #include <limits>
 #include <queue>
 #include <random>
+#include <tuple>
 
 #include "support/SearchGraph.h"
 #include "shortening/ShortestPathSearch.h"
@@ -290,14 +291,20 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
 // A stopped search saved, left while other searches run, and resumed to a
 // larger radius (or to the end) finishes what a search run at once to that
 // radius finishes, in the same order, with the same parents: its heap is
-// put back as it was, so ties pop in the same order. A search saved when
-// it was complete resumes to itself.
+// put back as it was, so ties pop in the same order, and the classes it
+// keeps (made again from its tree) are those of the search run at once. A
+// search saved when it was complete resumes to itself.
 TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
   const float kInf = std::numeric_limits<float>::infinity();
   for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
     SCOPED_TRACE(c.name);
     ShortestPathSearch once(c.nodes, c.edges, c.weights);
     ShortestPathSearch search(c.nodes, c.edges, c.weights);
+    std::mt19937 random(11);
+    std::vector<std::uint64_t> edgeClasses(c.edges.size());
+    for (std::uint64_t& bits : edgeClasses) bits = random() % 4 == 0 ? 0 : random();
+    once.TrackPathClasses(edgeClasses.data(), 1);
+    search.TrackPathClasses(edgeClasses.data(), 1);
     for (int src = 0; src < c.nodes; src += 7) {
       SCOPED_TRACE(src);
       std::vector<ShortestPathSearch::Saved> saved;
@@ -318,6 +325,14 @@ TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
           if (!search.reached(v)) continue;
           ASSERT_EQ(search.parentEdge(v), once.parentEdge(v)) << v;
           ASSERT_EQ(search.distance(v), once.distance(v)) << v;
+          if (search.finished(v)) {
+            ASSERT_EQ(*search.PathClass(v), *once.PathClass(v)) << v;
+          }
+        }
+        ASSERT_EQ(search.NonzeroLoopEdges().size(), once.NonzeroLoopEdges().size());
+        for (std::size_t i = 0; i < once.NonzeroLoopEdges().size(); ++i) {
+          const ShortestPathSearch::EdgeEnds &got = search.NonzeroLoopEdges()[i], &want = once.NonzeroLoopEdges()[i];
+          ASSERT_EQ(std::tuple(got.edge, got.a, got.b), std::tuple(want.edge, want.a, want.b)) << i;
         }
       }
       // A smaller radius than the saved one does not undo what it finished.
