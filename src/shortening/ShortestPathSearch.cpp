@@ -83,10 +83,13 @@ ShortestPathSearch::Saved ShortestPathSearch::Save() const {
   saved.order_ = order_;
   saved.touched_ = touched_;
   saved.nodes_.reserve(touched_.size());
-  for (int v : touched_) saved.nodes_.push_back(nodes_[std::size_t(v)]);
-  saved.heap_.assign(heap_.begin(), heap_.begin() + long(touched_.size()));
+  for (std::size_t at = 0; at < touched_.size(); ++at) {
+    const Node& node = nodes_[std::size_t(touched_[at])];
+    saved.nodes_.push_back(node);
+    if (node.state == kInHeap) saved.heap_.emplace_back(int(at), heap_[at]);
+  }
   if (edgeClasses_) {
-    saved.pathClasses_.assign(pathClasses_.begin(), pathClasses_.begin() + long(touched_.size() * words_));
+    saved.classWords_ = words_;
     saved.nonzeroLoopEdges_ = nonzeroLoopEdges_;
   }
   return saved;
@@ -101,9 +104,12 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   order_ = saved.order_;
   touched_ = saved.touched_;
   for (std::size_t i = 0; i < touched_.size(); ++i) nodes_[std::size_t(touched_[i])] = saved.nodes_[i];
-  std::copy(saved.heap_.begin(), saved.heap_.end(), heap_.begin());
-  if (edgeClasses_ && saved.pathClasses_.size() == touched_.size() * words_) {
-    std::copy(saved.pathClasses_.begin(), saved.pathClasses_.end(), pathClasses_.begin());
+  for (const auto& [at, record] : saved.heap_) heap_[std::size_t(at)] = record;
+  if (edgeClasses_ && saved.classWords_ == words_) {
+    // The finished nodes' path classes as the search made them: each from
+    // its parent's, in the order they were finished.
+    for (int v : order_)
+      if (nodes_[std::size_t(v)].state == kScanned) MakePathClass(nodes_[std::size_t(v)]);
     nonzeroLoopEdges_ = saved.nonzeroLoopEdges_;
   }
   Grow(std::max(radius, saved.radius_));
@@ -168,16 +174,7 @@ void ShortestPathSearch::GrowTracking(float radius) {
     int minRoot = minRoot_, firstRoot = firstRoot_, lastRoot = lastRoot_;
     // The class of v's tree path, final now, from its parent's.
     const int vAt = int(nv.position);
-    std::uint64_t* const own = kTrackClasses ? ClassAt(vAt) : nullptr;
-    if constexpr (kTrackClasses) {
-      if (nv.parentPosition < 0) {
-        std::fill(own, own + words_, 0);
-      } else {
-        const std::uint64_t* const parent = ClassAt(nv.parentPosition);
-        const std::uint64_t* const edge = edgeClasses_ + std::size_t(nv.parentEdge) * words_;
-        for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
-      }
-    }
+    std::uint64_t* const own = kTrackClasses ? MakePathClass(nv) : nullptr;
     const Arc* const end = arcList + arcStart[std::size_t(v) + 1];
     for (const Arc* arc = arcList + arcStart[std::size_t(v)]; arc != end; ++arc) {
       const int u = arc->tail;
@@ -206,7 +203,7 @@ void ShortestPathSearch::GrowTracking(float radius) {
         const int at = int(touched_.size());
         touched_.push_back(u);
         // Its class is set when it is finished; until then it reads as
-        // zero (a saved search copies it).
+        // zero, never as what an earlier search left there.
         if constexpr (kTrackClasses) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
         nu.state = kInHeap;
         nu.key = d;

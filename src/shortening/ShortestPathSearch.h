@@ -206,6 +206,19 @@ class ShortestPathSearch {
   UnsetLargeArray<std::uint64_t> pathClasses_;  ///< by position, zero from when it is given out
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 
+  /// Makes the class of the tree path to a node being finished from its
+  /// parent's (zero at the source) and returns it.
+  std::uint64_t* MakePathClass(const Node& node) {
+    std::uint64_t* const own = ClassAt(int(node.position));
+    if (node.parentPosition < 0) {
+      std::fill(own, own + words_, 0);
+    } else {
+      const std::uint64_t* const parent = ClassAt(node.parentPosition);
+      const std::uint64_t* const edge = edgeClasses_ + std::size_t(node.parentEdge) * words_;
+      for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
+    }
+    return own;
+  }
   /// The class of the tree path to the node reached at position `at`.
   const std::uint64_t* ClassAt(int at) const { return pathClasses_.data() + std::size_t(at) * words_; }
   std::uint64_t* ClassAt(int at) { return pathClasses_.data() + std::size_t(at) * words_; }
@@ -224,9 +237,14 @@ class ShortestPathSearch::Saved {
   int minRoot_ = kNull, firstRoot_ = kNull, lastRoot_ = kNull;
   std::vector<int> order_;
   std::vector<int> touched_;
-  std::vector<Node> nodes_;      ///< the record of touched_[i] at i
-  std::vector<HeapNode> heap_;  ///< the heap records, by position
-  std::vector<std::uint64_t> pathClasses_;  ///< by position, when tracked
+  std::vector<Node> nodes_;  ///< the record of touched_[i] at i
+  /// The heap records of the nodes still in the heap, with their positions:
+  /// a finished node's record is never read again. Many searches are kept
+  /// at once, so they keep no more than resuming needs.
+  std::vector<std::pair<int, HeapNode>> heap_;
+  /// The words per class when classes were tracked (0 when not); the path
+  /// classes are not kept but made again from the tree when resuming.
+  std::size_t classWords_ = 0;
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 };
 

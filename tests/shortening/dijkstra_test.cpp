@@ -8,6 +8,7 @@
 #include <limits>
 #include <queue>
 #include <random>
+#include <tuple>
 
 #include "support/SearchGraph.h"
 #include "shortening/ShortestPathSearch.h"
@@ -290,10 +291,11 @@ TEST(ShortestPathSearch, StoppedAtARadiusFinishesWhatTheWholeSearchFinishesFirst
 // A stopped search saved, left while other searches run, and resumed to a
 // larger radius (or to the end) finishes what a search run at once to that
 // radius finishes, in the same order, with the same parents: its heap is
-// put back as it was, so ties pop in the same order. A search saved when
-// it was complete resumes to itself. The same holds for a search kept as
-// it was and grown on (Continue), on a search made by Fresh from another
-// (the arcs shared) while that one runs other searches.
+// put back as it was, so ties pop in the same order, and the classes it
+// keeps (made again from its tree) are those of the search run at once. A
+// search saved when it was complete resumes to itself. The same holds for a
+// search kept as it was and grown on (Continue), on a search made by Fresh
+// from another (the arcs shared) while that one runs other searches.
 TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
   const float kInf = std::numeric_limits<float>::infinity();
   for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
@@ -301,6 +303,10 @@ TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
     ShortestPathSearch once(c.nodes, c.edges, c.weights);
     ShortestPathSearch search(c.nodes, c.edges, c.weights);
     ShortestPathSearch kept = search.Fresh();
+    std::mt19937 random(11);
+    std::vector<std::uint64_t> edgeClasses(c.edges.size());
+    for (std::uint64_t& bits : edgeClasses) bits = random() % 4 == 0 ? 0 : random();
+    for (ShortestPathSearch* tracking : {&once, &search, &kept}) tracking->TrackPathClasses(edgeClasses.data(), 1);
     for (int src = 0; src < c.nodes; src += 7) {
       SCOPED_TRACE(src);
       std::vector<ShortestPathSearch::Saved> saved;
@@ -324,6 +330,14 @@ TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
             if (!grown->reached(v)) continue;
             ASSERT_EQ(grown->parentEdge(v), once.parentEdge(v)) << v;
             ASSERT_EQ(grown->distance(v), once.distance(v)) << v;
+            if (grown->finished(v)) {
+              ASSERT_EQ(*grown->PathClass(v), *once.PathClass(v)) << v;
+            }
+          }
+          ASSERT_EQ(grown->NonzeroLoopEdges().size(), once.NonzeroLoopEdges().size());
+          for (std::size_t i = 0; i < once.NonzeroLoopEdges().size(); ++i) {
+            const ShortestPathSearch::EdgeEnds &got = grown->NonzeroLoopEdges()[i], &want = once.NonzeroLoopEdges()[i];
+            ASSERT_EQ(std::tuple(got.edge, got.a, got.b), std::tuple(want.edge, want.a, want.b)) << i;
           }
         }
       }
