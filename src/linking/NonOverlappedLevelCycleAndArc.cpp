@@ -16,27 +16,6 @@ namespace {
 /// limit the push.
 constexpr double kCos45 = 0.70710678;
 
-/// Squared distance by which the common point c, on the segment (a, b) of a
-/// polygon whose neighbouring points are prev (before a) and next (after b),
-/// may be pushed off the line: the distance from c to a, or to b, shrunk by
-/// the tangent of the angle at that end when the neighbouring segment folds
-/// back sharply (by more than 135 degrees).
-double SquaredPushBound(const Vector3& prev, const Vector3& a, const Vector3& b, const Vector3& next,
-                        const Vector3& c) {
-  Vector3 backVector = prev - a, frontVector = next - b, segVector = b - a;
-  Unitize(backVector);
-  Unitize(frontVector);
-  Unitize(segVector);
-  auto bound = [](double cosine, double squaredDistance) {
-    if (cosine <= kCos45) return squaredDistance;
-    const double c2 = cosine * cosine;
-    return (1 - c2) / c2 * squaredDistance;
-  };
-  const double backAngle = bound(backVector * segVector, SquaredNorm(a - c));
-  const double frontAangle = bound(-(segVector * frontVector), SquaredNorm(b - c));
-  return std::min(backAngle, frontAangle);
-}
-
 /// Index before i in a closed polygon of m points (the last repeats the
 /// first), skipping the repeated point.
 int CyclicPrevious(int i, int m) { return i == 0 ? m - 2 : i - 1; }
@@ -45,6 +24,24 @@ int CyclicPrevious(int i, int m) { return i == 0 ? m - 2 : i - 1; }
 int CyclicNext(int i, int m) { return i == m - 1 ? 1 : i + 1; }
 
 }  // namespace
+
+double SquaredPushBound(const Vector3& prev, const Vector3& a, const Vector3& b, const Vector3& next,
+                        const Vector3& c) {
+  Vector3 backVector = prev - a, frontVector = next - b, segVector = b - a;
+  Unitize(backVector);
+  Unitize(frontVector);
+  Unitize(segVector);
+  auto bound = [](double cosine, double squaredDistance) {
+    if (cosine <= kCos45) return squaredDistance;
+    // Unit vectors that are parallel can have a dot product a rounding step
+    // above 1: the tangent is then 0, not the root of a negative number.
+    const double c2 = cosine * cosine;
+    return std::max(0.0, 1 - c2) / c2 * squaredDistance;
+  };
+  const double backAngle = bound(backVector * segVector, SquaredNorm(a - c));
+  const double frontAangle = bound(-(segVector * frontVector), SquaredNorm(b - c));
+  return std::min(backAngle, frontAangle);
+}
 
 NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                                              const std::vector<SimplifiedArc>& arcs,

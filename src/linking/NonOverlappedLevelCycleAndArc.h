@@ -39,6 +39,14 @@ struct LevelCycleAndLoopPolygons {
   std::vector<PointSource> verticalCycleSources;
 };
 
+/// Squared distance by which the common point c, on the segment (a, b) of a
+/// polygon whose neighbouring points are prev (before a) and next (after b),
+/// may be pushed off the line: the distance from c to a, or to b, shrunk by
+/// the tangent of the angle at that end when the neighbouring segment folds
+/// back sharply (by more than 135 degrees).
+double SquaredPushBound(const Vector3& prev, const Vector3& a, const Vector3& b, const Vector3& next,
+                        const Vector3& c);
+
 /// Two disjoint closed polygons for a horizontal loop and a vertical loop
 /// that meets it.
 ///

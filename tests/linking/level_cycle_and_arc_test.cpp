@@ -29,6 +29,31 @@ TEST(TranslatePoint, PushesHalfTheBoundAndAtMostTheLimit) {
   }
 }
 
+// The push bound at a common point c of segment (a, b): the plain squared
+// distance to the nearer end where the neighbouring segments turn away, the
+// tangent-shrunk one where one folds back, and 0 where it folds back onto
+// the segment itself, also when the unit vectors' product rounds above 1
+// (the bound's root is taken next).
+TEST(SquaredPushBound, ShrinksWithTheFoldAndIsNeverNegative) {
+  const Vector3 b(3.943616755677566, 0.48785665652414756, 2.1638353395252667);
+  const struct {
+    const char* name;
+    Vector3 prev, a, b, next, c;
+    double bound;
+  } cases[] = {
+      {"turning away", {-1, 1, 0}, {0, 0, 0}, {4, 0, 0}, {5, 1, 0}, {1, 0, 0}, 1},
+      {"folding back at a", {1, 0.5, 0}, {0, 0, 0}, {4, 0, 0}, {5, 1, 0}, {1, 0, 0}, 0.25},
+      {"folding back onto the segment", {2, 0, 0}, {0, 0, 0}, {4, 0, 0}, {5, 1, 0}, {1, 0, 0}, 0},
+      {"folding back, rounding above 1", 0.5 * b, {0, 0, 0}, b, 2 * b + Vector3(0, 0, 9), 0.25 * b, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double bound = SquaredPushBound(c.prev, c.a, c.b, c.next, c.c);
+    EXPECT_TRUE(std::isfinite(std::sqrt(bound)));
+    EXPECT_NEAR(bound, c.bound, 1e-12);
+  }
+}
+
 /// The level cycle at height -0.5 on the octahedron (around the bottom
 /// vertex, across its four edges), and arcs down to the bottom vertex.
 class LevelCycleAndArc : public OctahedronPaths {
