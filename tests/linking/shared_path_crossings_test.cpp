@@ -173,6 +173,84 @@ TEST(SharedPathLinking, PolygonsAlongPathsGiveThePlainCount) {
   }
 }
 
+/// A second polygon along the second path set: its points and their sources.
+struct SecondAlongPaths {
+  std::string name;
+  Polygon polygon;
+  std::vector<PointSource> sources;
+};
+
+/// The polygon cut along paths, reversed, and both with points t moved
+/// off their paths by `offset` (so that runs end short of their paths).
+std::vector<SecondAlongPaths> Variants(const Polygon& plg, const CutPolygon& cut, const std::vector<int>& moved,
+                                       const Vector3& offset) {
+  auto reversed = [](SecondAlongPaths v) {
+    std::reverse(v.polygon.points.begin(), v.polygon.points.end());
+    std::reverse(v.sources.begin(), v.sources.end());
+    v.name += ", reversed";
+    return v;
+  };
+  SecondAlongPaths whole{"along the paths", plg, cut.sources}, off{"points moved off", plg, cut.sources};
+  for (const int t : moved) {
+    off.polygon.points[t] += offset;
+    off.sources[t] = {};
+  }
+  return {whole, reversed(whole), off, reversed(off)};
+}
+
+/// Checks that a first polygon counted against several second polygons
+/// along one path set, twice over (the second time from its row), gives the
+/// plain count, or nothing where that finds the view degenerate.
+void ExpectPlainCountsFromRows(const ProjectionFrame& frame, const std::vector<Polygon>& firsts,
+                               const std::vector<CutPolygon>& firstCuts, const std::vector<Polygon>& firstPaths,
+                               const std::vector<SecondAlongPaths>& seconds, const std::vector<Polygon>& secondPaths) {
+  SharedPathLinking linking(frame, firstPaths, secondPaths);
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t f = 0; f < firsts.size(); ++f)
+      for (const SecondAlongPaths& second : seconds) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", first " + std::to_string(f) + ", " + second.name);
+        const std::optional<int> plain = LinkNumberInFrame(frame, firsts[f], second.polygon);
+        EXPECT_EQ(linking.LinkNumber(PiecesOf(firsts[f], firstCuts[f].sources), PiecesOf(second.polygon, second.sources)),
+                  plain);
+      }
+}
+
+TEST(SharedPathLinking, FirstPolygonsSeenAgainGiveThePlainCount) {
+  std::mt19937 rng(11);
+  // Random first polygons on one path set against one random second
+  // polygon along its paths, whole or with runs cut short, either way round.
+  const Polygon second = RandomPolygon(40, rng);
+  for (const ProjectionFrame& frame : Frames())
+    for (const CutStyle& style : {kStyles[1], kStyles[4], kStyles[5]}) {
+      SCOPED_TRACE(style.name);
+      std::vector<Polygon> firsts, firstPaths;
+      std::vector<CutPolygon> cuts;
+      for (int f = 0; f < 3; ++f) {
+        firsts.push_back(RandomPolygon(30, rng));
+        CutPolygon cut = Cut(firsts.back(), style, rng);
+        for (PointSource& s : cut.sources)
+          if (s.path >= 0) s.path += int(firstPaths.size());
+        firstPaths.insert(firstPaths.end(), cut.paths.begin(), cut.paths.end());
+        cuts.push_back(std::move(cut));
+      }
+      const CutPolygon secondCut = Cut(second, kStyles[2], rng);
+      ExpectPlainCountsFromRows(frame, firsts, cuts, firstPaths,
+                                Variants(second, secondCut, {3, 4, 17, 30}, {0.05, -0.03, 0.02}), secondCut.paths);
+    }
+
+  // A degenerate crossing in the row counts only for the second polygons
+  // whose runs hold it: a vertex touching the first polygon's side from
+  // one side (so that leaving it out keeps the sum even), then moved across.
+  const ProjectionFrame alongZ{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const Polygon base{{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}};
+  const Polygon over{{{1, -1, 2}, {2, 0, 1}, {3, -1, 2}, {3, -2, -1}, {1, -2, -1}, {1, -1, 2}}};
+  const CutPolygon baseCut = Cut(base, kStyles[0], rng), overCut = Cut(over, kStyles[1], rng);
+  const std::vector<SecondAlongPaths> seconds = Variants(over, overCut, {1}, {0.2, 0.3, 0});
+  ASSERT_FALSE(LinkNumberInFrame(alongZ, base, seconds[0].polygon).has_value());
+  ASSERT_TRUE(LinkNumberInFrame(alongZ, base, seconds[2].polygon).has_value());
+  ExpectPlainCountsFromRows(alongZ, {base}, {baseCut}, baseCut.paths, seconds, overCut.paths);
+}
+
 TEST(SharedPathLinking, DegenerateViewsAndUnfitSourcesGiveNothing) {
   std::mt19937 rng(3);
   const ProjectionFrame alongZ{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
