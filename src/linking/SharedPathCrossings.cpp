@@ -283,9 +283,8 @@ SharedPathLinking::PathPairCrossings SharedPathLinking::Crossings(int a, int b) 
   return pair;
 }
 
-const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& SharedPathLinking::CrossedPaths(
-    int a) {
-  std::vector<std::pair<int, const PathPairCrossings*>>& out = crossedPaths_[a];
+const SharedPathLinking::CrossedPathList& SharedPathLinking::CrossedPaths(int a) {
+  CrossedPathList& out = crossedPaths_[a];
   if (crossedPathsFound_[a]) return out;
   crossedPathsFound_[a] = true;
   const Box& box = first_[a].box;
@@ -294,7 +293,8 @@ const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& 
     PathPairCrossings pair = Crossings(a, b);
     if (pair.crossings.empty()) continue;
     crossings_.push_back(std::move(pair));
-    out.emplace_back(b, &crossings_.back());
+    out.paths.push_back(b);
+    out.crossings.push_back(&crossings_.back());
   }
   return out;
 }
@@ -377,6 +377,7 @@ const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(co
     else
       group.sum += out[c].value;
   }
+  for (const LoosePathCrossings& group : list.byPath) list.paths.push_back(group.path);
   return list;
 }
 
@@ -384,8 +385,11 @@ std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const
                                                        const std::vector<int>& runHead, bool looseFirst) {
   int sum = 0;
   const LooseCrossingList& list = LooseCrossings(loose, looseFirst);
-  for (const LoosePathCrossings& group : list.byPath)
-    for (int r = runHead[group.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
+  for (std::size_t g = 0; g < list.paths.size(); ++g) {
+    const int head = runHead[list.paths[g]];
+    if (head < 0) continue;
+    const LoosePathCrossings& group = list.byPath[g];
+    for (int r = head; r >= 0; r = pieces.nextRunOnPath[r]) {
       const Run& run = pieces.runs[r];
       if (group.high < run.lo || group.low > run.hi) continue;
       const int sign = run.reversed ? -1 : 1;
@@ -401,18 +405,17 @@ std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const
         sum += sign * c.value;
       }
     }
+  }
   return sum;
 }
 
-std::optional<long> SharedPathLinking::LooseSum(bool firstLooseAgainstRuns) {
+std::optional<long> SharedPathLinking::LooseSum() {
   const Pieces &a = firstPieces_, &b = secondPieces_;
   long sum = 0;
   for (const Loose& la : a.loose) {
-    if (firstLooseAgainstRuns) {
-      const std::optional<int> value = LooseAgainstRuns(la, b, secondRunHead_, true);
-      if (!value) return std::nullopt;
-      sum += *value;
-    }
+    const std::optional<int> value = LooseAgainstRuns(la, b, secondRunHead_, true);
+    if (!value) return std::nullopt;
+    sum += *value;
     for (const Loose& lb : b.loose) {
       if (la.box.Disjoint(lb.box)) continue;
       const int crossing = SegmentCrossing(la.a, la.b, lb.a, lb.b, touching_);
@@ -450,13 +453,10 @@ std::optional<int> SharedPathLinking::CountPieces() {
   // The runs by path: a run of the first polygon meets the runs of the
   // second on the paths its path crosses, and a loose segment the runs on
   // the paths it crosses.
-  // A first polygon seen again takes its crossings with the second paths
-  // from its row (those of its runs and of its loose segments alike).
   IndexRuns(firstPieces_, firstRunHead_);
   IndexRuns(secondPieces_, secondRunHead_);
-  const FirstRow* row = RowOfFirst();
-  const std::optional<long> runs = row ? RowSum(*row) : RunSum();
-  const std::optional<long> loose = runs ? LooseSum(!row) : std::nullopt;
+  const std::optional<long> runs = RunSum();
+  const std::optional<long> loose = runs ? LooseSum() : std::nullopt;
   ClearRuns(firstPieces_, firstRunHead_);
   ClearRuns(secondPieces_, secondRunHead_);
   if (!loose) return std::nullopt;
@@ -465,110 +465,16 @@ std::optional<int> SharedPathLinking::CountPieces() {
   return int(sum / 2);
 }
 
-std::uint64_t SharedPathLinking::HashOf(const Pieces& pieces) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto add = [&h](std::uint64_t x) { h = (h ^ x) * 1099511628211ull; };
-  for (const Run& run : pieces.runs) {
-    add(std::uint64_t(run.path));
-    add(std::uint64_t(run.lo) << 32 | std::uint32_t(run.hi));
-    add(run.reversed);
-  }
-  for (const Loose& loose : pieces.loose)
-    for (const Vector3* p : {&loose.a, &loose.b})
-      for (int i = 0; i < 3; ++i) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &(*p)[i], sizeof bits);
-        add(bits);
-      }
-  return h;
-}
-
-bool SharedPathLinking::SamePieces(const FirstRow& row, const Pieces& pieces) {
-  auto sameRun = [](const Run& x, const Run& y) {
-    return x.path == y.path && x.lo == y.lo && x.hi == y.hi && x.reversed == y.reversed;
-  };
-  // Bit for bit, as the loose crossing lists are kept.
-  auto sameBits = [](const Vector3& x, const Vector3& y) {
-    for (int i = 0; i < 3; ++i)
-      if (std::memcmp(&x[i], &y[i], sizeof(double)) != 0) return false;
-    return true;
-  };
-  auto sameLoose = [&](const Loose& x, const Loose& y) { return sameBits(x.a, y.a) && sameBits(x.b, y.b); };
-  return std::equal(row.runs.begin(), row.runs.end(), pieces.runs.begin(), pieces.runs.end(), sameRun) &&
-         std::equal(row.loose.begin(), row.loose.end(), pieces.loose.begin(), pieces.loose.end(), sameLoose);
-}
-
-const SharedPathLinking::FirstRow* SharedPathLinking::RowOfFirst() {
-  const Pieces& a = firstPieces_;
-  const std::uint64_t hash = HashOf(a);
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    if (rows_[r].hash != hash || !SamePieces(rows_[r], a)) continue;
-    std::rotate(rows_.begin(), rows_.begin() + r, rows_.begin() + r + 1);
-    if (!rows_.front().built) BuildRow(rows_.front());
-    return &rows_.front();
-  }
-  if (rows_.size() == kRows) rows_.pop_back();
-  FirstRow row;
-  row.runs = a.runs;
-  row.loose = a.loose;
-  row.hash = hash;
-  rows_.insert(rows_.begin(), std::move(row));
-  return nullptr;
-}
-
-void SharedPathLinking::BuildRow(FirstRow& row) {
-  struct Entry {
-    int path, index, value;
-  };
-  std::vector<Entry> entries;
-  for (const Run& ra : row.runs) {
-    const int sign = ra.reversed ? -1 : 1;
-    for (const auto& [path, pair] : CrossedPaths(ra.path)) {
-      const bool whole = ra.lo <= pair->firstLow && pair->firstHigh <= ra.hi;
-      for (const Crossing& c : pair->crossings)
-        if (whole || (ra.lo <= c.first && c.first <= ra.hi))
-          entries.push_back({path, c.second, c.value == kDegenerateCrossing ? c.value : sign * c.value});
-    }
-  }
-  for (const Loose& la : row.loose)
-    for (const LooseCrossing& c : LooseCrossings(la, true).crossings) entries.push_back({c.path, c.index, c.value});
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& x, const Entry& y) { return x.path != y.path ? x.path < y.path : x.index < y.index; });
-
-  row.start.assign(second_.size() + 1, 0);
-  for (const Entry& e : entries) ++row.start[e.path + 1];
-  for (std::size_t p = 1; p < row.start.size(); ++p) row.start[p] += row.start[p - 1];
-  row.index.resize(entries.size());
-  row.sum.assign(entries.size() + 1, 0);
-  row.degenerate.assign(entries.size() + 1, 0);
-  for (std::size_t e = 0; e < entries.size(); ++e) {
-    const bool degenerate = entries[e].value == kDegenerateCrossing;
-    row.index[e] = entries[e].index;
-    row.sum[e + 1] = row.sum[e] + (degenerate ? 0 : entries[e].value);
-    row.degenerate[e + 1] = row.degenerate[e] + (degenerate ? 1 : 0);
-  }
-  row.built = true;
-}
-
-std::optional<long> SharedPathLinking::RowSum(const FirstRow& row) const {
-  long total = 0;
-  for (const Run& rb : secondPieces_.runs) {
-    const auto first = row.index.begin() + row.start[rb.path], last = row.index.begin() + row.start[rb.path + 1];
-    if (first == last) continue;
-    const std::size_t b = std::lower_bound(first, last, rb.lo) - row.index.begin();
-    const std::size_t e = std::upper_bound(first, last, rb.hi) - row.index.begin();
-    if (row.degenerate[e] != row.degenerate[b]) return std::nullopt;
-    total += (rb.reversed ? -1 : 1) * (row.sum[e] - row.sum[b]);
-  }
-  return total;
-}
-
 std::optional<long> SharedPathLinking::RunSum() {
   const Pieces &a = firstPieces_, &b = secondPieces_;
   long sum = 0;
-  for (const Run& ra : a.runs)
-    for (const auto& [path, pair] : CrossedPaths(ra.path))
-      for (int r = secondRunHead_[path]; r >= 0; r = b.nextRunOnPath[r]) {
+  for (const Run& ra : a.runs) {
+    const CrossedPathList& crossed = CrossedPaths(ra.path);
+    for (std::size_t i = 0; i < crossed.paths.size(); ++i) {
+      const int head = secondRunHead_[crossed.paths[i]];
+      if (head < 0) continue;
+      const PathPairCrossings* pair = crossed.crossings[i];
+      for (int r = head; r >= 0; r = b.nextRunOnPath[r]) {
         const Run& rb = b.runs[r];
         const int sign = ra.reversed == rb.reversed ? 1 : -1;
         if (ra.lo <= pair->firstLow && pair->firstHigh <= ra.hi && rb.lo <= pair->secondLow &&
@@ -583,6 +489,8 @@ std::optional<long> SharedPathLinking::RunSum() {
           sum += sign * c.value;
         }
       }
+    }
+  }
   return sum;
 }
 

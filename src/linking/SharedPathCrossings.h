@@ -27,12 +27,6 @@ namespace loomik {
 /// segments (detours, pushed points, the segments joining the pieces) against
 /// the other polygon. The sum is the one LinkNumberInGenericProjection
 /// makes over the same segment pairs.
-///
-/// A first polygon that comes again (one loop against many others) gets a
-/// row: the crossings of all its segments with the second path set, filed
-/// by second path with running sums. A second polygon's runs then take
-/// their part of the sum from the row, two binary searches per run, instead
-/// of walking every path the first polygon's runs cross.
 class SharedPathLinking {
  public:
   /// The paths are rewritten in the frame here; they are not referenced.
@@ -119,10 +113,13 @@ class SharedPathLinking {
     int sum = 0;
     bool degenerate = false;
   };
-  /// The crossings of a loose segment with the paths of the other set, by path.
+  /// The crossings of a loose segment with the paths of the other set, by
+  /// path; paths[i] is byPath[i].path, packed for the walk that looks for
+  /// the paths a polygon runs along.
   struct LooseCrossingList {
     std::vector<LooseCrossing> crossings;
     std::vector<LoosePathCrossings> byPath;
+    std::vector<int> paths;
   };
   /// A loose segment's end points, bit for bit.
   struct LooseKey {
@@ -163,27 +160,15 @@ class SharedPathLinking {
     int firstLow = 0, firstHigh = -1, secondLow = 0, secondHigh = -1;
   };
 
-  /// The crossings of every segment of one first polygon (its runs and its
-  /// loose segments) with the segments of the second path set, each path
-  /// segment in its path's direction and a run's crossings turned with the
-  /// run: entries start[p] … start[p + 1] - 1 are those with second path p,
-  /// ordered by its segment (index); sum[e] and degenerate[e] are the sum of
-  /// the values of the entries before e (degenerate ones left out) and the
-  /// number of degenerate ones among them. Made for the pieces it keeps, on
-  /// the second time they come (built).
-  struct FirstRow {
-    std::vector<Run> runs;
-    std::vector<Loose> loose;
-    std::uint64_t hash = 0;
-    bool built = false;
-    std::vector<int> start, index;
-    std::vector<long> sum;
-    std::vector<int> degenerate;
+  /// The second paths that a first path crosses, in increasing order, with
+  /// their kept crossings (crossings[i] those with paths[i]); the paths
+  /// packed for the walk that looks for the paths a polygon runs along.
+  struct CrossedPathList {
+    std::vector<int> paths;
+    std::vector<const PathPairCrossings*> crossings;
   };
 
   static constexpr int kChunk = 16;
-  /// First polygons whose rows are kept, the latest used first.
-  static constexpr std::size_t kRows = 8;
 
   static Box SegmentBox(const Vector3& a, const Vector3& b);
   static SegmentGrid GridOf(const std::vector<FramePath>& paths);
@@ -209,7 +194,7 @@ class SharedPathLinking {
   PathPairCrossings Crossings(int a, int b) const;
   /// The second paths that first path a crosses, in increasing order, with
   /// their kept crossings; found on first use.
-  const std::vector<std::pair<int, const PathPairCrossings*>>& CrossedPaths(int a);
+  const CrossedPathList& CrossedPaths(int a);
   /// Sum of the kept crossings of the runs of the current pieces; nothing
   /// when one is degenerate. The second pieces' runs must be filed by path.
   std::optional<long> RunSum();
@@ -225,19 +210,9 @@ class SharedPathLinking {
   std::optional<int> LooseAgainstRuns(const Loose& loose, const Pieces& pieces, const std::vector<int>& runHead,
                                       bool looseFirst);
   /// The sum of SegmentCrossing over the pairs of segments of the current
-  /// pieces of which at least one is loose, but for the first polygon's
-  /// loose segments against the second's runs unless firstLooseAgainstRuns;
-  /// nothing when one is degenerate. The runs must be filed by path.
-  std::optional<long> LooseSum(bool firstLooseAgainstRuns);
-  /// The row of the current first pieces: null the first time they come
-  /// (among the last kRows), built the second time.
-  const FirstRow* RowOfFirst();
-  static std::uint64_t HashOf(const Pieces& pieces);
-  static bool SamePieces(const FirstRow& row, const Pieces& pieces);
-  void BuildRow(FirstRow& row);
-  /// Sum of the row's entries on the runs of the current second pieces
-  /// (each turned with its run); nothing when one is degenerate.
-  std::optional<long> RowSum(const FirstRow& row) const;
+  /// pieces of which at least one is loose; nothing when one is degenerate.
+  /// The runs must be filed by path.
+  std::optional<long> LooseSum();
   /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
@@ -251,11 +226,10 @@ class SharedPathLinking {
   std::deque<PathPairCrossings> crossings_;  ///< those of the pairs of paths that cross, kept
   Pieces firstPieces_, secondPieces_;
   SegmentGrid firstGrid_, secondGrid_;
-  std::vector<std::vector<std::pair<int, const PathPairCrossings*>>> crossedPaths_;
+  std::vector<CrossedPathList> crossedPaths_;
   std::vector<bool> crossedPathsFound_;
   LooseTable firstLooseCrossings_, secondLooseCrossings_;
   std::vector<int> firstRunHead_, secondRunHead_;
-  std::vector<FirstRow> rows_;  ///< the latest used first
 };
 
 }  // namespace loomik
