@@ -213,6 +213,13 @@ class SharedPathLinking {
   /// pieces of which at least one is loose; nothing when one is degenerate.
   /// The runs must be filed by path.
   std::optional<long> LooseSum();
+  /// Calls visit(i, head) for every i whose path paths[i] (ascending) has
+  /// runs in pieces, head being the first of them, until visit returns
+  /// false; false then. Walks the paths, or, where they are many more than
+  /// the runs, looks each run's path up among them.
+  template <typename Visit>
+  static bool ForPathsWithRuns(const std::vector<int>& paths, const Pieces& pieces, const std::vector<int>& runHead,
+                               Visit visit);
   /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
