@@ -283,8 +283,9 @@ SharedPathLinking::PathPairCrossings SharedPathLinking::Crossings(int a, int b) 
   return pair;
 }
 
-const SharedPathLinking::CrossedPathList& SharedPathLinking::CrossedPaths(int a) {
-  CrossedPathList& out = crossedPaths_[a];
+const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& SharedPathLinking::CrossedPaths(
+    int a) {
+  std::vector<std::pair<int, const PathPairCrossings*>>& out = crossedPaths_[a];
   if (crossedPathsFound_[a]) return out;
   crossedPathsFound_[a] = true;
   const Box& box = first_[a].box;
@@ -293,8 +294,7 @@ const SharedPathLinking::CrossedPathList& SharedPathLinking::CrossedPaths(int a)
     PathPairCrossings pair = Crossings(a, b);
     if (pair.crossings.empty()) continue;
     crossings_.push_back(std::move(pair));
-    out.paths.push_back(b);
-    out.crossings.push_back(&crossings_.back());
+    out.emplace_back(b, &crossings_.back());
   }
   return out;
 }
@@ -377,56 +377,30 @@ const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(co
     else
       group.sum += out[c].value;
   }
-  for (const LoosePathCrossings& group : list.byPath) list.paths.push_back(group.path);
   return list;
-}
-
-template <typename Visit>
-bool SharedPathLinking::ForPathsWithRuns(const std::vector<int>& paths, const Pieces& pieces,
-                                         const std::vector<int>& runHead, Visit visit) {
-  // A binary search costs about as much as this many steps of the walk.
-  constexpr std::size_t kSearchSteps = 8;
-  if (paths.size() <= kSearchSteps * pieces.runs.size()) {
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      const int head = runHead[paths[i]];
-      if (head >= 0 && !visit(i, head)) return false;
-    }
-    return true;
-  }
-  for (int r = 0; r < int(pieces.runs.size()); ++r) {
-    const int path = pieces.runs[r].path;
-    if (runHead[path] != r) continue;  // the path's first run stands for it
-    const auto it = std::lower_bound(paths.begin(), paths.end(), path);
-    if (it != paths.end() && *it == path && !visit(std::size_t(it - paths.begin()), r)) return false;
-  }
-  return true;
 }
 
 std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const Pieces& pieces,
                                                        const std::vector<int>& runHead, bool looseFirst) {
   int sum = 0;
   const LooseCrossingList& list = LooseCrossings(loose, looseFirst);
-  const bool done = ForPathsWithRuns(list.paths, pieces, runHead, [&](std::size_t g, int head) {
-    const LoosePathCrossings& group = list.byPath[g];
-    for (int r = head; r >= 0; r = pieces.nextRunOnPath[r]) {
+  for (const LoosePathCrossings& group : list.byPath)
+    for (int r = runHead[group.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
       const Run& run = pieces.runs[r];
       if (group.high < run.lo || group.low > run.hi) continue;
       const int sign = run.reversed ? -1 : 1;
       if (run.lo <= group.low && group.high <= run.hi) {
-        if (group.degenerate) return false;
+        if (group.degenerate) return std::nullopt;
         sum += sign * group.sum;
         continue;
       }
       for (int k = group.begin; k < group.end; ++k) {
         const LooseCrossing& c = list.crossings[k];
         if (c.index < run.lo || c.index > run.hi) continue;
-        if (c.value == kDegenerateCrossing) return false;
+        if (c.value == kDegenerateCrossing) return std::nullopt;
         sum += sign * c.value;
       }
     }
-    return true;
-  });
-  if (!done) return std::nullopt;
   return sum;
 }
 
@@ -489,29 +463,23 @@ std::optional<int> SharedPathLinking::CountPieces() {
 std::optional<long> SharedPathLinking::RunSum() {
   const Pieces &a = firstPieces_, &b = secondPieces_;
   long sum = 0;
-  for (const Run& ra : a.runs) {
-    const CrossedPathList& crossed = CrossedPaths(ra.path);
-    const bool done = ForPathsWithRuns(crossed.paths, b, secondRunHead_, [&](std::size_t i, int head) {
-      const PathPairCrossings* pair = crossed.crossings[i];
-      for (int r = head; r >= 0; r = b.nextRunOnPath[r]) {
+  for (const Run& ra : a.runs)
+    for (const auto& [path, pair] : CrossedPaths(ra.path))
+      for (int r = secondRunHead_[path]; r >= 0; r = b.nextRunOnPath[r]) {
         const Run& rb = b.runs[r];
         const int sign = ra.reversed == rb.reversed ? 1 : -1;
         if (ra.lo <= pair->firstLow && pair->firstHigh <= ra.hi && rb.lo <= pair->secondLow &&
             pair->secondHigh <= rb.hi) {
-          if (pair->degenerate) return false;
+          if (pair->degenerate) return std::nullopt;
           sum += sign * pair->sum;
           continue;
         }
         for (const Crossing& c : pair->crossings) {
           if (c.first < ra.lo || c.first > ra.hi || c.second < rb.lo || c.second > rb.hi) continue;
-          if (c.value == kDegenerateCrossing) return false;
+          if (c.value == kDegenerateCrossing) return std::nullopt;
           sum += sign * c.value;
         }
       }
-      return true;
-    });
-    if (!done) return std::nullopt;
-  }
   return sum;
 }
 

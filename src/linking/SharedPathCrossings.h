@@ -113,13 +113,10 @@ class SharedPathLinking {
     int sum = 0;
     bool degenerate = false;
   };
-  /// The crossings of a loose segment with the paths of the other set, by
-  /// path; paths[i] is byPath[i].path, packed for the walk that looks for
-  /// the paths a polygon runs along.
+  /// The crossings of a loose segment with the paths of the other set, by path.
   struct LooseCrossingList {
     std::vector<LooseCrossing> crossings;
     std::vector<LoosePathCrossings> byPath;
-    std::vector<int> paths;
   };
   /// A loose segment's end points, bit for bit.
   struct LooseKey {
@@ -160,14 +157,6 @@ class SharedPathLinking {
     int firstLow = 0, firstHigh = -1, secondLow = 0, secondHigh = -1;
   };
 
-  /// The second paths that a first path crosses, in increasing order, with
-  /// their kept crossings (crossings[i] those with paths[i]); the paths
-  /// packed for the walk that looks for the paths a polygon runs along.
-  struct CrossedPathList {
-    std::vector<int> paths;
-    std::vector<const PathPairCrossings*> crossings;
-  };
-
   static constexpr int kChunk = 16;
 
   static Box SegmentBox(const Vector3& a, const Vector3& b);
@@ -194,7 +183,7 @@ class SharedPathLinking {
   PathPairCrossings Crossings(int a, int b) const;
   /// The second paths that first path a crosses, in increasing order, with
   /// their kept crossings; found on first use.
-  const CrossedPathList& CrossedPaths(int a);
+  const std::vector<std::pair<int, const PathPairCrossings*>>& CrossedPaths(int a);
   /// Sum of the kept crossings of the runs of the current pieces; nothing
   /// when one is degenerate. The second pieces' runs must be filed by path.
   std::optional<long> RunSum();
@@ -213,13 +202,6 @@ class SharedPathLinking {
   /// pieces of which at least one is loose; nothing when one is degenerate.
   /// The runs must be filed by path.
   std::optional<long> LooseSum();
-  /// Calls visit(i, head) for every i whose path paths[i] (ascending) has
-  /// runs in pieces, head being the first of them, until visit returns
-  /// false; false then. Walks the paths, or, where they are many more than
-  /// the runs, looks each run's path up among them.
-  template <typename Visit>
-  static bool ForPathsWithRuns(const std::vector<int>& paths, const Pieces& pieces, const std::vector<int>& runHead,
-                               Visit visit);
   /// Files the runs of pieces by path in runHead and pieces.nextRunOnPath.
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
@@ -233,7 +215,7 @@ class SharedPathLinking {
   std::deque<PathPairCrossings> crossings_;  ///< those of the pairs of paths that cross, kept
   Pieces firstPieces_, secondPieces_;
   SegmentGrid firstGrid_, secondGrid_;
-  std::vector<CrossedPathList> crossedPaths_;
+  std::vector<std::vector<std::pair<int, const PathPairCrossings*>>> crossedPaths_;
   std::vector<bool> crossedPathsFound_;
   LooseTable firstLooseCrossings_, secondLooseCrossings_;
   std::vector<int> firstRunHead_, secondRunHead_;
