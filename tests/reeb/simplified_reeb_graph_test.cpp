@@ -280,7 +280,8 @@ TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
     const int base = b.basis.verticalLoops[0].nodes[0];
     std::vector<double> sortedHeights = b.heights;
     std::sort(sortedHeights.begin(), sortedHeights.end());
-    EXPECT_EQ(DetermineVerticalLoopType(b.graph, b.basis, base, levelSets, sortedHeights, b.console), c.type);
+    LevelSetCrossingAnswers answers;
+    EXPECT_EQ(DetermineVerticalLoopType(b.graph, b.basis, base, levelSets, sortedHeights, answers, b.console), c.type);
     ASSERT_EQ(levelSets.size(), 2u);  // no other curve at that height
   }
 }
