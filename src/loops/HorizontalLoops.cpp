@@ -69,9 +69,10 @@ void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const st
   }
   // All levels are chosen before any is cut, so the warnings of the choice
   // come before those of the cuts.
+  LevelSetCrossingAnswers answers;
   for (int i = 0; i < g; ++i)
     CutLevelSetWithPointTypes(graph, basis, paths.levelSets[i], paths.levelSetPointTypes[i],
-                              basis.simplifiedArcs[paths.levelSetArcs[i]], levelSetValues[i], console);
+                              basis.simplifiedArcs[paths.levelSetArcs[i]], levelSetValues[i], console, &answers);
 }
 
 }  // namespace loomik

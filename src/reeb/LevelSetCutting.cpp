@@ -128,7 +128,8 @@ bool LevelSetCrossingOnArc(const ReebGraph& graph, const LoopBasis& basis, int t
 
 void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
                                          std::vector<PointType>& pointTypes, int edgeIndex, double L, int levelSetIndex,
-                                         int targetArcIdx, bool special, std::ostream& console) {
+                                         int targetArcIdx, bool special, std::ostream& console,
+                                         LevelSetCrossingAnswers* answers) {
   const Surface& mesh = *graph.surface;
   auto crosses = [&](int e) {
     const double h0 = graph.Height(mesh.edges[e].v0), h1 = graph.Height(mesh.edges[e].v1);
@@ -186,8 +187,9 @@ void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis
       throw FatalError({"LEVEL SET WALK STUCK : no edge ahead crosses the level " + std::to_string(L),
                         "--- in triangle " + std::to_string(incidentTri)},
                        kExitInternal);
-    if (!flat && !LevelSetCrossingOnArc(graph, basis, targetArcIdx, mesh.edges[refEdge].v0, mesh.edges[refEdge].v1,
-                                        refEdge, special))
+    if (!flat && !(answers ? answers->OnArc(graph, basis, targetArcIdx, refEdge, special)
+                           : LevelSetCrossingOnArc(graph, basis, targetArcIdx, mesh.edges[refEdge].v0,
+                                                   mesh.edges[refEdge].v1, refEdge, special)))
       console << "not level set edge" << std::endl;
 
     incidentTri = TriangleAcross(mesh, refEdge, incidentTri);
@@ -203,7 +205,7 @@ void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis
 
 void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
                                std::vector<PointType>& pointTypes, const SimplifiedArc& simplifiedArc, double L,
-                               std::ostream& console) {
+                               std::ostream& console, LevelSetCrossingAnswers* answers) {
   const Surface& mesh = *graph.surface;
   const std::vector<ReebNode>& nodes = graph.nodes;
   const std::vector<ReebArc>& arcs = graph.arcs;
@@ -213,7 +215,7 @@ void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, P
   const int label = simplifiedArc.label;
   auto trace = [&](int edge, int levelSetIndex, bool special) {
     TraceLevelSetFromEdgeWithPointTypes(graph, basis, polygon, pointTypes, edge, L, levelSetIndex, label, special,
-                                        console);
+                                        console, answers);
   };
 
   // Of two straight twins, each has its own side of the lower vertex, and
@@ -284,9 +286,38 @@ double LevelClearOfVertices(const std::vector<double>& sortedVertexHeights, doub
 }
 
 void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon, const SimplifiedArc& simplifiedArc,
-                 double levelSetValue, std::ostream& console) {
+                 double levelSetValue, std::ostream& console, LevelSetCrossingAnswers* answers) {
   std::vector<PointType> types;
-  CutLevelSetWithPointTypes(graph, basis, polygon, types, simplifiedArc, levelSetValue, console);
+  CutLevelSetWithPointTypes(graph, basis, polygon, types, simplifiedArc, levelSetValue, console, answers);
+}
+
+bool LevelSetCrossingAnswers::OnArc(const ReebGraph& graph, const LoopBasis& basis, int targetLabel, int edgeIndex,
+                                    bool special) {
+  const std::uint64_t key =
+      (std::uint64_t(unsigned(targetLabel)) << 33) | (std::uint64_t(unsigned(edgeIndex)) << 1) | (special ? 1 : 0);
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = Home(key);
+  for (; slots_[at].key != 0; at = (at + 1) & mask)
+    if (slots_[at].key == key) return slots_[at].answer;
+  const MeshEdge& edge = graph.surface->edges[std::size_t(edgeIndex)];
+  const bool answer = LevelSetCrossingOnArc(graph, basis, targetLabel, edge.v0, edge.v1, edgeIndex, special);
+  slots_[at] = {key, answer};
+  ++used_;
+  return answer;
+}
+
+void LevelSetCrossingAnswers::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  bits_ = bits_ == 0 ? 10 : bits_ + 1;
+  slots_.assign(std::size_t(1) << bits_, Slot());
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.key == 0) continue;
+    std::size_t at = Home(slot.key);
+    while (slots_[at].key != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
 }
 
 }  // namespace loomik

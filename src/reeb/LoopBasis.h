@@ -3,6 +3,8 @@
 // The simplified Reeb graph and its loop basis: what ComputeLoopBasis derives
 // from a Reeb graph, kept apart from the graph it reads.
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <utility>
 #include <vector>
@@ -43,13 +45,38 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console);
 /// empty).
 LoopBasis SimplifyReebGraph(const ReebGraph& graph);
 
+/// Whether the level-set crossing of a mesh edge belongs to an arc, as
+/// LevelSetCrossingOnArc answers it for the edge's own two ends, kept by
+/// (arc label, edge, special) once asked. A level-set walk asks at every
+/// edge it crosses, and the levels cut for the many loops of one basis
+/// cross the same edges of an arc again and again. Holds for the graph and
+/// basis it was first asked with only.
+class LevelSetCrossingAnswers {
+ public:
+  bool OnArc(const ReebGraph& graph, const LoopBasis& basis, int targetLabel, int edgeIndex, bool special);
+
+ private:
+  /// Open addressing over 2^bits_ slots; key 0 marks an empty slot (the
+  /// labels start at 1).
+  struct Slot {
+    std::uint64_t key = 0;
+    bool answer = false;
+  };
+  std::size_t Home(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
+  void Grow();
+  int bits_ = 0;
+  std::size_t used_ = 0;
+  std::vector<Slot> slots_;
+};
+
 /// Type (0 or 1) of the vertical loop based at an up-forking node, from the
 /// nesting of the level sets just above it; levelSetPolygons receives the
 /// projected level sets. sortedHeights holds every vertex height in
-/// increasing order.
+/// increasing order; answers keeps the walks' crossing answers across the
+/// loops of one basis.
 int DetermineVerticalLoopType(const ReebGraph& graph, const LoopBasis& basis, int upforkingReebNodeId,
                               std::vector<Polygon>& levelSetPolygons, const std::vector<double>& sortedHeights,
-                              std::ostream& console);
+                              LevelSetCrossingAnswers& answers, std::ostream& console);
 
 // Level sets of a simplified arc (closed polygons through mesh edges).
 
@@ -59,19 +86,22 @@ int DetermineVerticalLoopType(const ReebGraph& graph, const LoopBasis& basis, in
 /// FatalError when no mesh edge of the arc crosses the level, the walk
 /// cannot be completed, or two straight twins cannot be told apart.
 void CutLevelSet(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon, const SimplifiedArc& simplifiedArc,
-                 double levelSetValue, std::ostream& console);
+                 double levelSetValue, std::ostream& console, LevelSetCrossingAnswers* answers = nullptr);
 /// The same, also recording one point type per point: a vertex point at a
 /// vertex, an edge point inside an edge.
 void CutLevelSetWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
                                std::vector<PointType>& pointTypes, const SimplifiedArc& simplifiedArc,
-                               double levelSetValue, std::ostream& console);
+                               double levelSetValue, std::ostream& console,
+                               LevelSetCrossingAnswers* answers = nullptr);
 /// Traces the level-set polygon from edge edgeIndex across the triangles
 /// until it returns to its start triangle, then closes it, recording one
-/// point type per point.
+/// point type per point. Every edge crossed that LevelSetCrossingOnArc does
+/// not give to the arc is reported on console; `answers`, when given,
+/// keeps those answers for later walks.
 void TraceLevelSetFromEdgeWithPointTypes(const ReebGraph& graph, const LoopBasis& basis, Polygon& polygon,
                                          std::vector<PointType>& pointTypes, int edgeIndex, double levelSetValue,
                                          int levelSetIndex, int targetArcIdx, bool special,
-                                         std::ostream& console);
+                                         std::ostream& console, LevelSetCrossingAnswers* answers = nullptr);
 /// Whether the level-set crossing of mesh edge edgeIndex belongs to the
 /// simplified arc labelled targetLabel; node0 and node1 are
 /// the edge's ends as the caller sees them.

@@ -117,6 +117,7 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
     std::sort(sortedHeights.begin(), sortedHeights.end());
   }
   std::vector<int> parents;
+  LevelSetCrossingAnswers answers;
   for (const auto& entry : sortedNonTreeEdges) {
     const GraphArc& nonTree = nonTreeArcs[entry.second];
     const int i = nonTree.second.first, j = nonTree.second.second;
@@ -145,7 +146,8 @@ LoopBasis ComputeLoopBasis(const ReebGraph& graph, std::ostream& console) {
 
     basis.criticalPairing.emplace_back(highNodeIndex, loop.nodes.front());
     std::vector<Polygon> levelSets;
-    loop.pathType = DetermineVerticalLoopType(graph, basis, loop.nodes.front(), levelSets, sortedHeights, console);
+    loop.pathType =
+        DetermineVerticalLoopType(graph, basis, loop.nodes.front(), levelSets, sortedHeights, answers, console);
     basis.verticalLoops.push_back(std::move(loop));
   }
   return basis;

@@ -11,7 +11,7 @@ namespace loomik {
 
 int DetermineVerticalLoopType(const ReebGraph& graph, const LoopBasis& basis, int upforkingReebNodeId,
                               std::vector<Polygon>& levelSetPolygons, const std::vector<double>& sortedHeights,
-                              std::ostream& console) {
+                              LevelSetCrossingAnswers& answers, std::ostream& console) {
   const std::vector<SimplifiedArc>& simplifiedArcs = basis.simplifiedArcs;
   const IndexList& up = graph.nodes[upforkingReebNodeId].upArcs;
   const int leftArcId = basis.arcLabel[up.head] - 1;
@@ -26,14 +26,14 @@ int DetermineVerticalLoopType(const ReebGraph& graph, const LoopBasis& basis, in
                          0.5 * std::min(graph.Height(left.upperNode), graph.Height(right.upperNode)));
 
   levelSetPolygons.resize(2);
-  CutLevelSet(graph, basis, levelSetPolygons[0], left, L, console);
-  CutLevelSet(graph, basis, levelSetPolygons[1], right, L, console);
+  CutLevelSet(graph, basis, levelSetPolygons[0], left, L, console, &answers);
+  CutLevelSet(graph, basis, levelSetPolygons[1], right, L, console, &answers);
   for (int i = 0; i < int(simplifiedArcs.size()); ++i) {
     if (i == leftArcId || i == rightArcId) continue;
     const SimplifiedArc& arc = simplifiedArcs[i];
     if (graph.Height(arc.lowerNode) <= L && L <= graph.Height(arc.upperNode)) {
       levelSetPolygons.emplace_back();
-      CutLevelSet(graph, basis, levelSetPolygons.back(), arc, L, console);
+      CutLevelSet(graph, basis, levelSetPolygons.back(), arc, L, console, &answers);
     }
   }
 

@@ -163,6 +163,36 @@ TEST_P(LoopBasisOnSurfaces, LevelSetsAreClosedAndLieOnCrossingEdges) {
   }
 }
 
+// The kept answers are LevelSetCrossingOnArc's for the edges (up to some
+// 1000 spread over the surface) and special flags of the first arcs, asked
+// once and again in another order (the table grows several times on the
+// way).
+TEST_P(LoopBasisOnSurfaces, KeptCrossingAnswersAreTheDirectOnes) {
+  Basis b;
+  GetParam().load(b.data);
+  b.Build(kSeeds[0]);
+  const Surface& mesh = b.data.mesh;
+  const int labels = std::min(int(b.basis.simplifiedArcs.size()), 3), edges = int(mesh.edges.size());
+  std::vector<int> asked;
+  for (int e = 0; e < edges; e += std::max(1, edges / 1000)) asked.push_back(e);
+  std::vector<bool> direct;
+  for (int label = 1; label <= labels; ++label)
+    for (int e : asked)
+      for (const bool special : {false, true})
+        direct.push_back(LevelSetCrossingOnArc(b.graph, b.basis, label, mesh.edges[e].v0, mesh.edges[e].v1, e, special));
+  LevelSetCrossingAnswers answers;
+  for (int round = 0; round < 2; ++round)
+    for (int label = 1; label <= labels; ++label)
+      for (std::size_t k = 0; k < asked.size(); ++k) {
+        const std::size_t i = round == 0 ? k : asked.size() - 1 - k;
+        for (const bool special : {false, true}) {
+          const std::size_t at = (std::size_t(label - 1) * asked.size() + i) * 2 + (special ? 1 : 0);
+          ASSERT_EQ(answers.OnArc(b.graph, b.basis, label, asked[i], special), bool(direct[at]))
+              << "arc " << label << " edge " << asked[i] << " special " << special << " round " << round;
+        }
+      }
+}
+
 INSTANTIATE_TEST_SUITE_P(Reeb, LoopBasisOnSurfaces, ::testing::ValuesIn(testing::ClosedSurfaces()),
                          [](const ::testing::TestParamInfo<testing::ClosedSurface>& info) {
                            return std::string(info.param.name);
@@ -280,7 +310,8 @@ TEST(VerticalLoopType, FlatTorusNestsUprightTorusDoesNot) {
     const int base = b.basis.verticalLoops[0].nodes[0];
     std::vector<double> sortedHeights = b.heights;
     std::sort(sortedHeights.begin(), sortedHeights.end());
-    EXPECT_EQ(DetermineVerticalLoopType(b.graph, b.basis, base, levelSets, sortedHeights, b.console), c.type);
+    LevelSetCrossingAnswers answers;
+    EXPECT_EQ(DetermineVerticalLoopType(b.graph, b.basis, base, levelSets, sortedHeights, answers, b.console), c.type);
     ASSERT_EQ(levelSets.size(), 2u);  // no other curve at that height
   }
 }
