@@ -295,29 +295,12 @@ bool LevelSetCrossingAnswers::OnArc(const ReebGraph& graph, const LoopBasis& bas
                                     bool special) {
   const std::uint64_t key =
       (std::uint64_t(unsigned(targetLabel)) << 33) | (std::uint64_t(unsigned(edgeIndex)) << 1) | (special ? 1 : 0);
-  if (2 * (used_ + 1) > slots_.size()) Grow();
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = Home(key);
-  for (; slots_[at].key != 0; at = (at + 1) & mask)
-    if (slots_[at].key == key) return slots_[at].answer;
-  const MeshEdge& edge = graph.surface->edges[std::size_t(edgeIndex)];
-  const bool answer = LevelSetCrossingOnArc(graph, basis, targetLabel, edge.v0, edge.v1, edgeIndex, special);
-  slots_[at] = {key, answer};
-  ++used_;
-  return answer;
-}
-
-void LevelSetCrossingAnswers::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  bits_ = bits_ == 0 ? 10 : bits_ + 1;
-  slots_.assign(std::size_t(1) << bits_, Slot());
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.key == 0) continue;
-    std::size_t at = Home(slot.key);
-    while (slots_[at].key != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+  const auto [at, added] = answers_.try_emplace(key, false);
+  if (added) {
+    const MeshEdge& edge = graph.surface->edges[std::size_t(edgeIndex)];
+    at->second = LevelSetCrossingOnArc(graph, basis, targetLabel, edge.v0, edge.v1, edgeIndex, special);
   }
+  return at->second;
 }
 
 }  // namespace loomik

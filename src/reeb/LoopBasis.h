@@ -3,9 +3,9 @@
 // The simplified Reeb graph and its loop basis: what ComputeLoopBasis derives
 // from a Reeb graph, kept apart from the graph it reads.
 
-#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,17 +56,7 @@ class LevelSetCrossingAnswers {
   bool OnArc(const ReebGraph& graph, const LoopBasis& basis, int targetLabel, int edgeIndex, bool special);
 
  private:
-  /// Open addressing over 2^bits_ slots; key 0 marks an empty slot (the
-  /// labels start at 1).
-  struct Slot {
-    std::uint64_t key = 0;
-    bool answer = false;
-  };
-  std::size_t Home(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
-  void Grow();
-  int bits_ = 0;
-  std::size_t used_ = 0;
-  std::vector<Slot> slots_;
+  std::unordered_map<std::uint64_t, bool> answers_;  ///< by label << 33 | edge << 1 | special
 };
 
 /// Type (0 or 1) of the vertical loop based at an up-forking node, from the

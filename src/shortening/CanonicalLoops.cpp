@@ -86,6 +86,16 @@ int OrderedOnceFinishedBelow(std::vector<std::pair<float, int>> byLength) {
   return below;
 }
 
+/// The class of the loop that edge e closes in the tree (both ends
+/// finished, classes tracked), packed `words` words into q.
+void ClassOfLoop(const ShortestPathSearch& tree, const ShortestPathSearch::EdgeEnds& e, const std::uint64_t* edgeBits,
+                 std::size_t words, std::uint64_t* q) {
+  const std::uint64_t* const pa = tree.PathClass(e.a);
+  const std::uint64_t* const pb = tree.PathClass(e.b);
+  const std::uint64_t* const pe = edgeBits + std::size_t(e.edge) * words;
+  for (std::size_t w = 0; w < words; ++w) q[w] = pa[w] ^ pb[w] ^ pe[w];
+}
+
 }  // namespace
 
 const std::vector<std::uint64_t>& CandidateLoopSearch::PackedAnnotations(
@@ -246,10 +256,7 @@ void CandidateLoopSearch::GrowUntilTiesOrdered(ShortestPathSearch& search, std::
     for (const std::vector<ShortestPathSearch::EdgeEnds>& closing = search.NonzeroLoopEdges(); seen < closing.size();
          ++seen) {
       const ShortestPathSearch::EdgeEnds& e = closing[seen];
-      const std::uint64_t* const pa = search.PathClass(e.a);
-      const std::uint64_t* const pb = search.PathClass(e.b);
-      const std::uint64_t* const pe = edgeBits + std::size_t(e.edge) * words;
-      for (std::size_t w = 0; w < words; ++w) q[w] = pa[w] ^ pb[w] ^ pe[w];
+      ClassOfLoop(search, e, edgeBits, words, q.data());
       for (TiedClass& c : tied)
         if (e.edge < c.leastEdge && c.bits == q) {
           c.leastEdge = e.edge;
@@ -299,10 +306,7 @@ CandidateLoopSearch::TreeLoops CandidateLoopSearch::LoopsOfTree(
   };
   if (stopped) {
     for (const ShortestPathSearch::EdgeEnds& e : tree.NonzeroLoopEdges()) {
-      const std::uint64_t* const pa = tree.PathClass(e.a);
-      const std::uint64_t* const pb = tree.PathClass(e.b);
-      const std::uint64_t* const pe = edgeBits + std::size_t(e.edge) * words;
-      for (std::size_t w = 0; w < words; ++w) q[w] = pa[w] ^ pb[w] ^ pe[w];
+      ClassOfLoop(tree, e, edgeBits, words, q.data());
       addLoop(e.edge, e.a, e.b);
     }
     std::vector<std::size_t> byFirstEdge(candidates.size());

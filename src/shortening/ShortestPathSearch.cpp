@@ -115,20 +115,6 @@ void ShortestPathSearch::Resume(const Saved& saved, float radius) {
   Grow(std::max(radius, saved.radius_));
 }
 
-void ShortestPathSearch::GrowUntilFinished(const std::vector<int>& nodes) {
-  std::vector<unsigned char> wanted(nodes_.size(), 0);
-  std::size_t left = 0;
-  for (int v : nodes)
-    if (!finished(v) && !wanted[std::size_t(v)]) {
-      wanted[std::size_t(v)] = 1;
-      ++left;
-    }
-  for (std::size_t seen = order_.size(); left > 0 && FinishNearest();) {
-    for (; seen < order_.size(); ++seen)
-      if (wanted[std::size_t(order_[seen])] && finished(order_[seen])) --left;
-  }
-}
-
 bool ShortestPathSearch::FinishNearest() {
   if (minRoot_ == kNull) return false;
   Grow(heap_[std::size_t(minRoot_)].key);
@@ -202,9 +188,6 @@ void ShortestPathSearch::GrowTracking(float radius) {
         __builtin_prefetch(arcStart + u);
         const int at = int(touched_.size());
         touched_.push_back(u);
-        // Its class is set when it is finished; until then it reads as
-        // zero, never as what an earlier search left there.
-        if constexpr (kTrackClasses) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
         nu.state = kInHeap;
         nu.key = d;
         nu.position = unsigned(at);
@@ -281,7 +264,6 @@ void ShortestPathSearch::Reach(int v, float key) {
   node.state = kInHeap;
   node.key = key;
   node.position = unsigned(at);
-  if (edgeClasses_) std::fill(ClassAt(at), ClassAt(at) + words_, 0);
   heap_[std::size_t(at)] = {kNull, kNull, kNull, kNull, key, 0};
   if (minRoot_ == kNull) {
     minRoot_ = firstRoot_ = lastRoot_ = at;

@@ -73,10 +73,6 @@ class ShortestPathSearch {
   /// grown to leaves it as it is).
   void Continue(float radius) { Grow(std::max(radius, radius_)); }
 
-  /// Grows the last search until every node of `nodes` is finished or the
-  /// search is complete: it finishes what the whole search finishes first,
-  /// the nodes of each distance all together, as a larger radius would.
-  void GrowUntilFinished(const std::vector<int>& nodes);
   /// Grows the last search by all nodes at the least distance left, as a
   /// radius of that distance would; false when it was complete.
   bool FinishNearest();
@@ -203,7 +199,7 @@ class ShortestPathSearch {
   // the edges closing loops of nonzero class.
   const std::uint64_t* edgeClasses_ = nullptr;
   std::size_t words_ = 0;
-  UnsetLargeArray<std::uint64_t> pathClasses_;  ///< by position, zero from when it is given out
+  UnsetLargeArray<std::uint64_t> pathClasses_;  ///< by position, set when its node is finished
   std::vector<EdgeEnds> nonzeroLoopEdges_;
 
   /// Makes the class of the tree path to a node being finished from its

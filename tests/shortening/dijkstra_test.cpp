@@ -349,12 +349,17 @@ TEST(ShortestPathSearch, ResumedSearchesFinishWhatOneSearchFinishes) {
   }
 }
 
-// Grown until some nodes are finished, a stopped search finishes those
-// nodes and everything the whole search finishes before them, with the same
-// parents, in the same order: a prefix of the whole search that ends with
-// all nodes of one distance. Nodes the search cannot reach let it run to
-// the end.
+// Grown distance by distance (FinishNearest) until some nodes are finished,
+// a stopped search finishes those nodes and everything the whole search
+// finishes before them, with the same parents, in the same order: a prefix
+// of the whole search that ends with all nodes of one distance. Nodes the
+// search cannot reach let it run to the end.
 TEST(ShortestPathSearch, GrownUntilNodesAreFinishedIsAPrefixOfTheWholeSearch) {
+  auto growUntilFinished = [](ShortestPathSearch& search, const std::vector<int>& nodes) {
+    auto done = [&] { return std::all_of(nodes.begin(), nodes.end(), [&](int v) { return search.finished(v); }); };
+    while (!done() && search.FinishNearest()) {
+    }
+  };
   for (const TieCase& c : {TorusGrid(12, 9), RandomTies(150, 260, 5)}) {
     SCOPED_TRACE(c.name);
     ShortestPathSearch whole(c.nodes, c.edges, c.weights);
@@ -364,7 +369,7 @@ TEST(ShortestPathSearch, GrownUntilNodesAreFinishedIsAPrefixOfTheWholeSearch) {
       whole.Run(src);
       const std::vector<int> wanted{(src + 17) % c.nodes, (src + 41) % c.nodes};
       search.Run(src, 1);
-      search.GrowUntilFinished(wanted);
+      growUntilFinished(search, wanted);
       const std::vector<int>& order = search.treeOrder();
       ASSERT_LE(order.size(), whole.treeOrder().size());
       EXPECT_TRUE(std::equal(order.begin(), order.end(), whole.treeOrder().begin()));
