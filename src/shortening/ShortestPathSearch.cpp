@@ -31,7 +31,7 @@ ShortestPathSearch::ShortestPathSearch(std::shared_ptr<const ArcTable> arcs)
     : arcs_(std::move(arcs)),
       nodes_(arcs_->start.size() - 1),
       heap_(arcs_->start.size() - 1),
-      slots_(arcs_->start.size(), kNull) {
+      slots_(arcs_->start.size()) {
   order_.reserve(nodes_.size());
   touched_.reserve(nodes_.size());
 }
@@ -52,7 +52,7 @@ void ShortestPathSearch::Clear() {
   for (int v : touched_) {
     Node& node = nodes_[std::size_t(v)];
     node.state = kUnreached;
-    node.parentPosition = node.parentEdge = -1;
+    node.parentPosition = node.parentEdge = 0;
   }
   touched_.clear();
   minRoot_ = firstRoot_ = lastRoot_ = kNull;
@@ -224,8 +224,8 @@ void ShortestPathSearch::GrowTracking(float radius) {
       } else {
         continue;
       }
-      nu.parentPosition = vAt;
-      nu.parentEdge = arc->side >> 1;
+      nu.parentPosition = vAt + 1;
+      nu.parentEdge = (arc->side >> 1) + 1;
     }
     minRoot_ = minRoot;
     firstRoot_ = firstRoot;
@@ -307,9 +307,8 @@ int ShortestPathSearch::DeleteMin() {
     first = o.right;
   }
   Remove(out);
-  // kNull is all bits set: the slots filled last time are cleared as bytes.
-  static_assert(kNull == -1, "slots are cleared bytewise");
-  if (highestSlot_ >= 0) std::memset(slots_.data(), 0xff, std::size_t(highestSlot_ + 1) * sizeof(int));
+  // The slots filled last time are cleared as bytes.
+  if (highestSlot_ >= 0) std::memset(slots_.data(), 0, std::size_t(highestSlot_ + 1) * sizeof(int));
 
   // Find the new minimum and link roots of equal rank, in root list order.
   // Equal keys keep the stored root as the parent unless the other one is
@@ -324,13 +323,13 @@ int ShortestPathSearch::DeleteMin() {
     if (heap[std::size_t(minRoot)].key > heap[std::size_t(root)].key) minRoot = root;
     for (int winner = root;;) {
       const int rank = heap[std::size_t(winner)].rank;
-      const int other = slots[rank];
+      const int other = slots[rank] - 1;
       if (other == kNull) {
-        slots[rank] = winner;
+        slots[rank] = winner + 1;
         highest = std::max(highest, rank);
         break;
       }
-      slots[rank] = kNull;
+      slots[rank] = 0;
       int parent = winner, child = other;
       if (!(heap[std::size_t(other)].key > heap[std::size_t(winner)].key || winner == minRoot)) {
         parent = other;

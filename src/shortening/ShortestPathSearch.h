@@ -107,15 +107,15 @@ class ShortestPathSearch {
   /// Node and edge id by which node v was reached; -1 for the source and
   /// for the nodes the last search did not reach.
   int parentVertex(int v) const {
-    const int at = nodes_[std::size_t(v)].parentPosition;
+    const int at = nodes_[std::size_t(v)].parentPosition - 1;
     return at < 0 ? -1 : touched_[std::size_t(at)];
   }
-  int parentEdge(int v) const { return nodes_[std::size_t(v)].parentEdge; }
+  int parentEdge(int v) const { return nodes_[std::size_t(v)].parentEdge - 1; }
   /// Asks for the record of node v to be fetched (a hint for a pass over
   /// many nodes in tree order).
   void PrefetchNode(int v) const { PrefetchTwoLines(&nodes_[std::size_t(v)]); }
-  /// Distance of node v from the source when reached (else the value of an
-  /// earlier search).
+  /// Distance of node v from the source when reached (else nothing of
+  /// use).
   float distance(int v) const { return nodes_[std::size_t(v)].key; }
   /// The reached nodes, each after its parent: the source first, then the
   /// others in the order their distances became final (of a search stopped
@@ -128,14 +128,15 @@ class ShortestPathSearch {
 
   /// What a search keeps of a node, by node id: its distance (kept from an
   /// earlier search while unreached), tree parent (by the position at which
-  /// it was reached, and the edge), state and the position at which it was
-  /// reached.
+  /// it was reached, and the edge, both plus 1: 0 for none), state and the
+  /// position at which it was reached. A fresh record is all bits zero, so
+  /// the records of a new search need not be written before it reaches
+  /// them.
   struct Node {
-    float key = std::numeric_limits<float>::max();
-    int parentPosition = -1, parentEdge = -1;
+    float key;
+    int parentPosition, parentEdge;
     unsigned position : 30;
     unsigned state : 2;
-    Node() : position(0), state(kUnreached) {}
   };
   /// The heap record of a reached node, by the position at which it was
   /// reached (its index in touched_): links to other positions (kNull where
@@ -181,9 +182,11 @@ class ShortestPathSearch {
   /// The graph's arcs, shared by the copies of a search (they never change).
   std::shared_ptr<const ArcTable> arcs_;
 
-  LargeArray<Node> nodes_;
+  ZeroedLargeArray<Node> nodes_;
   UnsetLargeArray<HeapNode> heap_;  ///< by position
-  LargeArray<int> slots_;  ///< consolidation table, by rank (one per node and 0)
+  /// Consolidation table, by rank (one per node and 0): the position plus
+  /// 1 of the root of that rank, 0 for none.
+  ZeroedLargeArray<int> slots_;
   int highestSlot_ = -1;    ///< highest slot filled since it was cleared
   int minRoot_ = kNull;
   /// Both ends of the root list (positions, as every heap link): roots are
@@ -206,11 +209,11 @@ class ShortestPathSearch {
   /// parent's (zero at the source) and returns it.
   std::uint64_t* MakePathClass(const Node& node) {
     std::uint64_t* const own = ClassAt(int(node.position));
-    if (node.parentPosition < 0) {
+    if (node.parentPosition == 0) {
       std::fill(own, own + words_, 0);
     } else {
-      const std::uint64_t* const parent = ClassAt(node.parentPosition);
-      const std::uint64_t* const edge = edgeClasses_ + std::size_t(node.parentEdge) * words_;
+      const std::uint64_t* const parent = ClassAt(node.parentPosition - 1);
+      const std::uint64_t* const edge = edgeClasses_ + std::size_t(node.parentEdge - 1) * words_;
       for (std::size_t w = 0; w < words_; ++w) own[w] = parent[w] ^ edge[w];
     }
     return own;

@@ -192,8 +192,8 @@ TieCase RandomTies(int nodes, int edges, unsigned seed) {
 }
 
 // The compact search must break every tie as the search over the heap nodes
-// does: the same parents, the same distances (unreached nodes keeping their
-// old keys) for every source in turn, and a tree order with every node after
+// does: the same parents, the same distances of the nodes reached, for
+// every source in turn, and a tree order with every node after
 // its parent.
 TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
   for (const TieCase& c : {TorusGrid(12, 9), TorusGrid(30, 2), RandomTies(150, 260, 5), RandomTies(80, 900, 6)}) {
@@ -208,7 +208,9 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
         const std::size_t vi = std::size_t(v);
         ASSERT_EQ(search.parentVertex(v), expected.parentVertices[vi]) << v;
         ASSERT_EQ(search.parentEdge(v), expected.parentEdges[vi]) << v;
-        ASSERT_EQ(search.distance(v), expected.distance[vi]) << v;
+        if (search.reached(v)) {
+          ASSERT_EQ(search.distance(v), expected.distance[vi]) << v;
+        }
       }
 
       std::vector<char> seen(std::size_t(c.nodes), 0);
@@ -222,6 +224,40 @@ TEST(ShortestPathSearch, SameTreesAsTheHeapNodeSearch) {
       }
       for (int v = 0; v < c.nodes; ++v)
         EXPECT_EQ(seen[std::size_t(v)] != 0, search.reached(v));
+    }
+  }
+}
+
+// The search's records start out as zero bits on memory it never writes
+// first: the zeroed arrays must read zero at every size, also where the
+// memory of a freed array of the same size is handed out again, and a
+// search over a graph large enough for its records to be mapped from the
+// system must still give the reference search's trees.
+TEST(ShortestPathSearch, ZeroedArraysAndLargeGraphsStartFresh) {
+  for (const std::size_t count : {std::size_t(10), std::size_t(1) << 20, std::size_t(3) << 20}) {
+    SCOPED_TRACE(count);
+    { std::vector<int, LargeArrayAllocator<int>> dirty(count, -1); }
+    { UnsetLargeArray<int> dirty(count, 0x5a5a5a5a); }
+    ZeroedLargeArray<int> zeroed(count);
+    EXPECT_TRUE(std::all_of(zeroed.begin(), zeroed.end(), [](int x) { return x == 0; }));
+    zeroed.back() = 7;
+    const ZeroedLargeArray<int> copy = zeroed;
+    EXPECT_EQ(copy.back(), 7);
+    EXPECT_EQ(copy.front(), 0);
+  }
+
+  const TieCase c = TorusGrid(600, 500);  // 300k records of 16 bytes
+  SearchGraph graph(c.nodes, c.edges, c.weights);
+  ShortestPathSearch search(c.nodes, c.edges, c.weights);
+  for (const int src : {0, 123457}) {
+    SCOPED_TRACE(src);
+    const SearchResult expected = Search(graph, src);
+    search.Run(src);
+    for (int v = 0; v < c.nodes; ++v) {
+      const std::size_t vi = std::size_t(v);
+      ASSERT_EQ(search.parentVertex(v), expected.parentVertices[vi]) << v;
+      ASSERT_EQ(search.parentEdge(v), expected.parentEdges[vi]) << v;
+      ASSERT_EQ(search.distance(v), expected.distance[vi]) << v;
     }
   }
 }
