@@ -156,13 +156,8 @@ InitialGroups CheckedInitialGroups(const EdgeAnnotations& annotations, std::vect
 GroupChoice ShortestLoopsOfGroup(const InitialGroup& group, const CandidatePool& pool, int bitCount,
                                  bool completeFromGroup) {
   const std::size_t length = std::size_t(std::max(bitCount, 0));
-  if (group.reduced) {
-    const ReducedGroup& reduced = *group.reduced;
-    auto isInGroupSpan = [&](const Annotation& c) { return InEchelonSpan(reduced.rows, reduced.pivots, c); };
-    return SelectShortestLoops(group, isInGroupSpan, pool, length, completeFromGroup);
-  }
   Z2EchelonBasis span(length);
-  for (const Annotation& c : group.classes) span.Insert(c);
+  for (const Annotation& c : group.reduced ? group.reduced->rows : group.classes) span.Insert(c);
   auto isInGroupSpan = [&](const Annotation& c) { return span.Contains(c); };
   return SelectShortestLoops(group, isInGroupSpan, pool, length, completeFromGroup);
 }

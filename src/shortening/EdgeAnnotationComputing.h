@@ -29,8 +29,9 @@ struct ReducedGroup {
 struct InitialGroup {
   std::vector<EdgePath> walks;       ///< the group's loops as walks
   std::vector<Annotation> classes;   ///< one class per walk
-  /// On a mesh without closed holes the span tests use the reduced form;
-  /// without it they reduce the classes themselves. Both give the same span.
+  /// On a mesh without closed holes the group check keeps the reduced
+  /// form, and the span tests start from it; without it they reduce the
+  /// classes themselves. Both give the same span.
   std::optional<ReducedGroup> reduced;
 };
 

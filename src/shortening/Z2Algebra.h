@@ -4,6 +4,8 @@
 // by highest set position: a pivot table gives, for every bit position c,
 // the row whose highest set position is c, or -1.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "shortening/Annotation.h"
@@ -29,21 +31,37 @@ bool ReduceToEchelon(std::vector<Annotation>& rows, std::vector<int>& pivots);
 bool InEchelonSpan(const std::vector<Annotation>& rows, const std::vector<int>& pivots, Annotation v);
 
 /// A growing set of independent annotations of one length, kept reduced, for
-/// span and independence tests without reducing the whole set again.
+/// span and independence tests without reducing the whole set again. The
+/// rows are kept packed 64 bits a word, so that a test costs one word
+/// operation per 64 positions of each row it adds instead of one per
+/// position: at genus g a span test is about g rows of 2g positions.
 class Z2EchelonBasis {
  public:
-  explicit Z2EchelonBasis(std::size_t length) : pivots_(length, -1) {}
+  explicit Z2EchelonBasis(std::size_t length) : length_(length), words_(WordsFor(length)), pivots_(length, -1) {}
 
   /// True when v lies in the span of the rows added so far.
-  bool Contains(const Annotation& v) const { return InEchelonSpan(rows_, pivots_, v); }
+  bool Contains(const Annotation& v) const;
   /// Adds v when it is independent of the rows so far; returns whether it was.
-  bool Insert(Annotation v);
+  bool Insert(const Annotation& v);
   /// Number of rows added.
-  std::size_t size() const { return rows_.size(); }
+  std::size_t size() const { return count_; }
 
  private:
-  std::vector<Annotation> rows_;
-  std::vector<int> pivots_;
+  static std::size_t WordsFor(std::size_t bits) { return (bits + 63) / 64; }
+  /// Widens the rows to annotations of `length` positions.
+  void Widen(std::size_t length);
+  /// v packed into `packed` (words_ words); false when v has a set
+  /// position beyond the rows' length.
+  bool Pack(const Annotation& v, std::vector<std::uint64_t>& packed) const;
+  /// Clears the set positions of `packed` that have a pivot, from the
+  /// highest down; returns the highest set position left without a pivot,
+  /// -1 when it became zero. A row has nothing set above its pivot.
+  int Reduce(std::uint64_t* packed) const;
+
+  std::size_t length_, words_;
+  std::vector<std::uint64_t> rows_;  ///< words_ words per row
+  std::vector<int> pivots_;          ///< per position, the row whose highest set position it is, or -1
+  std::size_t count_ = 0;
 };
 
 }  // namespace loomik

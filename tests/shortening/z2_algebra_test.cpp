@@ -89,6 +89,51 @@ TEST(Z2Algebra, EchelonAndGaussJordanAgree) {
   }
 }
 
+// The packed basis must answer as the echelon reduction on annotations
+// (the reference) at lengths across word boundaries, also for annotations
+// longer than the basis was made for.
+TEST(Z2Algebra, PackedBasisAgreesWithTheEchelonForm) {
+  std::mt19937 rng(11);
+  for (const std::size_t n : {std::size_t(1), std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(200)}) {
+    SCOPED_TRACE(n);
+    for (int trial = 0; trial < 40; ++trial) {
+      // Sparse rows, so that many of them are dependent; rank up to n.
+      auto random = [&](std::size_t length) {
+        Annotation a(length, 0);
+        for (char& bit : a) bit = char(rng() % 8 == 0);
+        return a;
+      };
+      // The reference keeps its rows reduced: a new independent row is
+      // reduced against them once, as ReduceToEchelon does row by row.
+      Z2EchelonBasis basis(n);
+      std::vector<Annotation> reduced;
+      std::vector<int> pivots;
+      for (std::size_t i = 0; i < 2 * n + 3; ++i) {
+        const Annotation v = random(n);
+        const bool inSpan = InEchelonSpan(reduced, pivots, v);
+        ASSERT_EQ(basis.Contains(v), inSpan) << i;
+        ASSERT_EQ(basis.Insert(v), !inSpan) << i;
+        if (!inSpan) {
+          reduced.push_back(v);
+          ASSERT_FALSE(ReduceToEchelon(reduced, pivots));
+        }
+        ASSERT_EQ(basis.size(), reduced.size());
+      }
+    }
+    // A set position beyond the basis's length is outside its span, and
+    // inserting it widens the basis.
+    Z2EchelonBasis basis(n);
+    ASSERT_TRUE(basis.Insert(Annotation(n, 1)));
+    Annotation longer(n + 70, 0);
+    longer[n + 66] = 1;
+    EXPECT_FALSE(basis.Contains(longer));
+    EXPECT_TRUE(basis.Insert(longer));
+    EXPECT_TRUE(basis.Contains(longer));
+    EXPECT_TRUE(basis.Contains(Annotation(n, 1)));
+    EXPECT_FALSE(basis.Insert(Annotation(n + 70, 0)));
+  }
+}
+
 TEST(Z2Algebra, LoopAnnotationCancelsRepeatedEdges) {
   EdgeAnnotations annotations;
   annotations.bitCount = 3;
