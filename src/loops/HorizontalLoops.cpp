@@ -28,12 +28,26 @@ namespace {
 /// The simplified arc of a Reeb arc.
 int SimplifiedArcOf(const LoopBasis& basis, int reebArc) { return basis.arcLabel[reebArc] - 1; }
 
+/// A level above `level` and below `top` at which no vertex lies, or
+/// `level` itself when none is found: the one at the golden section
+/// between them, moved halfway down while it meets a vertex height.
+/// `heights` are the vertex heights, ascending.
+double LevelOffVertices(const std::vector<double>& heights, double level, double top) {
+  auto atVertex = [&](double h) { return std::binary_search(heights.begin(), heights.end(), h); };
+  double offset = 0.3819660112501051 * (top - level);
+  for (int tries = 0; tries < 16 && offset > 0; ++tries, offset *= 0.5) {
+    const double moved = level + offset;
+    if (moved > level && moved < top && !atVertex(moved)) return moved;
+  }
+  return level;
+}
+
 }  // namespace
 
 void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const std::vector<bool>& specialArcs,
                         ArcPathsOnMesh& paths, std::ostream& console) {
   const int g = int(basis.verticalLoops.size());
-  std::vector<double> levelSetValues(g);
+  std::vector<double> levelSetValues(g), levelTops(g);
   for (int i = 0; i < g; ++i) {
     const int base = basis.criticalPairing[i].second;
     const double ceiling =
@@ -63,6 +77,7 @@ void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const st
       console << "---------Height function is not good-------- " << std::endl;
 
     levelSetValues[i] = interval[chosen].Middle();
+    levelTops[i] = interval[chosen].high;
     paths.levelSetArcs[i] = arcIdx[chosen];
     if (special0 == special1 && std::fabs(levelSetValues[i] - graph.Height(base)) < 1e-5)
       console << "level set value is very close to upforking node " << i << std::endl;
@@ -70,9 +85,33 @@ void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const st
   // All levels are chosen before any is cut, so the warnings of the choice
   // come before those of the cuts.
   LevelSetCrossingAnswers answers;
-  for (int i = 0; i < g; ++i)
-    CutLevelSetWithPointTypes(graph, basis, paths.levelSets[i], paths.levelSetPointTypes[i],
-                              basis.simplifiedArcs[paths.levelSetArcs[i]], levelSetValues[i], console, &answers);
+  std::vector<double> vertexHeights;  // ascending, made at the first cut that fails
+  for (int i = 0; i < g; ++i) {
+    const SimplifiedArc& arc = basis.simplifiedArcs[paths.levelSetArcs[i]];
+    try {
+      CutLevelSetWithPointTypes(graph, basis, paths.levelSets[i], paths.levelSetPointTypes[i], arc, levelSetValues[i],
+                                console, &answers);
+    } catch (const FatalError&) {
+      // The walk follows the edges that cross the level strictly, so a level
+      // through a vertex stops it there (the midpoint of two heights is the
+      // height of a vertex on models on a grid). Any level between the base
+      // and the top of the interval cuts the same cycle: the cut is made
+      // again just above, off every vertex.
+      if (vertexHeights.empty()) {
+        vertexHeights = graph.vertexHeights;
+        std::sort(vertexHeights.begin(), vertexHeights.end());
+      }
+      const double level = levelSetValues[i];
+      if (!std::binary_search(vertexHeights.begin(), vertexHeights.end(), level)) throw;
+      const double moved = LevelOffVertices(vertexHeights, level, levelTops[i]);
+      if (moved == level) throw;
+      paths.levelSets[i] = Polygon();
+      paths.levelSetPointTypes[i].clear();
+      levelSetValues[i] = moved;
+      CutLevelSetWithPointTypes(graph, basis, paths.levelSets[i], paths.levelSetPointTypes[i], arc, moved, console,
+                                &answers);
+    }
+  }
 }
 
 }  // namespace loomik

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LoopsOnMeshChecks.h"
 #include "LoopsRun.h"
+#include "loops/HorizontalLoops.h"
 
 namespace loomik {
 namespace {
@@ -78,6 +80,47 @@ TEST(ParallelArcs, EachTakesItsOwnSideOfTheHandle) {
   for (const PointType& p : run.paths.arcPathPointTypes[arcs[1]]) EXPECT_EQ(first.count(p), 0u);
   testing::ExpectArcPathsAndTwins(run);
   testing::ExpectHorizontalLoopsJustAboveTheirBase(run);
+  testing::ExpectIndependentClosedWalks(run);
+}
+
+// The drilled block drawn with seed 3 has horizontal loops whose level, the
+// middle of the interval, is the height of a vertex (the block is made on a
+// grid, and the middle of two heights on it is often another): the level
+// set walk, which follows the edges crossing the level strictly, stopped at
+// that vertex and ended the attempt. Such a loop is cut just above instead,
+// still within its interval, through edges that cross its level, and the
+// loops all become independent closed walks.
+TEST(HorizontalLoops, ALevelThroughAVertexIsCutJustAboveIt) {
+  LoopsRun run;
+  testing::ReadOffFile(testing::TestMesh("drilled_block_openscad.off"), run.data);
+  run.BuildWalks(3);
+  const ReebGraph& g = run.graph;
+  const int genus = run.Genus();
+  ASSERT_EQ(genus, 45);
+  int moved = 0;
+  for (int i = 0; i < genus; ++i) {
+    SCOPED_TRACE(::testing::Message() << "loop " << i);
+    const double ceiling = g.Height(i + 1 < genus ? run.basis.criticalPairing[i + 1].second
+                                                  : run.basis.criticalPairing[i].first);
+    const HeightInterval interval =
+        LevelIntervalAboveBase(run.paths.offsetArcPaths[run.paths.levelSetArcs[i]], g.heightDirection, ceiling);
+    const std::vector<Vector3>& points = run.paths.levelSets[i].points;
+    const std::vector<PointType>& types = run.paths.levelSetPointTypes[i];
+    const double level = points.front() * g.heightDirection;
+    if (std::abs(level - interval.Middle()) <= 0.01 * interval.Width()) continue;
+    ++moved;
+    EXPECT_GT(level, interval.Middle());
+    EXPECT_LT(level, interval.high);
+    ASSERT_GE(points.size(), 4u);
+    EXPECT_EQ(points.front(), points.back());
+    for (const PointType& type : types) {
+      ASSERT_EQ(type.kind, PointKind::kEdge);
+      const MeshEdge& e = run.data.mesh.edges[type.id];
+      EXPECT_NE(g.Height(e.v0) < level, g.Height(e.v1) < level);
+    }
+  }
+  ASSERT_GE(moved, 1) << "the fixture no longer has a level through a vertex";
+  EXPECT_EQ(run.console.str().find("NON-VALID"), std::string::npos) << run.console.str();
   testing::ExpectIndependentClosedWalks(run);
 }
 
