@@ -28,20 +28,6 @@ namespace {
 /// The simplified arc of a Reeb arc.
 int SimplifiedArcOf(const LoopBasis& basis, int reebArc) { return basis.arcLabel[reebArc] - 1; }
 
-/// A level above `level` and below `top` at which no vertex lies, or
-/// `level` itself when none is found: the one at the golden section
-/// between them, moved halfway down while it meets a vertex height.
-/// `heights` are the vertex heights, ascending.
-double LevelOffVertices(const std::vector<double>& heights, double level, double top) {
-  auto atVertex = [&](double h) { return std::binary_search(heights.begin(), heights.end(), h); };
-  double offset = 0.3819660112501051 * (top - level);
-  for (int tries = 0; tries < 16 && offset > 0; ++tries, offset *= 0.5) {
-    const double moved = level + offset;
-    if (moved > level && moved < top && !atVertex(moved)) return moved;
-  }
-  return level;
-}
-
 }  // namespace
 
 void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const std::vector<bool>& specialArcs,
@@ -96,15 +82,14 @@ void CutHorizontalLoops(const ReebGraph& graph, const LoopBasis& basis, const st
       // through a vertex stops it there (the midpoint of two heights is the
       // height of a vertex on models on a grid). Any level between the base
       // and the top of the interval cuts the same cycle: the cut is made
-      // again just above, off every vertex.
+      // again just above, clear of every vertex.
       if (vertexHeights.empty()) {
         vertexHeights = graph.vertexHeights;
         std::sort(vertexHeights.begin(), vertexHeights.end());
       }
       const double level = levelSetValues[i];
-      if (!std::binary_search(vertexHeights.begin(), vertexHeights.end(), level)) throw;
-      const double moved = LevelOffVertices(vertexHeights, level, levelTops[i]);
-      if (moved == level) throw;
+      const double moved = LevelClearOfVertices(vertexHeights, level);
+      if (moved == level || moved >= levelTops[i]) throw;
       paths.levelSets[i] = Polygon();
       paths.levelSetPointTypes[i].clear();
       levelSetValues[i] = moved;

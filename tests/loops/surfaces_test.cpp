@@ -107,7 +107,8 @@ TEST(HorizontalLoops, ALevelThroughAVertexIsCutJustAboveIt) {
     const std::vector<Vector3>& points = run.paths.levelSets[i].points;
     const std::vector<PointType>& types = run.paths.levelSetPointTypes[i];
     const double level = points.front() * g.heightDirection;
-    if (std::abs(level - interval.Middle()) <= 0.01 * interval.Width()) continue;
+    // The first point lies at the level up to rounding.
+    if (std::abs(level - interval.Middle()) <= 1e-9 * (1 + std::abs(interval.Middle()))) continue;
     ++moved;
     EXPECT_GT(level, interval.Middle());
     EXPECT_LT(level, interval.high);
