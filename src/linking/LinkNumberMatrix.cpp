@@ -36,7 +36,13 @@ struct AlongPaths {
 
 SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
                                    const ProjectionFrame& frame, std::ostream& console, PairCounting counting) {
-  SparseRowMatrix linkNumbers(2 * basis.verticalLoops.size());
+  CheckLoopsMatchGraph(graph, basis, paths);
+  // Where the horizontal loops meet their level arcs is found first: a
+  // direction that fails there fails before the pairs are counted.
+  const HorizontalLoopPairs horizontalPairs(graph, basis, paths, console);
+  const VerticalLoopPairs verticalPairs(graph, basis, paths);
+  const int g = int(basis.verticalLoops.size());
+  SparseRowMatrix linkNumbers(2 * g);
   // One projection serves every pair; a pair for which it is degenerate
   // gets a direction of its own. Pairs drawn along paths add up the
   // crossings of the paths, found once per pair of paths; a pair that this
@@ -47,7 +53,7 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
   // keeps it sorted.
   LinkNumberPairPolygon ownDirection;
   std::map<std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*>, AlongPaths> alongPaths;
-  ForEachLinkedPolygonPair(graph, basis, paths, [&](const LinkedPolygonPair& pair) {
+  auto countPair = [&](const LinkedPolygonPair& pair) {
     std::optional<int> linkNumber;
     const LinkedPolygon &first = pair.first, &second = pair.second;
     const bool piecesBoth = first.Pieces() && second.Pieces();
@@ -56,7 +62,8 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
       AlongPaths& along = alongPaths[{first.Paths(), second.Paths()}];
       if (!along.linking && along.pathPoints == 0)
         along.pathPoints = kSetupPerPathPoint * (PointCount(*first.Paths()) + PointCount(*second.Paths())) + 1;
-      if (!along.linking && (counting == PairCounting::kAlongPaths || along.wholePoints > along.pathPoints))
+      if (!along.linking && (counting == PairCounting::kAlongPaths || counting == PairCounting::kAlongLoops ||
+                             along.wholePoints > along.pathPoints))
         along.linking = std::make_unique<SharedPathLinking>(frame, *first.Paths(), *second.Paths());
       if (along.linking && piecesBoth)
         linkNumber = along.linking->LinkNumber(*first.Pieces(), *second.Pieces());
@@ -71,7 +78,38 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
       linkNumber = ownDirection.linkNumber;
     }
     if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);
-  }, console);
+  };
+
+  // Pairs of vertical loops: once the count along the paths is set up,
+  // along their loops (each arc drawn along its path, which gives the same
+  // number as the pair's own polygons); a pair that count leaves open is
+  // counted as its own polygons.
+  AlongPaths& vertical = alongPaths[{&paths.separatedOffsetArcPaths, &paths.separatedArcPaths}];
+  std::vector<SharedPathLinking::SignedPaths> signedPaths;
+  const bool alongLoops = counting == PairCounting::kCheapest || counting == PairCounting::kAlongLoops;
+  if (counting == PairCounting::kAlongLoops)
+    vertical.linking = std::make_unique<SharedPathLinking>(frame, paths.separatedOffsetArcPaths, paths.separatedArcPaths);
+  if (alongLoops)
+    for (int j = 0; j < g; ++j) signedPaths.push_back(verticalPairs.SignedPaths(j));
+  for (int j = 0; j < g; ++j) {
+    bool firstLoopSet = false;
+    for (int k = 0; k < g; ++k) {
+      if (!verticalPairs.Linkable(j, k)) continue;
+      if (alongLoops && vertical.linking) {
+        if (!firstLoopSet) vertical.linking->SetFirstLoop(signedPaths[j], verticalPairs.FirstAlongEveryArc(j));
+        firstLoopSet = true;
+        const std::optional<int> linkNumber =
+            vertical.linking->LinkNumberAlongLoops(signedPaths[k], verticalPairs.SecondAlongEveryArc(j, k));
+        if (linkNumber) {
+          if (*linkNumber != 0) linkNumbers[j].emplace_back(k, *linkNumber);
+          continue;
+        }
+      }
+      const VerticalLoopPieces pieces = verticalPairs.Pieces(j, k);
+      countPair({j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
+    }
+  }
+  horizontalPairs.ForEach(countPair);
   return linkNumbers;
 }
 

@@ -25,7 +25,9 @@ struct LinkingMatrices {
 /// How LinkNumbersInFrame counts the crossings of the pairs drawn along
 /// arc paths and level cycles; all give the same numbers.
 enum class PairCounting {
-  kCheapest,    ///< each pair whole until that has cost as much as reading every path, then along the paths
+  kCheapest,    ///< each pair whole until that has cost as much as reading every path, then along the
+                ///< loops (pairs of vertical loops) or the paths
+  kAlongLoops,  ///< pairs of vertical loops along their loops, the others along the paths, from the first pair on
   kAlongPaths,  ///< along the paths (SharedPathLinking) from the first pair on
   kWhole,       ///< every pair's polygons whole
 };

@@ -12,9 +12,16 @@
 namespace loomik {
 namespace {
 
-/// Checks that the loops on the mesh were made for this graph: one level
-/// cycle per vertical loop and one path per simplified arc.
-void CheckSizes(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths) {
+/// p rotated so that the height direction becomes the z axis.
+Vector3 Upright(const Vector3& dir, const Vector3& p) {
+  Vector3 out;
+  RotateDirectionToZAxis(dir[0], dir[1], dir[2], p[0], p[1], p[2], out);
+  return out;
+}
+
+}  // namespace
+
+void CheckLoopsMatchGraph(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths) {
   const std::size_t g = basis.verticalLoops.size(), arcs = basis.simplifiedArcs.size();
   const bool ok = basis.criticalPairing.size() == g && paths.levelSets.size() == g &&
                   paths.levelSetPointTypes.size() == g &&
@@ -26,56 +33,80 @@ void CheckSizes(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOn
   if (!ok) throw FatalError({"loops on the mesh do not match the Reeb graph"}, kExitInternal);
 }
 
-/// p rotated so that the height direction becomes the z axis.
-Vector3 Upright(const Vector3& dir, const Vector3& p) {
-  Vector3 out;
-  RotateDirectionToZAxis(dir[0], dir[1], dir[2], p[0], p[1], p[2], out);
+VerticalLoopPairs::VerticalLoopPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths)
+    : graph_(graph),
+      basis_(basis),
+      paths_(paths),
+      cycles_(*graph.surface, basis.simplifiedArcs, paths),
+      arcHeightInSepPath_(ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection)),
+      arcHeightInOffsetSepPath_(
+          ArcHeightRanges(paths.separatedOffsetArcPaths, paths.separatedArcPaths, graph.heightDirection)) {}
+
+bool VerticalLoopPairs::Linkable(int j, int k) const {
+  return PairingsOverlap(graph_, basis_.criticalPairing[j], basis_.criticalPairing[k]);
+}
+
+VerticalLoopPieces VerticalLoopPairs::Pieces(int j, int k) const {
+  const ReebLoop &loopOnMesh = basis_.verticalLoops[j], &basisLoop = basis_.verticalLoops[k];
+  std::vector<bool> loopOnMeshArcStraight(loopOnMesh.arcs.size(), false);
+  std::vector<bool> basisLoopArcStraight(basisLoop.arcs.size(), false);
+  if (k != j) {
+    const HeightRange actualMinMax = LoopHeightRange(loopOnMesh, arcHeightInOffsetSepPath_);
+    const HeightRange curMinMax = Truncated(LoopHeightRange(basisLoop, arcHeightInSepPath_));
+    basisLoopArcStraight = StraightFlags(basisLoop, arcHeightInSepPath_, actualMinMax);
+    loopOnMeshArcStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath_, curMinMax);
+  }
+  return cycles_.Pieces(loopOnMesh, basisLoop, loopOnMeshArcStraight, basisLoopArcStraight);
+}
+
+PiecedPolygon VerticalLoopPairs::FirstAlongEveryArc(int j) const {
+  const ReebLoop& loopOnMesh = basis_.verticalLoops[j];
+  return cycles_.LoopOnMeshPieces(loopOnMesh, std::vector<bool>(loopOnMesh.arcs.size(), false));
+}
+
+PiecedPolygon VerticalLoopPairs::SecondAlongEveryArc(int j, int k) const {
+  const ReebLoop& basisLoop = basis_.verticalLoops[k];
+  return cycles_.BasisLoopPieces(basisLoop, basis_.verticalLoops[j], std::vector<bool>(basisLoop.arcs.size(), false));
+}
+
+std::vector<std::pair<int, int>> VerticalLoopPairs::SignedPaths(int j) const {
+  const ReebLoop& loop = basis_.verticalLoops[j];
+  std::vector<std::pair<int, int>> out;
+  out.reserve(loop.arcs.size());
+  for (int t = 0; t < ArcCount(loop); ++t)
+    out.emplace_back(loop.arcs[t], RunsUp(loop, basis_.simplifiedArcs, t) ? -1 : 1);
   return out;
 }
 
-void VerticalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
-                   const std::function<void(const LinkedPolygonPair&)>& visit) {
-  const std::vector<ReebLoop>& loops = basis.verticalLoops;
-  const int g = int(loops.size());
-  NonOverlappingCycles cycles(*graph.surface, basis.simplifiedArcs, paths);
-  const std::vector<HeightRange> arcHeightInSepPath =
-      ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection);
-  const std::vector<HeightRange> arcHeightInOffsetSepPath =
-      ArcHeightRanges(paths.separatedOffsetArcPaths, paths.separatedArcPaths, graph.heightDirection);
-
-  for (int j = 0; j < g; ++j) {
-    const ReebLoop& loopOnMesh = loops[j];
-    const HeightRange actualMinMax = LoopHeightRange(loopOnMesh, arcHeightInOffsetSepPath);
-    for (int k = 0; k < g; ++k) {
-      if (!PairingsOverlap(graph, basis.criticalPairing[j], basis.criticalPairing[k])) continue;
-      const ReebLoop& basisLoop = loops[k];
-      std::vector<bool> loopOnMeshArcStraight(loopOnMesh.arcs.size(), false);
-      std::vector<bool> basisLoopArcStraight(basisLoop.arcs.size(), false);
-      if (k != j) {
-        const HeightRange curMinMax = Truncated(LoopHeightRange(basisLoop, arcHeightInSepPath));
-        basisLoopArcStraight = StraightFlags(basisLoop, arcHeightInSepPath, actualMinMax);
-        loopOnMeshArcStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath, curMinMax);
-      }
-      const VerticalLoopPieces pieces = cycles.Pieces(loopOnMesh, basisLoop, loopOnMeshArcStraight, basisLoopArcStraight);
-      visit({j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
-    }
+HorizontalLoopPairs::HorizontalLoopPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                                         std::ostream& console)
+    : graph_(graph),
+      basis_(basis),
+      paths_(paths),
+      levelCycleAndArc_(*graph.surface, graph.heightDirection, basis.simplifiedArcs, paths.offsetArcPaths) {
+  const int g = int(basis.verticalLoops.size());
+  crossings_.reserve(g);
+  for (int i = 0; i < g; ++i) {
+    const int levelArcIdx = paths.levelSetArcs[i];
+    crossings_.push_back(levelCycleAndArc_.Cross(paths.levelSets[i], paths.levelSetPointTypes[i], levelArcIdx,
+                                                 paths.offsetArcPathPointTypes[levelArcIdx], console));
+    crossings_.back().levelCyclePath = i;
   }
 }
 
-void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
-                     const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console) {
+void HorizontalLoopPairs::ForEach(const std::function<void(const LinkedPolygonPair&)>& visit) const {
+  const ReebGraph& graph = graph_;
+  const LoopBasis& basis = basis_;
+  const ArcPathsOnMesh& paths = paths_;
   const std::vector<ReebLoop>& loops = basis.verticalLoops;
   const std::vector<SimplifiedArc>& arcs = basis.simplifiedArcs;
   const Vector3& dir = graph.heightDirection;
   const int g = int(loops.size());
-  NonOverlappedLevelCycleAndArc levelCycleAndArc(*graph.surface, dir, arcs, paths.offsetArcPaths);
 
   for (int i = 0; i < g; ++i) {
     const int levelArcIdx = paths.levelSetArcs[i];
     const Polygon& levelCycle = paths.levelSets[i];
-    LevelArcCrossing crossing = levelCycleAndArc.Cross(levelCycle, paths.levelSetPointTypes[i], levelArcIdx,
-                                                       paths.offsetArcPathPointTypes[levelArcIdx], console);
-    crossing.levelCyclePath = i;
+    const LevelArcCrossing& crossing = crossings_[i];
     const bool ownVerticalType = loops[i].pathType != 0;
     const double levelSetValue = levelCycle.points.front() * dir;
 
@@ -109,24 +140,30 @@ void HorizontalPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPa
       if (!hasLevelArc && arcInsideLevelSet == 0) continue;
 
       const LevelCycleAndLoopPolygons levelPushed =
-          levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
+          levelCycleAndArc_.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
       visit({p, g + i, {levelPushed.levelCycle, &levelPushed.levelCycleSources, &paths.levelSets},
              {levelPushed.verticalCycle, &levelPushed.verticalCycleSources, &paths.offsetArcPaths}});
       const LevelCycleAndLoopPolygons loopPushed =
-          levelCycleAndArc.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
+          levelCycleAndArc_.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
       visit({g + i, p, {loopPushed.verticalCycle, &loopPushed.verticalCycleSources, &paths.offsetArcPaths},
              {loopPushed.levelCycle, &loopPushed.levelCycleSources, &paths.levelSets}});
     }
   }
 }
 
-}  // namespace
-
 void ForEachLinkedPolygonPair(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
                               const std::function<void(const LinkedPolygonPair&)>& visit, std::ostream& console) {
-  CheckSizes(graph, basis, paths);
-  VerticalPairs(graph, basis, paths, visit);
-  HorizontalPairs(graph, basis, paths, visit, console);
+  CheckLoopsMatchGraph(graph, basis, paths);
+  const HorizontalLoopPairs horizontal(graph, basis, paths, console);
+  const VerticalLoopPairs vertical(graph, basis, paths);
+  const int g = int(basis.verticalLoops.size());
+  for (int j = 0; j < g; ++j)
+    for (int k = 0; k < g; ++k) {
+      if (!vertical.Linkable(j, k)) continue;
+      const VerticalLoopPieces pieces = vertical.Pieces(j, k);
+      visit({j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
+    }
+  horizontal.ForEach(visit);
 }
 
 }  // namespace loomik

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "linking/LoopAlongArcs.h"
+#include "linking/NonOverlappedLevelCycleAndArc.h"
+#include "linking/NonOverlappingCycles.h"
 #include "loops/LoopsOnMesh.h"
 #include "mesh/Surface.h"
 #include "reeb/LoopBasis.h"
@@ -63,6 +66,67 @@ struct LinkedPolygonPair {
   LinkedPolygon first;
   LinkedPolygon second;
 };
+
+/// The polygons of the pairs of vertical loops (j, k), j = k included, one
+/// pair at a time: loop j along the offset paths and loop k along the plain
+/// paths with detours at their shared nodes (see NonOverlappingCycles).
+class VerticalLoopPairs {
+ public:
+  /// Everything is referenced, not copied.
+  VerticalLoopPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths);
+
+  /// Whether the height spans of loops j and k overlap, so that they can be
+  /// linked.
+  bool Linkable(int j, int k) const;
+  /// The polygons of the pair, arcs far (in height) from the other loop
+  /// drawn straight. Throws FatalError as the detours do.
+  VerticalLoopPieces Pieces(int j, int k) const;
+  /// The polygons of the pair with every arc drawn along its path: the same
+  /// linking number (an arc drawn straight keeps to its height span, away
+  /// from the other loop), more points. The first polygon, loop j's, is the
+  /// same for every k.
+  PiecedPolygon FirstAlongEveryArc(int j) const;
+  PiecedPolygon SecondAlongEveryArc(int j, int k) const;
+  /// The paths loop j runs along, each with +1 where the loop runs in the
+  /// path's direction (down its arc) and -1 where against it; the same
+  /// numbering for the plain and the offset paths.
+  std::vector<std::pair<int, int>> SignedPaths(int j) const;
+
+ private:
+  const ReebGraph& graph_;
+  const LoopBasis& basis_;
+  const ArcPathsOnMesh& paths_;
+  NonOverlappingCycles cycles_;
+  std::vector<std::pair<double, double>> arcHeightInSepPath_, arcHeightInOffsetSepPath_;
+};
+
+/// The pairs of a horizontal loop and a vertical loop. Where every level
+/// cycle meets its level arc is found first, on construction, so that a
+/// direction for which that fails fails before any pair is counted.
+class HorizontalLoopPairs {
+ public:
+  /// Throws FatalError as NonOverlappedLevelCycleAndArc::Cross does; its
+  /// warnings go to console. Everything is referenced, not copied.
+  HorizontalLoopPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths,
+                      std::ostream& console);
+
+  /// Hands the pair of every entry (p, g+i) and (g+i, p) that can be
+  /// non-zero to visit (see ForEachLinkedPolygonPair), every row's columns
+  /// in increasing order.
+  void ForEach(const std::function<void(const LinkedPolygonPair&)>& visit) const;
+
+ private:
+  const ReebGraph& graph_;
+  const LoopBasis& basis_;
+  const ArcPathsOnMesh& paths_;
+  NonOverlappedLevelCycleAndArc levelCycleAndArc_;
+  std::vector<LevelArcCrossing> crossings_;
+};
+
+/// Checks that the loops on the mesh were made for this graph: one level
+/// cycle per vertical loop and one path per simplified arc. Throws
+/// FatalError ("loops on the mesh do not match the Reeb graph") otherwise.
+void CheckLoopsMatchGraph(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths);
 
 /// Builds the polygon pair of every entry of the linking matrix that can be
 /// non-zero and hands each to visit, every row's columns in increasing order:

@@ -1,6 +1,8 @@
 #include "linking/NonOverlappingCycles.h"
 
-#include <map>
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <utility>
 
 #include "linking/LoopAlongArcs.h"
@@ -44,16 +46,20 @@ PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
   const bool sameLoop = &basis == &onMesh;
 
-  // Nodes of the loop on mesh that the basis loop passes too, with their
-  // position in the loop on mesh (the later one for a node passed twice).
-  std::map<int, int> shared;
+  // The nodes of the loop on mesh by id, with their position in it; a
+  // node the basis loop passes too is detoured at its position there (the
+  // later one for a node passed twice).
+  std::vector<std::pair<int, int>> onMeshNodes;
   if (!sameLoop) {
-    for (int q = 0; q < ArcCount(onMesh); ++q) {
-      const int node = onMesh.nodes[q];
-      for (const int other : basis.nodes)
-        if (other == node) shared[node] = q;
-    }
+    onMeshNodes.reserve(onMesh.nodes.size());
+    for (int q = 0; q < ArcCount(onMesh); ++q) onMeshNodes.emplace_back(onMesh.nodes[q], q);
+    std::sort(onMeshNodes.begin(), onMeshNodes.end());
   }
+  // The position of node s in the loop on mesh, or -1.
+  auto sharedAt = [&](int s) {
+    const auto it = std::upper_bound(onMeshNodes.begin(), onMeshNodes.end(), std::make_pair(s, INT_MAX));
+    return it != onMeshNodes.begin() && std::prev(it)->first == s ? std::prev(it)->second : -1;
+  };
 
   PiecedPolygon out;
   std::vector<Vector3> detour;
@@ -67,8 +73,8 @@ PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const
     const int n = int(selfPaths_[a].points.size());
     if (sameLoop) {
       appendDetour(t, s, t);
-    } else if (const auto it = shared.find(s); it != shared.end()) {
-      appendDetour(t, s, it->second);
+    } else if (const int q = sharedAt(s); q >= 0) {
+      appendDetour(t, s, q);
     } else if (n > 0) {
       const int node = NodeIndexOnPath(arcs_[a], s, n);
       out.push_back({a, node, node, {}});

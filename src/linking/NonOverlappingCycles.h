@@ -54,12 +54,14 @@ class NonOverlappingCycles {
                             const std::vector<bool>& loopOnMeshStraight,
                             const std::vector<bool>& basisLoopStraight) const;
 
- private:
-  /// The loop on mesh along the obj paths.
+  /// The loop on mesh along the obj paths (the first polygon of Pieces).
   PiecedPolygon LoopOnMeshPieces(const ReebLoop& loop, const std::vector<bool>& straight) const;
-  /// The basis loop along the self paths, with its detours.
+  /// The basis loop along the self paths, with its detours at the nodes
+  /// it shares with onMesh (the second polygon of Pieces).
   PiecedPolygon BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh,
                                 const std::vector<bool>& straight) const;
+
+ private:
   /// The neighbour of node s on the arc at position t of loop, in the given
   /// paths, with its point type.
   PathNeighbour Neighbour(const ReebLoop& loop, int t, int s, const std::vector<Polygon>& paths,

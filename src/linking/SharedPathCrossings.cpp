@@ -41,16 +41,7 @@ std::vector<SharedPathLinking::FramePath> SharedPathLinking::InFrame(const Proje
     const std::vector<Vector3>& pts = path.points;
     if (!path.finite || pts.empty()) continue;
     path.box = SegmentBox(pts[0], pts[0]);
-    for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
-      const Box s = SegmentBox(pts[k], pts[k + 1]);
-      if (k % kChunk == 0)
-        path.chunks.push_back(s);
-      else
-        path.chunks.back() = {std::min(path.chunks.back().xMin, s.xMin), std::max(path.chunks.back().xMax, s.xMax),
-                              std::min(path.chunks.back().yMin, s.yMin), std::max(path.chunks.back().yMax, s.yMax)};
-      path.box = {std::min(path.box.xMin, s.xMin), std::max(path.box.xMax, s.xMax), std::min(path.box.yMin, s.yMin),
-                  std::max(path.box.yMax, s.yMax)};
-    }
+    for (std::size_t k = 0; k + 1 < pts.size(); ++k) path.box.Include(SegmentBox(pts[k], pts[k + 1]));
   }
   return out;
 }
@@ -75,6 +66,11 @@ SharedPathLinking::SharedPathLinking(const ProjectionFrame& frame, const std::ve
   secondRunHead_.assign(second_.size(), -1);
   crossedPaths_.resize(first_.size());
   crossedPathsFound_.assign(first_.size(), false);
+  firstSign_.assign(first_.size(), 0);
+  secondSign_.assign(second_.size(), 0);
+  rowSum_.assign(second_.size(), 0);
+  rowDegenerate_.assign(second_.size(), 0);
+  crossedSlot_.assign(second_.size(), -1);
 }
 
 SharedPathLinking::SegmentGrid SharedPathLinking::GridOf(const std::vector<FramePath>& paths) {
@@ -244,43 +240,25 @@ bool SharedPathLinking::Split(const PiecedPolygon& polygon, const std::vector<Fr
   return true;
 }
 
-SharedPathLinking::PathPairCrossings SharedPathLinking::Crossings(int a, int b) const {
-  PathPairCrossings pair;
-  std::vector<Crossing>& out = pair.crossings;
-  const FramePath &pa = first_[a], &pb = second_[b];
-  for (std::size_t ca = 0; ca < pa.chunks.size(); ++ca)
-    for (std::size_t cb = 0; cb < pb.chunks.size(); ++cb) {
-      if (pa.chunks[ca].Disjoint(pb.chunks[cb])) continue;
-      const int chunkEnd = std::min<int>(int(pa.points.size()) - 1, int(ca + 1) * kChunk);
-      const int jEnd = std::min<int>(int(pb.points.size()) - 1, int(cb + 1) * kChunk);
-      for (int i = int(ca) * kChunk; i < chunkEnd; ++i) {
-        const Box boxA = SegmentBox(pa.points[i], pa.points[i + 1]);
-        if (boxA.Disjoint(pb.chunks[cb])) continue;
-        for (int j = int(cb) * kChunk; j < jEnd; ++j) {
-          if (boxA.Disjoint(SegmentBox(pb.points[j], pb.points[j + 1]))) continue;
-          const int value =
-              SegmentCrossing(pa.points[i], pa.points[i + 1], pb.points[j], pb.points[j + 1], keptTouching_);
-          if (value != 0) out.push_back({i, j, value});
-        }
-      }
-    }
-  for (const Crossing& c : out) {
+void SharedPathLinking::Summarize(PathPairCrossings& pair) {
+  const std::vector<Crossing>& crossings = pair.crossings;
+  for (const Crossing& c : crossings) {
     if (c.value == kDegenerateCrossing)
-      pair.degenerate = true;
+      ++pair.degenerateCount;
     else
       pair.sum += c.value;
   }
-  if (!out.empty()) {
+  pair.degenerate = pair.degenerateCount > 0;
+  if (!crossings.empty()) {
     pair.firstLow = pair.secondLow = std::numeric_limits<int>::max();
     pair.firstHigh = pair.secondHigh = std::numeric_limits<int>::min();
   }
-  for (const Crossing& c : out) {
+  for (const Crossing& c : crossings) {
     pair.firstLow = std::min(pair.firstLow, c.first);
     pair.firstHigh = std::max(pair.firstHigh, c.first);
     pair.secondLow = std::min(pair.secondLow, c.second);
     pair.secondHigh = std::max(pair.secondHigh, c.second);
   }
-  return pair;
 }
 
 const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& SharedPathLinking::CrossedPaths(
@@ -288,11 +266,38 @@ const std::vector<std::pair<int, const SharedPathLinking::PathPairCrossings*>>& 
   std::vector<std::pair<int, const PathPairCrossings*>>& out = crossedPaths_[a];
   if (crossedPathsFound_[a]) return out;
   crossedPathsFound_[a] = true;
-  const Box& box = first_[a].box;
-  for (int b = 0; b < int(second_.size()); ++b) {
-    if (box.Disjoint(second_[b].box)) continue;
-    PathPairCrossings pair = Crossings(a, b);
-    if (pair.crossings.empty()) continue;
+  const FramePath& pa = first_[a];
+  SegmentGrid& grid = secondGrid_;
+  if (!pa.finite || grid.pathOf.empty() || pa.points.size() < 2 || pa.box.Disjoint(grid.box)) return out;
+  // Each segment of the path meets the second paths' segments filed in the
+  // cells it passes through; their crossings are gathered by path.
+  std::vector<int>& slot = crossedSlot_;
+  std::vector<std::pair<int, PathPairCrossings>> found;
+  for (int i = 0; i + 1 < int(pa.points.size()); ++i) {
+    const Vector3 &p = pa.points[i], &q = pa.points[i + 1];
+    const Box box = SegmentBox(p, q);
+    const int query = ++grid.query;
+    grid.grid.ForCellsAlong(p[0], p[1], q[0], q[1], [&](std::size_t cell) {
+      for (std::size_t e = grid.start[cell]; e < grid.start[cell + 1]; ++e) {
+        const FiledSegment& filed = grid.cellSegments[e];
+        if (grid.lastQuery[filed.number] == query) continue;
+        grid.lastQuery[filed.number] = query;
+        const Vector3 &u = second_[filed.path].points[filed.index], &v = second_[filed.path].points[filed.index + 1];
+        if (box.Disjoint(SegmentBox(u, v))) continue;
+        const int value = SegmentCrossing(p, q, u, v, keptTouching_);
+        if (value == 0) continue;
+        if (slot[filed.path] < 0) {
+          slot[filed.path] = int(found.size());
+          found.emplace_back(filed.path, PathPairCrossings{});
+        }
+        found[slot[filed.path]].second.crossings.push_back({i, filed.index, value});
+      }
+    });
+  }
+  std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [b, pair] : found) {
+    slot[b] = -1;
+    Summarize(pair);
     crossings_.push_back(std::move(pair));
     out.emplace_back(b, &crossings_.back());
   }
@@ -372,9 +377,10 @@ const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(co
     LoosePathCrossings& group = list.byPath.back();
     group.end = c + 1;
     group.high = out[c].index;
-    if (out[c].value == kDegenerateCrossing)
+    if (out[c].value == kDegenerateCrossing) {
       group.degenerate = true;
-    else
+      ++group.degenerateCount;
+    } else
       group.sum += out[c].value;
   }
   return list;
@@ -481,6 +487,127 @@ std::optional<long> SharedPathLinking::RunSum() {
         }
       }
   return sum;
+}
+
+bool SharedPathLinking::MarkLoop(const SignedPaths& loop, std::vector<signed char>& sign) {
+  for (std::size_t t = 0; t < loop.size(); ++t) {
+    const auto [path, direction] = loop[t];
+    if (path < 0 || path >= int(sign.size()) || sign[path] != 0 || (direction != 1 && direction != -1)) {
+      ClearLoop(SignedPaths(loop.begin(), loop.begin() + t), sign);
+      return false;
+    }
+    sign[path] = static_cast<signed char>(direction);
+  }
+  return true;
+}
+
+void SharedPathLinking::ClearLoop(const SignedPaths& loop, std::vector<signed char>& sign) {
+  for (const auto& entry : loop)
+    if (entry.first >= 0 && entry.first < int(sign.size())) sign[entry.first] = 0;
+}
+
+void SharedPathLinking::SetFirstLoop(const SignedPaths& loop, const PiecedPolygon& first) {
+  if (firstLoopValid_) ClearLoop(firstLoop_, firstSign_);
+  std::fill(rowSum_.begin(), rowSum_.end(), 0);
+  std::fill(rowDegenerate_.begin(), rowDegenerate_.end(), 0);
+  firstLoop_ = loop;
+  firstLoopValid_ = MarkLoop(loop, firstSign_);
+  if (!firstLoopValid_) return;
+  if (first.empty() || !Split(first, first_, firstPieces_) ||
+      !LoopDifferences(firstPieces_, firstLoop_, firstSign_, first_, firstRunHead_, firstDifferences_)) {
+    ClearLoop(firstLoop_, firstSign_);
+    firstLoopValid_ = false;
+    return;
+  }
+  firstScale_ = firstPieces_.scale;
+  for (const auto& [path, direction] : loop)
+    for (const auto& [b, pair] : CrossedPaths(path)) {
+      rowSum_[b] += direction * pair->sum;
+      rowDegenerate_[b] += pair->degenerateCount;
+    }
+}
+
+bool SharedPathLinking::LoopDifferences(Pieces& pieces, const SignedPaths& loop, const std::vector<signed char>& sign,
+                                        const std::vector<FramePath>& paths, std::vector<int>& runHead,
+                                        std::vector<LoopDifference>& out) {
+  out.clear();
+  for (const Run& run : pieces.runs)
+    if (sign[run.path] != (run.reversed ? -1 : 1)) return false;
+  IndexRuns(pieces, runHead);
+  bool ok = true;
+  std::vector<std::pair<int, int>> covered;
+  for (const auto& [path, direction] : loop) {
+    const std::vector<Vector3>& q = paths[path].points;
+    const int segments = int(q.size()) - 1;
+    if (segments < 1) continue;
+    covered.clear();
+    for (int r = runHead[path]; r >= 0; r = pieces.nextRunOnPath[r])
+      covered.emplace_back(pieces.runs[r].lo, pieces.runs[r].hi);
+    std::sort(covered.begin(), covered.end());
+    covered.emplace_back(segments, segments);
+    int next = 0;
+    for (const auto& [lo, hi] : covered) {
+      if (lo < next) ok = false;
+      for (int k = next; k < lo && ok; ++k) out.push_back({{q[k], q[k + 1], SegmentBox(q[k], q[k + 1])}, -direction, true});
+      next = hi + 1;
+    }
+    if (!ok) break;
+  }
+  ClearRuns(pieces, runHead);
+  if (!ok) return false;
+  for (const Loose& loose : pieces.loose) out.push_back({loose, 1, false});
+  return true;
+}
+
+std::optional<int> SharedPathLinking::LinkNumberAlongLoops(const SignedPaths& secondLoop, const PiecedPolygon& second) {
+  if (!firstLoopValid_ || second.empty()) return std::nullopt;
+  if (!MarkLoop(secondLoop, secondSign_)) return std::nullopt;
+  const std::optional<long> sum = [&]() -> std::optional<long> {
+    if (!Split(second, second_, secondPieces_)) return std::nullopt;
+    if (firstScale_ > scaleBound_ || secondPieces_.scale > scaleBound_) return std::nullopt;
+    if (!LoopDifferences(secondPieces_, secondLoop, secondSign_, second_, secondRunHead_, secondDifferences_))
+      return std::nullopt;
+    // The polygons are the loops' paths with the differences' weights:
+    // the crossings of the two loops' paths (the first loop's row summed
+    // over the second loop's paths), of each difference with the other
+    // loop's paths, and of the differences with each other. A degenerate
+    // crossing is counted (with the same weights, +-1) instead of summed;
+    // those of the loops' paths that the polygons leave out cancel, and
+    // any left is one of the polygons'.
+    long total = 0, degenerate = 0;
+    for (const auto& [path, direction] : secondLoop) {
+      total += direction * rowSum_[path];
+      degenerate += rowDegenerate_[path];
+    }
+    auto againstLoop = [&](const LoopDifference& d, bool differenceFirst) {
+      const std::vector<signed char>& sign = differenceFirst ? secondSign_ : firstSign_;
+      const int count = d.leftOut ? -1 : 1;
+      for (const LoosePathCrossings& group : LooseCrossings(d.segment, differenceFirst).byPath) {
+        if (sign[group.path] == 0) continue;
+        total += d.weight * sign[group.path] * group.sum;
+        degenerate += count * group.degenerateCount;
+      }
+    };
+    for (const LoopDifference& d : firstDifferences_) againstLoop(d, true);
+    for (const LoopDifference& d : secondDifferences_) againstLoop(d, false);
+    for (const LoopDifference& a : firstDifferences_)
+      for (const LoopDifference& b : secondDifferences_) {
+        if (a.segment.box.Disjoint(b.segment.box)) continue;
+        // The gap of the kept crossings where a path segment takes part, as
+        // in the sums above.
+        const double gap = a.leftOut || b.leftOut ? keptTouching_ : touching_;
+        const int value = SegmentCrossing(a.segment.a, a.segment.b, b.segment.a, b.segment.b, gap);
+        if (value == kDegenerateCrossing)
+          degenerate += (a.leftOut ? -1 : 1) * (b.leftOut ? -1 : 1);
+        else
+          total += a.weight * b.weight * value;
+      }
+    if (degenerate != 0) return std::nullopt;
+    return total;
+  }();
+  ClearLoop(secondLoop, secondSign_);
+  if (!sum || *sum % 2 != 0) return std::nullopt;
+  return int(*sum / 2);
 }
 
 }  // namespace loomik

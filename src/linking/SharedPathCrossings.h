@@ -51,14 +51,35 @@ class SharedPathLinking {
   /// with the pieces, not with their points.
   std::optional<int> LinkNumber(const PiecedPolygon& first, const PiecedPolygon& second);
 
+  /// The paths a loop runs along, each with +1 where the loop runs in the
+  /// path's direction and -1 where against it.
+  using SignedPaths = std::vector<std::pair<int, int>>;
+
+  /// Makes `loop` (paths of the first set) with its polygon `first` the
+  /// first loop of the pairs LinkNumberAlongLoops counts: sums the loop's
+  /// crossings with every path of the second set once, over all its paths.
+  void SetFirstLoop(const SignedPaths& loop, const PiecedPolygon& first);
+
+  /// The number LinkNumber gives for the first loop's polygon (see
+  /// SetFirstLoop) and a pieced polygon `second`, drawn along
+  /// `secondLoop`'s paths, each along its loop's paths but for a few
+  /// segments (a detour in place of a node): the first loop's crossing sums
+  /// are added up over the second loop's paths, and only the segments in
+  /// which the polygons differ from their loops (path segments they leave
+  /// out, and their own segments) are counted against the other loop, so
+  /// the work grows with those and with the second loop's paths, not with
+  /// the pieces. Nothing, and the caller counts the pair another way, where
+  /// LinkNumber would give nothing, where a polygon runs along a path not
+  /// of its loop or against its loop's direction, and where a loop runs
+  /// along a path twice.
+  std::optional<int> LinkNumberAlongLoops(const SignedPaths& secondLoop, const PiecedPolygon& second);
+
  private:
   using Box = PlaneBox;
-  /// A path in frame coordinates, with the boxes of the whole path and of
-  /// every run of kChunk segments.
+  /// A path in frame coordinates, with its box.
   struct FramePath {
     std::vector<Vector3> points;
     Box box{0, -1, 0, -1};
-    std::vector<Box> chunks;
     bool finite = true;
   };
   /// Consecutive segments lo … hi of a path that a polygon runs along, in
@@ -111,6 +132,7 @@ class SharedPathLinking {
   struct LoosePathCrossings {
     int path, begin, end, low, high;
     int sum = 0;
+    int degenerateCount = 0;
     bool degenerate = false;
   };
   /// The crossings of a loose segment with the paths of the other set, by path.
@@ -153,11 +175,20 @@ class SharedPathLinking {
   struct PathPairCrossings {
     std::vector<Crossing> crossings;
     long sum = 0;
+    int degenerateCount = 0;
     bool degenerate = false;
     int firstLow = 0, firstHigh = -1, secondLow = 0, secondHigh = -1;
   };
 
-  static constexpr int kChunk = 16;
+  /// A segment in which a polygon differs from its loop: a path segment of
+  /// the loop it leaves out (in the path's direction, weight minus the
+  /// loop's sign) or one of its own (weight +1).
+  struct LoopDifference {
+    Loose segment;
+    int weight;
+    bool leftOut;
+  };
+
 
   static Box SegmentBox(const Vector3& a, const Vector3& b);
   static SegmentGrid GridOf(const std::vector<FramePath>& paths);
@@ -179,8 +210,9 @@ class SharedPathLinking {
   static void AddRun(const Run& run, Pieces& out);
   /// The link number of the current pieces.
   std::optional<int> CountPieces();
-  /// The crossings of first path a and second path b.
-  PathPairCrossings Crossings(int a, int b) const;
+  /// Fills the sum, the degenerate count and the spanned segments of the
+  /// pair's crossings.
+  static void Summarize(PathPairCrossings& pair);
   /// The second paths that first path a crosses, in increasing order, with
   /// their kept crossings; found on first use.
   const std::vector<std::pair<int, const PathPairCrossings*>>& CrossedPaths(int a);
@@ -206,6 +238,16 @@ class SharedPathLinking {
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
   static void ClearRuns(const Pieces& pieces, std::vector<int>& runHead);
+  /// Sets sign[path] for the paths of loop; false (sign left clear) when a
+  /// path is out of range or repeats.
+  static bool MarkLoop(const SignedPaths& loop, std::vector<signed char>& sign);
+  static void ClearLoop(const SignedPaths& loop, std::vector<signed char>& sign);
+  /// The segments in which pieces differ from the loop (sign as MarkLoop
+  /// set it): the path segments of the loop no run covers, then the loose
+  /// segments. False when a run is not along the loop or two runs overlap.
+  static bool LoopDifferences(Pieces& pieces, const SignedPaths& loop, const std::vector<signed char>& sign,
+                              const std::vector<FramePath>& paths, std::vector<int>& runHead,
+                              std::vector<LoopDifference>& out);
 
   ProjectionFrame frame_;
   std::vector<FramePath> first_, second_;
@@ -217,8 +259,19 @@ class SharedPathLinking {
   SegmentGrid firstGrid_, secondGrid_;
   std::vector<std::vector<std::pair<int, const PathPairCrossings*>>> crossedPaths_;
   std::vector<bool> crossedPathsFound_;
+  std::vector<int> crossedSlot_;  ///< per second path, while CrossedPaths gathers: its entry, or -1
   LooseTable firstLooseCrossings_, secondLooseCrossings_;
   std::vector<int> firstRunHead_, secondRunHead_;
+  // The first loop of LinkNumberAlongLoops: its paths and sign per first
+  // path, and per second path its crossing sum with the loop and the
+  // number of degenerate crossings in it.
+  SignedPaths firstLoop_;
+  bool firstLoopValid_ = false;  ///< the loop fits: no path twice, its polygon along it
+  double firstScale_ = 0;        ///< largest absolute frame coordinate of its polygon's own points
+  std::vector<signed char> firstSign_, secondSign_;
+  std::vector<long> rowSum_;
+  std::vector<int> rowDegenerate_;
+  std::vector<LoopDifference> firstDifferences_, secondDifferences_;
 };
 
 }  // namespace loomik

@@ -118,7 +118,7 @@ TEST_P(OneProjection, GivesThePerPairMatrix) {
         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};
     // Every way of counting the pairs, in every frame.
     const ProjectionFrame drawn = GenericProjectionFrame(run.graph.heightDirection);
-    for (const PairCounting counting : {PairCounting::kAlongPaths, PairCounting::kWhole}) {
+    for (const PairCounting counting : {PairCounting::kAlongLoops, PairCounting::kAlongPaths, PairCounting::kWhole}) {
       EXPECT_EQ(LinkNumbersInFrame(run.graph, run.basis, run.paths, drawn, run.console, counting), expected);
       for (const ProjectionFrame& frame : axes)
         EXPECT_EQ(LinkNumbersInFrame(run.graph, run.basis, run.paths, frame, run.console, counting), expected);

@@ -106,6 +106,14 @@ PiecedPolygon PiecesOf(const Polygon& plg, const std::vector<PointSource>& sourc
   return pieces;
 }
 
+/// The loop a cut polygon runs along: its paths in order, -1 for paths
+/// stored backwards.
+SharedPathLinking::SignedPaths LoopOf(const CutPolygon& cut, const CutStyle& style) {
+  SharedPathLinking::SignedPaths loop;
+  for (int p = 0; p < int(cut.paths.size()); ++p) loop.emplace_back(p, style.reversed ? -1 : 1);
+  return loop;
+}
+
 const CutStyle kStyles[] = {
     {"one path", 1000, false, false, 0},
     {"paths of 3 segments", 3, false, false, 0},
@@ -143,6 +151,11 @@ void ExpectPlainCount(const Polygon& first, const Polygon& second, std::mt19937&
       EXPECT_EQ(linking.LinkNumber(first, a.sources, second, b.sources), plain);
       SharedPathLinking swapped(frame, b.paths, a.paths);
       EXPECT_EQ(swapped.LinkNumber(second, b.sources, first, a.sources), LinkNumberInFrame(frame, second, first));
+      // Along the loops of paths: the path segments the polygons leave out
+      // (unused ends, segments beside loose points) and their loose
+      // segments are the differences from the loops.
+      linking.SetFirstLoop(LoopOf(a, firstStyle), PiecesOf(first, a.sources));
+      EXPECT_EQ(linking.LinkNumberAlongLoops(LoopOf(b, secondStyle), PiecesOf(second, b.sources)), plain);
     }
   }
 }
@@ -199,6 +212,8 @@ TEST(SharedPathLinking, DegenerateViewsAndUnfitSourcesGiveNothing) {
       SharedPathLinking linking(alongZ, a.paths, b.paths);
       EXPECT_FALSE(linking.LinkNumber(base, a.sources, c.second, b.sources).has_value());
       EXPECT_FALSE(linking.LinkNumber(PiecesOf(base, a.sources), PiecesOf(c.second, b.sources)).has_value());
+      linking.SetFirstLoop(LoopOf(a, style), PiecesOf(base, a.sources));
+      EXPECT_FALSE(linking.LinkNumberAlongLoops(LoopOf(b, style), PiecesOf(c.second, b.sources)).has_value());
     }
   }
 
@@ -226,6 +241,42 @@ TEST(SharedPathLinking, DegenerateViewsAndUnfitSourcesGiveNothing) {
   PiecedPolygon looseNotANumber = PiecesOf(notANumber, looseThird);
   for (const PiecedPolygon* unfit : {&pieceOutOfRange, &piecePastTheEnd, &looseNotANumber})
     EXPECT_FALSE(linking.LinkNumber(PiecesOf(base, a.sources), *unfit).has_value());
+
+  // Along loops that do not fit the polygons: a path against its direction,
+  // a path twice, a polygon along a path not of its loop.
+  const SharedPathLinking::SignedPaths firstLoop = LoopOf(a, kStyles[1]), secondLoop = LoopOf(b, kStyles[1]);
+  linking.SetFirstLoop(firstLoop, PiecesOf(base, a.sources));
+  ASSERT_EQ(linking.LinkNumberAlongLoops(secondLoop, pieces), LinkNumberInFrame(alongZ, base, second));
+  SharedPathLinking::SignedPaths against = secondLoop, twice = secondLoop, without = secondLoop;
+  against[1].second = -against[1].second;
+  twice.push_back(twice.front());
+  without.pop_back();
+  for (const SharedPathLinking::SignedPaths* unfit : {&against, &twice, &without})
+    EXPECT_FALSE(linking.LinkNumberAlongLoops(*unfit, pieces).has_value());
+  SharedPathLinking::SignedPaths firstTwice = firstLoop;
+  firstTwice.push_back(firstTwice.front());
+  linking.SetFirstLoop(firstTwice, PiecesOf(base, a.sources));
+  EXPECT_FALSE(linking.LinkNumberAlongLoops(secondLoop, pieces).has_value());
+}
+
+TEST(SharedPathLinking, AlongLoopsPathsMayTouchWhereThePolygonsLeaveThemOut) {
+  // As two loops' paths meet at a node that one polygon passes on a detour:
+  // the first polygon's path runs on, past the polygon, through a point of
+  // the second polygon. The loops touch; the polygons do not.
+  std::mt19937 rng(11);
+  const Vector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const Polygon first = Circle({0, 0, 0}, x, y, 1, 24), second = Circle({1, 0, 0}, x, z, 1, 30);
+  const CutStyle &extended = kStyles[3], &plainStyle = kStyles[1];
+  CutPolygon a = Cut(first, extended, rng);
+  const CutPolygon b = Cut(second, plainStyle, rng);
+  a.paths[0].points[1] = second.points[5];
+  for (const ProjectionFrame& frame : Frames()) {
+    const std::optional<int> plain = LinkNumberInFrame(frame, first, second);
+    ASSERT_EQ(plain, -1);
+    SharedPathLinking linking(frame, a.paths, b.paths);
+    linking.SetFirstLoop(LoopOf(a, extended), PiecesOf(first, a.sources));
+    EXPECT_EQ(linking.LinkNumberAlongLoops(LoopOf(b, plainStyle), PiecesOf(second, b.sources)), plain);
+  }
 }
 
 }  // namespace
