@@ -9,6 +9,7 @@
 #include "linking/LinkNumberComputing.h"
 #include "linking/LinkedPolygonPairs.h"
 #include "linking/SharedPathCrossings.h"
+#include "linking/VerticalLoopSums.h"
 
 namespace loomik {
 
@@ -81,25 +82,26 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
   };
 
   // Pairs of vertical loops: once the count along the paths is set up,
-  // along their loops (each arc drawn along its path, which gives the same
-  // number as the pair's own polygons); a pair that count leaves open is
+  // along their loops (VerticalLoopSums: each arc drawn along its path,
+  // which gives the same number as the pair's own polygons, whose arcs far
+  // from the other loop are straight); a pair that count leaves open is
   // counted as its own polygons.
   AlongPaths& vertical = alongPaths[{&paths.separatedOffsetArcPaths, &paths.separatedArcPaths}];
-  std::vector<SharedPathLinking::SignedPaths> signedPaths;
   const bool alongLoops = counting == PairCounting::kCheapest || counting == PairCounting::kAlongLoops;
   if (counting == PairCounting::kAlongLoops)
     vertical.linking = std::make_unique<SharedPathLinking>(frame, paths.separatedOffsetArcPaths, paths.separatedArcPaths);
-  if (alongLoops)
-    for (int j = 0; j < g; ++j) signedPaths.push_back(verticalPairs.SignedPaths(j));
+  std::unique_ptr<VerticalLoopSums> loopSums;
   for (int j = 0; j < g; ++j) {
     bool firstLoopSet = false;
     for (int k = 0; k < g; ++k) {
       if (!verticalPairs.Linkable(j, k)) continue;
       if (alongLoops && vertical.linking) {
-        if (!firstLoopSet) vertical.linking->SetFirstLoop(signedPaths[j], verticalPairs.FirstAlongEveryArc(j));
+        if (!loopSums)
+          loopSums = std::make_unique<VerticalLoopSums>(verticalPairs, basis, paths, *vertical.linking,
+                                                        graph.surface->vertices.size());
+        if (!firstLoopSet) loopSums->SetFirstLoop(j);
         firstLoopSet = true;
-        const std::optional<int> linkNumber =
-            vertical.linking->LinkNumberAlongLoops(signedPaths[k], verticalPairs.SecondAlongEveryArc(j, k));
+        const std::optional<int> linkNumber = loopSums->LinkNumber(k);
         if (linkNumber) {
           if (*linkNumber != 0) linkNumbers[j].emplace_back(k, *linkNumber);
           continue;

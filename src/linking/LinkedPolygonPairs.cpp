@@ -69,6 +69,15 @@ PiecedPolygon VerticalLoopPairs::SecondAlongEveryArc(int j, int k) const {
   return cycles_.BasisLoopPieces(basisLoop, basis_.verticalLoops[j], std::vector<bool>(basisLoop.arcs.size(), false));
 }
 
+PiecedPolygon VerticalLoopPairs::SecondWithoutDetours(int k) const {
+  const ReebLoop& basisLoop = basis_.verticalLoops[k];
+  return cycles_.BasisLoopPieces(basisLoop, ReebLoop{}, std::vector<bool>(basisLoop.arcs.size(), false));
+}
+
+std::vector<Vector3> VerticalLoopPairs::Detour(int j, int q, int k, int t) const {
+  return cycles_.Detour(basis_.verticalLoops[k], t, basis_.verticalLoops[j], q);
+}
+
 std::vector<std::pair<int, int>> VerticalLoopPairs::SignedPaths(int j) const {
   const ReebLoop& loop = basis_.verticalLoops[j];
   std::vector<std::pair<int, int>> out;

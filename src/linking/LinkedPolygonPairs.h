@@ -87,6 +87,12 @@ class VerticalLoopPairs {
   /// same for every k.
   PiecedPolygon FirstAlongEveryArc(int j) const;
   PiecedPolygon SecondAlongEveryArc(int j, int k) const;
+  /// Loop k's polygon along every arc without detours, as it is paired
+  /// with a loop that shares none of its nodes.
+  PiecedPolygon SecondWithoutDetours(int k) const;
+  /// The detour of loop k around its node at position t, which loop j
+  /// passes at its position q (see NonOverlappingCycles::Detour).
+  std::vector<Vector3> Detour(int j, int q, int k, int t) const;
   /// The paths loop j runs along, each with +1 where the loop runs in the
   /// path's direction (down its arc) and -1 where against it; the same
   /// numbering for the plain and the offset paths.

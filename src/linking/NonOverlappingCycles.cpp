@@ -84,6 +84,12 @@ PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const
   return out;
 }
 
+std::vector<Vector3> NonOverlappingCycles::Detour(const ReebLoop& basis, int t, const ReebLoop& onMesh, int q) const {
+  std::vector<Vector3> out;
+  AppendDetour(basis, onMesh, basis.pathType == 0 ? 1.0 : -1.0, t, basis.nodes[t], q, out);
+  return out;
+}
+
 PathNeighbour NonOverlappingCycles::Neighbour(const ReebLoop& loop, int t, int s,
                                               const std::vector<Polygon>& paths,
                                               const std::vector<std::vector<PointType>>& types) const {

@@ -60,6 +60,10 @@ class NonOverlappingCycles {
   /// it shares with onMesh (the second polygon of Pieces).
   PiecedPolygon BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh,
                                 const std::vector<bool>& straight) const;
+  /// The points of the basis loop's detour around its node at position t,
+  /// which the loop on mesh passes at its position q (between q - 1 and
+  /// q): what BasisLoopPieces has there in place of the node.
+  std::vector<Vector3> Detour(const ReebLoop& basis, int t, const ReebLoop& onMesh, int q) const;
 
  private:
   /// The neighbour of node s on the arc at position t of loop, in the given

@@ -390,23 +390,35 @@ std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const
                                                        const std::vector<int>& runHead, bool looseFirst) {
   int sum = 0;
   const LooseCrossingList& list = LooseCrossings(loose, looseFirst);
-  for (const LoosePathCrossings& group : list.byPath)
-    for (int r = runHead[group.path]; r >= 0; r = pieces.nextRunOnPath[r]) {
-      const Run& run = pieces.runs[r];
-      if (group.high < run.lo || group.low > run.hi) continue;
-      const int sign = run.reversed ? -1 : 1;
-      if (run.lo <= group.low && group.high <= run.hi) {
-        if (group.degenerate) return std::nullopt;
-        sum += sign * group.sum;
-        continue;
-      }
-      for (int k = group.begin; k < group.end; ++k) {
-        const LooseCrossing& c = list.crossings[k];
-        if (c.index < run.lo || c.index > run.hi) continue;
-        if (c.value == kDegenerateCrossing) return std::nullopt;
-        sum += sign * c.value;
-      }
+  // The crossings with one path that a run of it takes.
+  auto add = [&](const LoosePathCrossings& group, const Run& run) {
+    if (group.high < run.lo || group.low > run.hi) return true;
+    const int sign = run.reversed ? -1 : 1;
+    if (run.lo <= group.low && group.high <= run.hi) {
+      sum += sign * group.sum;
+      return !group.degenerate;
     }
+    for (int k = group.begin; k < group.end; ++k) {
+      const LooseCrossing& c = list.crossings[k];
+      if (c.index < run.lo || c.index > run.hi) continue;
+      if (c.value == kDegenerateCrossing) return false;
+      sum += sign * c.value;
+    }
+    return true;
+  };
+  // A polygon with far fewer runs than the segment crosses paths (a level
+  // cycle against a chord across the surface) looks its runs' paths up.
+  if (pieces.runs.size() * 8 < list.byPath.size()) {
+    for (const Run& run : pieces.runs) {
+      const auto group = std::lower_bound(list.byPath.begin(), list.byPath.end(), run.path,
+                                          [](const LoosePathCrossings& g, int path) { return g.path < path; });
+      if (group != list.byPath.end() && group->path == run.path && !add(*group, run)) return std::nullopt;
+    }
+    return sum;
+  }
+  for (const LoosePathCrossings& group : list.byPath)
+    for (int r = runHead[group.path]; r >= 0; r = pieces.nextRunOnPath[r])
+      if (!add(group, pieces.runs[r])) return std::nullopt;
   return sum;
 }
 
@@ -608,6 +620,85 @@ std::optional<int> SharedPathLinking::LinkNumberAlongLoops(const SignedPaths& se
   ClearLoop(secondLoop, secondSign_);
   if (!sum || *sum % 2 != 0) return std::nullopt;
   return int(*sum / 2);
+}
+
+bool SharedPathLinking::SecondFollowsLoop(const SignedPaths& loop, const PiecedPolygon& polygon) {
+  if (polygon.empty() || !MarkLoop(loop, secondSign_)) return false;
+  const bool follows = Split(polygon, second_, secondPieces_) && secondPieces_.scale <= scaleBound_ &&
+                       LoopDifferences(secondPieces_, loop, secondSign_, second_, secondRunHead_, secondDifferences_) &&
+                       secondDifferences_.empty();
+  ClearLoop(loop, secondSign_);
+  return follows;
+}
+
+std::optional<SharedPathLinking::StretchRow> SharedPathLinking::SecondStretchRow(
+    const PiecedPolygon& stretch, const std::vector<LeftOutSegment>& leftOut) {
+  auto fits = [&](int path, int index) {
+    return path >= 0 && path < int(second_.size()) && second_[path].finite && index >= 0 &&
+           index < int(second_[path].points.size());
+  };
+  std::vector<Vector3> points;
+  for (const PolygonPiece& piece : stretch) {
+    if (piece.path < 0) {
+      if (!Finite(piece.point)) return std::nullopt;
+      const Vector3 p = InFrameCoordinates(frame_, piece.point);
+      if (LargestCoordinate(p) > scaleBound_) return std::nullopt;
+      points.push_back(p);
+      continue;
+    }
+    if (!fits(piece.path, piece.from) || !fits(piece.path, piece.to)) return std::nullopt;
+    const int step = piece.to < piece.from ? -1 : 1;
+    for (int k = piece.from;; k += step) {
+      points.push_back(second_[piece.path].points[k]);
+      if (k == piece.to) break;
+    }
+  }
+  StretchRow row;
+  std::vector<StretchRow::Entry>& entries = row.entries;
+  auto add = [&](const Vector3& a, const Vector3& b, int weight, int count) {
+    for (const LoosePathCrossings& group : LooseCrossings({a, b, SegmentBox(a, b)}, false).byPath)
+      entries.push_back({group.path, long(weight) * group.sum, count * group.degenerateCount});
+  };
+  for (std::size_t t = 0; t + 1 < points.size(); ++t) add(points[t], points[t + 1], 1, 1);
+  for (const LeftOutSegment& segment : leftOut) {
+    if (!fits(segment.path, segment.index) || !fits(segment.path, segment.index + 1)) return std::nullopt;
+    const std::vector<Vector3>& q = second_[segment.path].points;
+    add(q[segment.index], q[segment.index + 1], -segment.sign, -1);
+  }
+  // Merged by path; paths whose crossings cancel are dropped.
+  std::sort(entries.begin(), entries.end(),
+            [](const StretchRow::Entry& x, const StretchRow::Entry& y) { return x.path < y.path; });
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < entries.size();) {
+    StretchRow::Entry merged = entries[e];
+    for (++e; e < entries.size() && entries[e].path == merged.path; ++e) {
+      merged.sum += entries[e].sum;
+      merged.degenerate += entries[e].degenerate;
+    }
+    if (merged.sum != 0 || merged.degenerate != 0) entries[kept++] = merged;
+  }
+  entries.resize(kept);
+  return row;
+}
+
+std::optional<int> SharedPathLinking::LinkNumberAlongLoops(const SignedPaths& secondLoop,
+                                                           const std::vector<const StretchRow*>& stretches) {
+  if (!FirstFollowsLoop() || firstScale_ > scaleBound_) return std::nullopt;
+  long total = 0, degenerate = 0;
+  for (const auto& [path, direction] : secondLoop) {
+    if (path < 0 || path >= int(second_.size())) return std::nullopt;
+    total += direction * rowSum_[path];
+    degenerate += rowDegenerate_[path];
+  }
+  for (const StretchRow* row : stretches)
+    for (const StretchRow::Entry& e : row->entries) {
+      const int sign = firstSign_[e.path];
+      if (sign == 0) continue;
+      total += sign * e.sum;
+      degenerate += e.degenerate;
+    }
+  if (degenerate != 0 || total % 2 != 0) return std::nullopt;
+  return int(total / 2);
 }
 
 }  // namespace loomik

@@ -74,6 +74,40 @@ class SharedPathLinking {
   /// along a path twice.
   std::optional<int> LinkNumberAlongLoops(const SignedPaths& secondLoop, const PiecedPolygon& second);
 
+  /// Whether the first loop's polygon (SetFirstLoop) runs exactly along
+  /// its loop's paths.
+  bool FirstFollowsLoop() const { return firstLoopValid_ && firstDifferences_.empty(); }
+  /// Whether a polygon runs exactly along the paths of `loop`, a loop of
+  /// the second set that runs along no path twice.
+  bool SecondFollowsLoop(const SignedPaths& loop, const PiecedPolygon& polygon);
+
+  /// A segment of a second loop's path (path, segment index) that a polygon
+  /// leaves out, with the loop's sign on that path.
+  struct LeftOutSegment {
+    int path, index, sign;
+  };
+  /// The crossings, summed by first path, of a stretch in which a second
+  /// polygon differs from its loop: the polygon's own segments (joining the
+  /// consecutive points of `stretch`, open) in place of the loop's path
+  /// segments `leftOut`. Degenerate crossings are counted, those of the
+  /// left-out segments negatively.
+  struct StretchRow {
+    struct Entry {
+      int path;
+      long sum;
+      int degenerate;
+    };
+    std::vector<Entry> entries;  ///< by increasing path
+  };
+  /// The row of a stretch; nothing when a point is not finite or lies
+  /// beyond the paths' bound, or a piece or segment does not fit the paths.
+  std::optional<StretchRow> SecondStretchRow(const PiecedPolygon& stretch, const std::vector<LeftOutSegment>& leftOut);
+  /// The number LinkNumberAlongLoops gives for the first loop's polygon,
+  /// which must follow its loop, and a polygon along `secondLoop` but for
+  /// stretches with these rows (apart from each other, and each leaving out
+  /// segments the others keep); nothing as there.
+  std::optional<int> LinkNumberAlongLoops(const SignedPaths& secondLoop, const std::vector<const StretchRow*>& stretches);
+
  private:
   using Box = PlaneBox;
   /// A path in frame coordinates, with its box.
