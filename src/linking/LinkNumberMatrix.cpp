@@ -111,7 +111,29 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
       countPair({j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
     }
   }
-  horizontalPairs.ForEach(countPair);
+  // Pairs of a horizontal and a vertical loop: once the count along the
+  // level cycles and the vertical loops' paths is set up, along their loops
+  // (the level cycle first for both entries: a linking number does not
+  // depend on the order of the two polygons), the level cycle's crossing
+  // row kept from pair to pair.
+  const std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*> levelAndLoop = {
+      &paths.levelSets, &horizontalPairs.VerticalPaths()};
+  if (counting == PairCounting::kAlongLoops)
+    alongPaths[levelAndLoop].linking = std::make_unique<SharedPathLinking>(frame, paths.levelSets, horizontalPairs.VerticalPaths());
+  horizontalPairs.ForEach([&](const LinkedPolygonPair& pair) {
+    const bool levelFirst = pair.column >= g;
+    const LinkedPolygon &level = levelFirst ? pair.first : pair.second, &loop = levelFirst ? pair.second : pair.first;
+    const auto along = alongPaths.find(levelAndLoop);
+    if (alongLoops && along != alongPaths.end() && along->second.linking && level.Sources() && loop.Sources()) {
+      const std::optional<int> linkNumber =
+          along->second.linking->LinkNumberAlongLoops(level.Points(), *level.Sources(), loop.Points(), *loop.Sources());
+      if (linkNumber) {
+        if (*linkNumber != 0) linkNumbers[pair.row].emplace_back(pair.column, *linkNumber);
+        return;
+      }
+    }
+    countPair(pair);
+  });
   return linkNumbers;
 }
 

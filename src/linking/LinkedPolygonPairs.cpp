@@ -92,7 +92,9 @@ HorizontalLoopPairs::HorizontalLoopPairs(const ReebGraph& graph, const LoopBasis
     : graph_(graph),
       basis_(basis),
       paths_(paths),
-      levelCycleAndArc_(*graph.surface, graph.heightDirection, basis.simplifiedArcs, paths.offsetArcPaths) {
+      verticalPaths_(WithChordPaths(paths.offsetArcPaths)),
+      levelCycleAndArc_(*graph.surface, graph.heightDirection, basis.simplifiedArcs, paths.offsetArcPaths,
+                        int(paths.offsetArcPaths.size())) {
   const int g = int(basis.verticalLoops.size());
   crossings_.reserve(g);
   for (int i = 0; i < g; ++i) {
@@ -151,10 +153,10 @@ void HorizontalLoopPairs::ForEach(const std::function<void(const LinkedPolygonPa
       const LevelCycleAndLoopPolygons levelPushed =
           levelCycleAndArc_.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, true, ownVerticalType);
       visit({p, g + i, {levelPushed.levelCycle, &levelPushed.levelCycleSources, &paths.levelSets},
-             {levelPushed.verticalCycle, &levelPushed.verticalCycleSources, &paths.offsetArcPaths}});
+             {levelPushed.verticalCycle, &levelPushed.verticalCycleSources, &verticalPaths_}});
       const LevelCycleAndLoopPolygons loopPushed =
           levelCycleAndArc_.Polygons(crossing, loop, arcHeightRangeIntersectingLevelset, false, ownVerticalType);
-      visit({g + i, p, {loopPushed.verticalCycle, &loopPushed.verticalCycleSources, &paths.offsetArcPaths},
+      visit({g + i, p, {loopPushed.verticalCycle, &loopPushed.verticalCycleSources, &verticalPaths_},
              {loopPushed.levelCycle, &loopPushed.levelCycleSources, &paths.levelSets}});
     }
   }

@@ -121,10 +121,16 @@ class HorizontalLoopPairs {
   /// in increasing order.
   void ForEach(const std::function<void(const LinkedPolygonPair&)>& visit) const;
 
+  /// The path set of the vertical loops' sources: the offset arc paths,
+  /// then their chords (WithChordPaths), which the arcs that do not reach
+  /// the level take.
+  const std::vector<Polygon>& VerticalPaths() const { return verticalPaths_; }
+
  private:
   const ReebGraph& graph_;
   const LoopBasis& basis_;
   const ArcPathsOnMesh& paths_;
+  std::vector<Polygon> verticalPaths_;
   NonOverlappedLevelCycleAndArc levelCycleAndArc_;
   std::vector<LevelArcCrossing> crossings_;
 };

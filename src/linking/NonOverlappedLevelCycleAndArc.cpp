@@ -45,8 +45,13 @@ double SquaredPushBound(const Vector3& prev, const Vector3& a, const Vector3& b,
 
 NonOverlappedLevelCycleAndArc::NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
                                                              const std::vector<SimplifiedArc>& arcs,
-                                                             const std::vector<Polygon>& arcOnMesh)
-    : mesh_(mesh), heightDirection_(heightDirection), arcs_(arcs), arcOnMesh_(arcOnMesh) {}
+                                                             const std::vector<Polygon>& arcOnMesh,
+                                                             int chordPathsFrom)
+    : mesh_(mesh),
+      heightDirection_(heightDirection),
+      arcs_(arcs),
+      arcOnMesh_(arcOnMesh),
+      chordPathsFrom_(chordPathsFrom) {}
 
 LevelArcCrossing NonOverlappedLevelCycleAndArc::Cross(const Polygon& levelCycle,
                                                       const std::vector<PointType>& levelCyclePointTypes,
@@ -214,7 +219,10 @@ Polygon NonOverlappedLevelCycleAndArc::VerticalLoopPolygon(const ReebLoop& loop,
       if (!q.points.empty()) {
         const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], int(q.points.size()));
         out.push_back(q.points[node]);
-        sources.push_back({a, node});
+        if (chordPathsFrom_ >= 0)
+          sources.push_back({chordPathsFrom_ + a, node == 0 ? 0 : 1});
+        else
+          sources.push_back({a, node});
       }
       continue;
     }
@@ -255,6 +263,17 @@ Vector3 NonOverlappedLevelCycleAndArc::NeighbourAcrossArcEnd(const ReebLoop& loo
   // otherwise the polygon goes straight to its far end.
   if (arcsReachingLevel[t]) return q[NeighbourIndexOnPath(arc, x, nq)];
   return q[x == arc.lowerNode ? 0 : nq - 1];
+}
+
+std::vector<Polygon> WithChordPaths(const std::vector<Polygon>& paths) {
+  std::vector<Polygon> out = paths;
+  out.reserve(2 * paths.size());
+  for (const Polygon& path : paths) {
+    Polygon chord;
+    if (!path.points.empty()) chord.points = {path.points.front(), path.points.back()};
+    out.push_back(std::move(chord));
+  }
+  return out;
 }
 
 }  // namespace loomik

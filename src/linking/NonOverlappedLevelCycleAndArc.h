@@ -68,9 +68,13 @@ class NonOverlappedLevelCycleAndArc {
  public:
   /// The mesh (with its triangle normals), the height direction, the
   /// simplified arcs and one path per arc (arcOnMesh). All but the direction
-  /// are referenced, not copied.
+  /// are referenced, not copied. With chordPathsFrom >= 0 the vertical
+  /// loop's sources take an arc drawn straight along its chord: path
+  /// chordPathsFrom + arc of the path set, the arc path's first and last
+  /// point (see WithChordPaths).
   NonOverlappedLevelCycleAndArc(const Surface& mesh, const Vector3& heightDirection,
-                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh);
+                                const std::vector<SimplifiedArc>& arcs, const std::vector<Polygon>& arcOnMesh,
+                                int chordPathsFrom = -1);
 
   /// Finds the common point of the level cycle (with its point types) and
   /// the path of its level arc levelArc (point types arcPointTypes), and
@@ -116,6 +120,12 @@ class NonOverlappedLevelCycleAndArc {
   const Vector3 heightDirection_;
   const std::vector<SimplifiedArc>& arcs_;
   const std::vector<Polygon>& arcOnMesh_;
+  const int chordPathsFrom_;
 };
+
+/// The paths followed by one chord per path (its first and last point; no
+/// point for a path without any): the path set of the vertical loops'
+/// sources where arcs drawn straight take their chords.
+std::vector<Polygon> WithChordPaths(const std::vector<Polygon>& paths);
 
 }  // namespace loomik

@@ -71,6 +71,7 @@ SharedPathLinking::SharedPathLinking(const ProjectionFrame& frame, const std::ve
   rowSum_.assign(second_.size(), 0);
   rowDegenerate_.assign(second_.size(), 0);
   crossedSlot_.assign(second_.size(), -1);
+  runSign_.assign(std::max(first_.size(), second_.size()), 0);
 }
 
 SharedPathLinking::SegmentGrid SharedPathLinking::GridOf(const std::vector<FramePath>& paths) {
@@ -518,12 +519,23 @@ void SharedPathLinking::ClearLoop(const SignedPaths& loop, std::vector<signed ch
     if (entry.first >= 0 && entry.first < int(sign.size())) sign[entry.first] = 0;
 }
 
-void SharedPathLinking::SetFirstLoop(const SignedPaths& loop, const PiecedPolygon& first) {
+void SharedPathLinking::SetFirstLoopRow(const SignedPaths& loop) {
   if (firstLoopValid_) ClearLoop(firstLoop_, firstSign_);
   std::fill(rowSum_.begin(), rowSum_.end(), 0);
   std::fill(rowDegenerate_.begin(), rowDegenerate_.end(), 0);
   firstLoop_ = loop;
   firstLoopValid_ = MarkLoop(loop, firstSign_);
+  if (!firstLoopValid_) return;
+  for (const auto& [path, direction] : loop)
+    for (const auto& [b, pair] : CrossedPaths(path)) {
+      rowSum_[b] += direction * pair->sum;
+      rowDegenerate_[b] += pair->degenerateCount;
+    }
+}
+
+void SharedPathLinking::SetFirstLoop(const SignedPaths& loop, const PiecedPolygon& first) {
+  SetFirstLoopRow(loop);
+  firstPolygonSet_ = firstLoopValid_;
   if (!firstLoopValid_) return;
   if (first.empty() || !Split(first, first_, firstPieces_) ||
       !LoopDifferences(firstPieces_, firstLoop_, firstSign_, first_, firstRunHead_, firstDifferences_)) {
@@ -532,11 +544,22 @@ void SharedPathLinking::SetFirstLoop(const SignedPaths& loop, const PiecedPolygo
     return;
   }
   firstScale_ = firstPieces_.scale;
-  for (const auto& [path, direction] : loop)
-    for (const auto& [b, pair] : CrossedPaths(path)) {
-      rowSum_[b] += direction * pair->sum;
-      rowDegenerate_[b] += pair->degenerateCount;
+}
+
+bool SharedPathLinking::LoopOfRuns(const Pieces& pieces, std::vector<signed char>& sign, SignedPaths& loop) {
+  loop.clear();
+  bool ok = true;
+  for (const Run& run : pieces.runs) {
+    const signed char direction = run.reversed ? -1 : 1;
+    if (sign[run.path] == 0) {
+      sign[run.path] = direction;
+      loop.emplace_back(run.path, direction);
+    } else if (sign[run.path] != direction) {
+      ok = false;
     }
+  }
+  ClearLoop(loop, sign);
+  return ok;
 }
 
 bool SharedPathLinking::LoopDifferences(Pieces& pieces, const SignedPaths& loop, const std::vector<signed char>& sign,
@@ -572,54 +595,80 @@ bool SharedPathLinking::LoopDifferences(Pieces& pieces, const SignedPaths& loop,
 }
 
 std::optional<int> SharedPathLinking::LinkNumberAlongLoops(const SignedPaths& secondLoop, const PiecedPolygon& second) {
-  if (!firstLoopValid_ || second.empty()) return std::nullopt;
+  if (!firstLoopValid_ || !firstPolygonSet_ || second.empty()) return std::nullopt;
   if (!MarkLoop(secondLoop, secondSign_)) return std::nullopt;
-  const std::optional<long> sum = [&]() -> std::optional<long> {
-    if (!Split(second, second_, secondPieces_)) return std::nullopt;
-    if (firstScale_ > scaleBound_ || secondPieces_.scale > scaleBound_) return std::nullopt;
-    if (!LoopDifferences(secondPieces_, secondLoop, secondSign_, second_, secondRunHead_, secondDifferences_))
-      return std::nullopt;
-    // The polygons are the loops' paths with the differences' weights:
-    // the crossings of the two loops' paths (the first loop's row summed
-    // over the second loop's paths), of each difference with the other
-    // loop's paths, and of the differences with each other. A degenerate
-    // crossing is counted (with the same weights, +-1) instead of summed;
-    // those of the loops' paths that the polygons leave out cancel, and
-    // any left is one of the polygons'.
-    long total = 0, degenerate = 0;
-    for (const auto& [path, direction] : secondLoop) {
-      total += direction * rowSum_[path];
-      degenerate += rowDegenerate_[path];
-    }
-    auto againstLoop = [&](const LoopDifference& d, bool differenceFirst) {
-      const std::vector<signed char>& sign = differenceFirst ? secondSign_ : firstSign_;
-      const int count = d.leftOut ? -1 : 1;
-      for (const LoosePathCrossings& group : LooseCrossings(d.segment, differenceFirst).byPath) {
-        if (sign[group.path] == 0) continue;
-        total += d.weight * sign[group.path] * group.sum;
-        degenerate += count * group.degenerateCount;
-      }
-    };
-    for (const LoopDifference& d : firstDifferences_) againstLoop(d, true);
-    for (const LoopDifference& d : secondDifferences_) againstLoop(d, false);
-    for (const LoopDifference& a : firstDifferences_)
-      for (const LoopDifference& b : secondDifferences_) {
-        if (a.segment.box.Disjoint(b.segment.box)) continue;
-        // The gap of the kept crossings where a path segment takes part, as
-        // in the sums above.
-        const double gap = a.leftOut || b.leftOut ? keptTouching_ : touching_;
-        const int value = SegmentCrossing(a.segment.a, a.segment.b, b.segment.a, b.segment.b, gap);
-        if (value == kDegenerateCrossing)
-          degenerate += (a.leftOut ? -1 : 1) * (b.leftOut ? -1 : 1);
-        else
-          total += a.weight * b.weight * value;
-      }
-    if (degenerate != 0) return std::nullopt;
-    return total;
-  }();
+  const bool fits = Split(second, second_, secondPieces_) && firstScale_ <= scaleBound_ &&
+                    secondPieces_.scale <= scaleBound_ &&
+                    LoopDifferences(secondPieces_, secondLoop, secondSign_, second_, secondRunHead_, secondDifferences_);
+  const std::optional<int> linkNumber = fits ? DifferenceSum(secondLoop) : std::nullopt;
   ClearLoop(secondLoop, secondSign_);
-  if (!sum || *sum % 2 != 0) return std::nullopt;
-  return int(*sum / 2);
+  return linkNumber;
+}
+
+std::optional<int> SharedPathLinking::LinkNumberAlongLoops(const Polygon& first,
+                                                           const std::vector<PointSource>& firstSources,
+                                                           const Polygon& second,
+                                                           const std::vector<PointSource>& secondSources) {
+  if (first.points.size() < 2 || second.points.size() < 2) return std::nullopt;
+  if (!Split(first, firstSources, first_, firstPieces_) || !Split(second, secondSources, second_, secondPieces_))
+    return std::nullopt;
+  if (firstPieces_.scale > scaleBound_ || secondPieces_.scale > scaleBound_) return std::nullopt;
+  // The loops are the paths the polygons' runs take; the first loop's row
+  // serves every pair with the same first loop.
+  firstPolygonSet_ = false;
+  if (!LoopOfRuns(firstPieces_, runSign_, runLoop_)) return std::nullopt;
+  if (!firstLoopValid_ || runLoop_ != firstLoop_) SetFirstLoopRow(runLoop_);
+  if (!firstLoopValid_ ||
+      !LoopDifferences(firstPieces_, firstLoop_, firstSign_, first_, firstRunHead_, firstDifferences_))
+    return std::nullopt;
+  firstScale_ = firstPieces_.scale;
+  if (!LoopOfRuns(secondPieces_, runSign_, runLoop_) || !MarkLoop(runLoop_, secondSign_)) return std::nullopt;
+  const std::optional<int> linkNumber =
+      LoopDifferences(secondPieces_, runLoop_, secondSign_, second_, secondRunHead_, secondDifferences_)
+          ? DifferenceSum(runLoop_)
+          : std::nullopt;
+  ClearLoop(runLoop_, secondSign_);
+  return linkNumber;
+}
+
+std::optional<int> SharedPathLinking::DifferenceSum(const SignedPaths& secondLoop) {
+  // The polygons are the loops' paths with the differences' weights: the
+  // crossings of the two loops' paths (the first loop's row summed over the
+  // second loop's paths), of each difference with the other loop's paths,
+  // and of the differences with each other. A degenerate crossing is
+  // counted (with the same weights, +-1) instead of summed; those of the
+  // loops' paths that the polygons leave out cancel, and any left is one
+  // of the polygons'.
+  long total = 0, degenerate = 0;
+  for (const auto& [path, direction] : secondLoop) {
+    total += direction * rowSum_[path];
+    degenerate += rowDegenerate_[path];
+  }
+  auto againstLoop = [&](const LoopDifference& d, bool differenceFirst) {
+    const std::vector<signed char>& sign = differenceFirst ? secondSign_ : firstSign_;
+    const int count = d.leftOut ? -1 : 1;
+    for (const LoosePathCrossings& group : LooseCrossings(d.segment, differenceFirst).byPath) {
+      if (sign[group.path] == 0) continue;
+      total += d.weight * sign[group.path] * group.sum;
+      degenerate += count * group.degenerateCount;
+    }
+  };
+  for (const LoopDifference& d : firstDifferences_) againstLoop(d, true);
+  for (const LoopDifference& d : secondDifferences_) againstLoop(d, false);
+  for (const LoopDifference& a : firstDifferences_)
+    for (const LoopDifference& b : secondDifferences_) {
+      if (a.segment.box.Disjoint(b.segment.box)) continue;
+      // The gap of the kept crossings where a path segment takes part, as in
+      // the sums above.
+      const double gap = a.leftOut || b.leftOut ? keptTouching_ : touching_;
+      const int value = SegmentCrossing(a.segment.a, a.segment.b, b.segment.a, b.segment.b, gap);
+      if (value == kDegenerateCrossing)
+        degenerate += (a.leftOut ? -1 : 1) * (b.leftOut ? -1 : 1);
+      else
+        total += a.weight * b.weight * value;
+    }
+  if (degenerate != 0 || total % 2 != 0) return std::nullopt;
+  return int(total / 2);
 }
 
 bool SharedPathLinking::SecondFollowsLoop(const SignedPaths& loop, const PiecedPolygon& polygon) {

@@ -74,9 +74,17 @@ class SharedPathLinking {
   /// along a path twice.
   std::optional<int> LinkNumberAlongLoops(const SignedPaths& secondLoop, const PiecedPolygon& second);
 
+  /// The same for two polygons given with the sources of their points (as
+  /// LinkNumber takes them), each taken along the paths its runs take: the
+  /// first loop's crossing sums are kept for the next pair whose first
+  /// polygon runs along the same paths. Nothing where LinkNumber would give
+  /// nothing and where a polygon runs along a path both ways.
+  std::optional<int> LinkNumberAlongLoops(const Polygon& first, const std::vector<PointSource>& firstSources,
+                                          const Polygon& second, const std::vector<PointSource>& secondSources);
+
   /// Whether the first loop's polygon (SetFirstLoop) runs exactly along
   /// its loop's paths.
-  bool FirstFollowsLoop() const { return firstLoopValid_ && firstDifferences_.empty(); }
+  bool FirstFollowsLoop() const { return firstLoopValid_ && firstPolygonSet_ && firstDifferences_.empty(); }
   /// Whether a polygon runs exactly along the paths of `loop`, a loop of
   /// the second set that runs along no path twice.
   bool SecondFollowsLoop(const SignedPaths& loop, const PiecedPolygon& polygon);
@@ -272,6 +280,17 @@ class SharedPathLinking {
   static void IndexRuns(Pieces& pieces, std::vector<int>& runHead);
   /// Empties runHead again.
   static void ClearRuns(const Pieces& pieces, std::vector<int>& runHead);
+  /// Makes loop the first loop: its signs and its crossing sums with every
+  /// second path.
+  void SetFirstLoopRow(const SignedPaths& loop);
+  /// The paths the runs of pieces take, in order, with their direction;
+  /// false when a path is run both ways. sign is scratch, left clear.
+  static bool LoopOfRuns(const Pieces& pieces, std::vector<signed char>& sign, SignedPaths& loop);
+  /// The linking number from the first loop's row and the differences of
+  /// both polygons (firstDifferences_, secondDifferences_) from their loops,
+  /// the second loop marked in secondSign_; nothing where a degenerate
+  /// crossing is left or the sum is odd.
+  std::optional<int> DifferenceSum(const SignedPaths& secondLoop);
   /// Sets sign[path] for the paths of loop; false (sign left clear) when a
   /// path is out of range or repeats.
   static bool MarkLoop(const SignedPaths& loop, std::vector<signed char>& sign);
@@ -306,6 +325,9 @@ class SharedPathLinking {
   std::vector<long> rowSum_;
   std::vector<int> rowDegenerate_;
   std::vector<LoopDifference> firstDifferences_, secondDifferences_;
+  bool firstPolygonSet_ = false;  ///< firstDifferences_ and firstScale_ are those of SetFirstLoop's polygon
+  SignedPaths runLoop_;           ///< scratch: the loop of a polygon's runs
+  std::vector<signed char> runSign_;
 };
 
 }  // namespace loomik

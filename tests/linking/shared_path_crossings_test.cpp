@@ -156,6 +156,10 @@ void ExpectPlainCount(const Polygon& first, const Polygon& second, std::mt19937&
       // segments are the differences from the loops.
       linking.SetFirstLoop(LoopOf(a, firstStyle), PiecesOf(first, a.sources));
       EXPECT_EQ(linking.LinkNumberAlongLoops(LoopOf(b, secondStyle), PiecesOf(second, b.sources)), plain);
+      // The loops taken from the paths the polygons' runs take, twice: the
+      // first loop's row kept.
+      for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(linking.LinkNumberAlongLoops(first, a.sources, second, b.sources), plain);
     }
   }
 }
