@@ -130,6 +130,9 @@ std::vector<ClosedSurface> SurfacesAndCadParts() {
   std::vector<ClosedSurface> surfaces = SurfacesWithHandles();
   auto file = [](std::string path) { return [path](MeshData& d) { ReadOffFile(path, d); }; };
   surfaces.push_back({"plate_with_holes", file(TestMesh("plate_with_holes_openscad.off")), 3});
+  // Its degenerate saddles split, with detours at nodes one path segment
+  // apart (seed 2).
+  surfaces.push_back({"drilled_cube", file(TestMesh("drilled_cube_openscad.off")), 5});
   return surfaces;
 }
 

@@ -4,10 +4,12 @@
 // it, for the tests of the Reeb graph and of the stages after it. Header
 // only: the tests that use it link the Reeb graph library.
 
+#include <memory>
 #include <sstream>
 #include <vector>
 
 #include "mesh/HeightDirection.h"
+#include "reeb/DegenerateSaddles.h"
 #include "reeb/LoopBasis.h"
 #include "support/MeshFixtures.h"
 
@@ -17,6 +19,7 @@ namespace loomik::testing {
 /// console text of the stages is kept.
 struct LoopBasisRun {
   MeshData data;
+  std::unique_ptr<SplitSurface> split;  ///< the surface the graph is built on where saddles were split
   std::vector<double> heights;
   ReebGraph graph;
   LoopBasis basis;
@@ -33,7 +36,17 @@ struct LoopBasisRun {
     Vector3 d = direction;
     Unitize(d);
     heights = VertexHeights(data.mesh, d);
-    graph = BuildReebGraph(data.mesh, heights, d, console);
+    // Degenerate saddles split as the driver splits them; the graph is
+    // built on the split surface then.
+    const SaddleSplit saddles = SplitDegenerateSaddles(data.mesh, d, heights);
+    split.reset();
+    const Surface* surface = &data.mesh;
+    if (!saddles.addedVertices.empty()) {
+      split = std::make_unique<SplitSurface>(data.mesh, saddles);
+      surface = &split->mesh;
+      heights = VertexHeights(*surface, d);
+    }
+    graph = BuildReebGraph(*surface, heights, d, console);
     basis = ComputeLoopBasis(graph, console);
   }
 
