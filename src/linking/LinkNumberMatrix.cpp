@@ -82,10 +82,8 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
   };
 
   // Pairs of vertical loops: once the count along the paths is set up,
-  // along their loops (VerticalLoopSums: each arc drawn along its path,
-  // which gives the same number as the pair's own polygons, whose arcs far
-  // from the other loop are straight); a pair that count leaves open is
-  // counted as its own polygons.
+  // along their loops (VerticalLoopSums); a pair that count leaves open is
+  // counted as its polygons.
   AlongPaths& vertical = alongPaths[{&paths.separatedOffsetArcPaths, &paths.separatedArcPaths}];
   const bool alongLoops = counting == PairCounting::kCheapest || counting == PairCounting::kAlongLoops;
   if (counting == PairCounting::kAlongLoops)

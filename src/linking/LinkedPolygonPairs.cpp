@@ -34,44 +34,27 @@ void CheckLoopsMatchGraph(const ReebGraph& graph, const LoopBasis& basis, const 
 }
 
 VerticalLoopPairs::VerticalLoopPairs(const ReebGraph& graph, const LoopBasis& basis, const ArcPathsOnMesh& paths)
-    : graph_(graph),
-      basis_(basis),
-      paths_(paths),
-      cycles_(*graph.surface, basis.simplifiedArcs, paths),
-      arcHeightInSepPath_(ArcHeightRanges(paths.separatedArcPaths, paths.separatedArcPaths, graph.heightDirection)),
-      arcHeightInOffsetSepPath_(
-          ArcHeightRanges(paths.separatedOffsetArcPaths, paths.separatedArcPaths, graph.heightDirection)) {}
+    : graph_(graph), basis_(basis), paths_(paths), cycles_(*graph.surface, basis.simplifiedArcs, paths) {}
 
 bool VerticalLoopPairs::Linkable(int j, int k) const {
   return PairingsOverlap(graph_, basis_.criticalPairing[j], basis_.criticalPairing[k]);
 }
 
 VerticalLoopPieces VerticalLoopPairs::Pieces(int j, int k) const {
-  const ReebLoop &loopOnMesh = basis_.verticalLoops[j], &basisLoop = basis_.verticalLoops[k];
-  std::vector<bool> loopOnMeshArcStraight(loopOnMesh.arcs.size(), false);
-  std::vector<bool> basisLoopArcStraight(basisLoop.arcs.size(), false);
-  if (k != j) {
-    const HeightRange actualMinMax = LoopHeightRange(loopOnMesh, arcHeightInOffsetSepPath_);
-    const HeightRange curMinMax = Truncated(LoopHeightRange(basisLoop, arcHeightInSepPath_));
-    basisLoopArcStraight = StraightFlags(basisLoop, arcHeightInSepPath_, actualMinMax);
-    loopOnMeshArcStraight = StraightFlags(loopOnMesh, arcHeightInOffsetSepPath_, curMinMax);
-  }
-  return cycles_.Pieces(loopOnMesh, basisLoop, loopOnMeshArcStraight, basisLoopArcStraight);
+  return cycles_.Pieces(basis_.verticalLoops[j], basis_.verticalLoops[k]);
 }
 
-PiecedPolygon VerticalLoopPairs::FirstAlongEveryArc(int j) const {
-  const ReebLoop& loopOnMesh = basis_.verticalLoops[j];
-  return cycles_.LoopOnMeshPieces(loopOnMesh, std::vector<bool>(loopOnMesh.arcs.size(), false));
+PiecedPolygon VerticalLoopPairs::FirstPolygon(int j) const {
+  return cycles_.LoopOnMeshPieces(basis_.verticalLoops[j]);
 }
 
-PiecedPolygon VerticalLoopPairs::SecondAlongEveryArc(int j, int k) const {
-  const ReebLoop& basisLoop = basis_.verticalLoops[k];
-  return cycles_.BasisLoopPieces(basisLoop, basis_.verticalLoops[j], std::vector<bool>(basisLoop.arcs.size(), false));
+PiecedPolygon VerticalLoopPairs::SecondPolygon(int j, int k) const {
+  return cycles_.BasisLoopPieces(basis_.verticalLoops[k], basis_.verticalLoops[j]);
 }
 
 PiecedPolygon VerticalLoopPairs::SecondWithoutDetours(int k) const {
   const ReebLoop& basisLoop = basis_.verticalLoops[k];
-  return cycles_.BasisLoopPieces(basisLoop, ReebLoop{}, std::vector<bool>(basisLoop.arcs.size(), false));
+  return cycles_.BasisLoopPieces(basisLoop, ReebLoop{});
 }
 
 std::vector<Vector3> VerticalLoopPairs::Detour(int j, int q, int k, int t) const {

@@ -78,15 +78,16 @@ class VerticalLoopPairs {
   /// Whether the height spans of loops j and k overlap, so that they can be
   /// linked.
   bool Linkable(int j, int k) const;
-  /// The polygons of the pair, arcs far (in height) from the other loop
-  /// drawn straight. Throws FatalError as the detours do.
+  /// The polygons of the pair, each arc drawn along its path. (Drawing the
+  /// arcs far in height from the other loop as straight chords would keep
+  /// the polygons short, but the other loop's detours leave its height
+  /// range, so such a chord can pass through it and change the number.)
+  /// Throws FatalError as the detours do.
   VerticalLoopPieces Pieces(int j, int k) const;
-  /// The polygons of the pair with every arc drawn along its path: the same
-  /// linking number (an arc drawn straight keeps to its height span, away
-  /// from the other loop), more points. The first polygon, loop j's, is the
-  /// same for every k.
-  PiecedPolygon FirstAlongEveryArc(int j) const;
-  PiecedPolygon SecondAlongEveryArc(int j, int k) const;
+  /// The first polygon of the pair alone (loop j's, the same for every k)
+  /// and the second alone.
+  PiecedPolygon FirstPolygon(int j) const;
+  PiecedPolygon SecondPolygon(int j, int k) const;
   /// Loop k's polygon along every arc without detours, as it is paired
   /// with a loop that shares none of its nodes.
   PiecedPolygon SecondWithoutDetours(int k) const;
@@ -103,7 +104,6 @@ class VerticalLoopPairs {
   const LoopBasis& basis_;
   const ArcPathsOnMesh& paths_;
   NonOverlappingCycles cycles_;
-  std::vector<std::pair<double, double>> arcHeightInSepPath_, arcHeightInOffsetSepPath_;
 };
 
 /// The pairs of a horizontal loop and a vertical loop. Where every level
@@ -145,7 +145,7 @@ void CheckLoopsMatchGraph(const ReebGraph& graph, const LoopBasis& basis, const 
 ///
 /// - vertical pairs (j, k), j = k included, whose height spans overlap:
 ///   loop j along the offset paths and loop k along the plain paths with
-///   detours at their shared nodes, arcs far from the other loop straight;
+///   detours at their shared nodes;
 /// - for horizontal loop i and each vertical loop p <= i whose height span
 ///   holds the level and that runs along the level arc or crosses the level
 ///   inside the level cycle: entry (p, g+i) with the level cycle pushed off

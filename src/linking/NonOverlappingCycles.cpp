@@ -19,30 +19,21 @@ NonOverlappingCycles::NonOverlappingCycles(const Surface& mesh, const std::vecto
       objTypes_(paths.offsetArcPathPointTypes),
       detour_(mesh, paths.separatedArcPaths, paths.separatedOffsetArcPaths, paths.edgeArcPoints) {}
 
-VerticalLoopPieces NonOverlappingCycles::Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
-                                                const std::vector<bool>& loopOnMeshStraight,
-                                                const std::vector<bool>& basisLoopStraight) const {
-  return {LoopOnMeshPieces(loopOnMesh, loopOnMeshStraight), BasisLoopPieces(basisLoop, loopOnMesh, basisLoopStraight)};
+VerticalLoopPieces NonOverlappingCycles::Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop) const {
+  return {LoopOnMeshPieces(loopOnMesh), BasisLoopPieces(basisLoop, loopOnMesh)};
 }
 
-PiecedPolygon NonOverlappingCycles::LoopOnMeshPieces(const ReebLoop& loop, const std::vector<bool>& straight) const {
+PiecedPolygon NonOverlappingCycles::LoopOnMeshPieces(const ReebLoop& loop) const {
   PiecedPolygon out;
   for (int t = 0; t < ArcCount(loop); ++t) {
     const int a = loop.arcs[t];
     const int n = int(objPaths_[a].points.size());
-    if (n < 2) continue;
-    if (straight[t]) {
-      const int node = NodeIndexOnPath(arcs_[a], loop.nodes[t], n);
-      out.push_back({a, node, node, {}});
-    } else {
-      AppendPieceAlongArc(a, n, RunsUp(loop, arcs_, t), true, out);
-    }
+    if (n >= 2) AppendPieceAlongArc(a, n, RunsUp(loop, arcs_, t), true, out);
   }
   return out;
 }
 
-PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh,
-                                                    const std::vector<bool>& straight) const {
+PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh) const {
   const double dir = basis.pathType == 0 ? 1.0 : -1.0;
   const bool sameLoop = &basis == &onMesh;
 
@@ -79,7 +70,7 @@ PiecedPolygon NonOverlappingCycles::BasisLoopPieces(const ReebLoop& basis, const
       const int node = NodeIndexOnPath(arcs_[a], s, n);
       out.push_back({a, node, node, {}});
     }
-    if (sameLoop || !straight[t]) AppendPieceAlongArc(a, n, RunsUp(basis, arcs_, t), false, out);
+    AppendPieceAlongArc(a, n, RunsUp(basis, arcs_, t), false, out);
   }
   return out;
 }

@@ -29,11 +29,6 @@ struct VerticalLoopPieces {
 /// that passes the loop on mesh off the surface: outwards for a basis loop of
 /// type 0, inwards for type 1.
 ///
-/// An arc flagged straight lies far (in height) from the other loop, so its
-/// inner points do not matter to the linking number: the loop on mesh draws
-/// such an arc as its start point alone, the basis loop keeps only its start
-/// point or detour.
-///
 /// Use: construct once with the paths all pairs share; Polygons returns the
 /// two closed polygons of a pair.
 class NonOverlappingCycles {
@@ -48,18 +43,14 @@ class NonOverlappingCycles {
   /// basis loop basisLoop, along the self paths with a vertex detour at
   /// every node it shares with the loop on mesh (every node when both are
   /// the same object), as pieces along their paths (PolygonOfPieces writes
-  /// their points out); the straight flags have one entry per arc position
-  /// of each loop. Throws FatalError as the detour does.
-  VerticalLoopPieces Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop,
-                            const std::vector<bool>& loopOnMeshStraight,
-                            const std::vector<bool>& basisLoopStraight) const;
+  /// their points out). Throws FatalError as the detour does.
+  VerticalLoopPieces Pieces(const ReebLoop& loopOnMesh, const ReebLoop& basisLoop) const;
 
   /// The loop on mesh along the obj paths (the first polygon of Pieces).
-  PiecedPolygon LoopOnMeshPieces(const ReebLoop& loop, const std::vector<bool>& straight) const;
+  PiecedPolygon LoopOnMeshPieces(const ReebLoop& loop) const;
   /// The basis loop along the self paths, with its detours at the nodes
   /// it shares with onMesh (the second polygon of Pieces).
-  PiecedPolygon BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh,
-                                const std::vector<bool>& straight) const;
+  PiecedPolygon BasisLoopPieces(const ReebLoop& basis, const ReebLoop& onMesh) const;
   /// The points of the basis loop's detour around its node at position t,
   /// which the loop on mesh passes at its position q (between q - 1 and
   /// q): what BasisLoopPieces has there in place of the node.

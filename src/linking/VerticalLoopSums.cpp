@@ -27,7 +27,7 @@ void VerticalLoopSums::SetFirstLoop(int j) {
   first_ = j;
   const ReebLoop& loop = basis_.verticalLoops[j];
   for (int q = 0; q < ArcCount(loop); ++q) firstPosition_[loop.nodes[q]] = q;
-  linking_.SetFirstLoop(signedPaths_[j], pairs_.FirstAlongEveryArc(j));
+  linking_.SetFirstLoop(signedPaths_[j], pairs_.FirstPolygon(j));
 }
 
 bool VerticalLoopSums::Joined(const ReebLoop& loop, int t) const {
@@ -94,7 +94,7 @@ const std::optional<SharedPathLinking::StretchRow>& VerticalLoopSums::ChainRow(i
 std::optional<int> VerticalLoopSums::LinkNumber(int k) {
   const ReebLoop& loop = basis_.verticalLoops[k];
   auto alongPieces = [&] {
-    return linking_.LinkNumberAlongLoops(signedPaths_[k], pairs_.SecondAlongEveryArc(first_, k));
+    return linking_.LinkNumberAlongLoops(signedPaths_[k], pairs_.SecondPolygon(first_, k));
   };
   if (k == first_ || !linking_.FirstFollowsLoop()) return alongPieces();
   if (followsLoop_[k] < 0)

@@ -3,10 +3,10 @@
 // Linking numbers of the pairs of vertical loops, counted along the loops.
 //
 // At genus g there are up to g^2 pairs of vertical loops, and each pair's
-// polygons run along about as many arc paths as a loop has arcs. Drawn with
-// every arc along its path, the first polygon (loop j on the offset paths)
-// is the same for every partner, and the second (loop k on the plain paths)
-// is loop k's paths but for a detour at each node the two loops share. So
+// polygons run along about as many arc paths as a loop has arcs. The first
+// polygon (loop j on the offset paths) is the same for every partner, and
+// the second (loop k on the plain paths) is loop k's paths but for a detour
+// at each node the two loops share. So
 // the crossings of loop j's paths with every plain path are summed once per
 // j (SharedPathLinking::SetFirstLoop), a pair adds that row up over loop
 // k's paths, and each detour adds the crossings of its own few segments

@@ -47,13 +47,9 @@ class BasisLoopPolygons : public OctahedronPaths {
     N = Loop(kE1, {4, 5});
   }
 
-  /// The polygons of loop on mesh `onMesh` and basis loop `basis`, with the
-  /// given straight flags (none set when empty).
-  void Compute(const ReebLoop& onMesh, const ReebLoop& basis, std::vector<bool> onMeshFlags = {},
-               std::vector<bool> basisFlags = {}) {
-    onMeshFlags.resize(onMesh.arcs.size(), false);
-    basisFlags.resize(basis.arcs.size(), false);
-    const VerticalLoopPieces pieces = cycles.Pieces(onMesh, basis, onMeshFlags, basisFlags);
+  /// The polygons of loop on mesh `onMesh` and basis loop `basis`.
+  void Compute(const ReebLoop& onMesh, const ReebLoop& basis) {
+    const VerticalLoopPieces pieces = cycles.Pieces(onMesh, basis);
     out = {PolygonOfPieces(pieces.loopOnMesh, record.separatedOffsetArcPaths).first,
            PolygonOfPieces(pieces.basisLoop, record.separatedArcPaths).first};
   }
@@ -117,20 +113,6 @@ TEST_F(BasisLoopPolygons, ALoopWithItselfIsDetouredAtEveryNode) {
   for (const int arc : {0, 1})
     EXPECT_EQ(std::count_if(basis.begin(), basis.end(), [&](const Vector3& p) { return p == Self(arc); }), 1);
   EXPECT_GT(PolygonDistance(out.loopOnMesh, out.basisLoop), 0.01);
-}
-
-TEST_F(BasisLoopPolygons, StraightArcsKeepOnlyTheirStart) {
-  // Loop on mesh: arc 1 (down from the top) is drawn as its start point.
-  Compute(J, N, {false, true});
-  ExpectSamePoints(out.loopOnMesh.points, {P(kBottom), Obj(0), P(kTop), P(kBottom)});
-  // Basis loop: arc 4 loses its inner point but keeps its start vertex.
-  Compute(K, N, {}, {true, false});
-  ExpectSamePoints(out.basisLoop.points, {P(kE1), P(kE3), Self(5), P(kE1)});
-  // At a shared node the detour stays.
-  Compute(J, K);
-  const std::size_t full = out.basisLoop.points.size();
-  Compute(J, K, {}, {true, false});
-  EXPECT_EQ(out.basisLoop.points.size(), full - 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -57,6 +58,18 @@ std::vector<std::vector<int>> Product(const SparseRowMatrix& inverse, const Spar
   return out;
 }
 
+/// Checks that the polygon passes through every inner point of the paths
+/// of the loop's arcs.
+void ExpectRunsThroughInnerPoints(const Polygon& polygon, const ReebLoop& loop, const std::vector<Polygon>& paths) {
+  auto key = [](const Vector3& p) { return std::array<double, 3>{p[0], p[1], p[2]}; };
+  std::set<std::array<double, 3>> points;
+  for (const Vector3& p : polygon.points) points.insert(key(p));
+  for (const int arc : loop.arcs) {
+    const std::vector<Vector3>& q = paths[arc].points;
+    for (std::size_t t = 1; t + 1 < q.size(); ++t) EXPECT_EQ(points.count(key(q[t])), 1u) << "arc " << arc;
+  }
+}
+
 /// Calls check with the surface taken through its loops on the mesh, for
 /// the directions of seeds 1 to 3.
 template <class Check>
@@ -82,6 +95,14 @@ TEST_P(LinkingOnSurfaces, DisjointClosedPolygonsGiveATriangularMatrixAndItsInver
       EXPECT_TRUE(IsClosed(pair.first.Points()));
       EXPECT_TRUE(IsClosed(pair.second.Points()));
       EXPECT_GT(PolygonDistance(pair.first.Points(), pair.second.Points()), 1e-6);
+      if (pair.row < g && pair.column < g) {
+        // No shortcut: a chord in place of an arc far (in height) from the
+        // other loop can pass through the other loop's detours.
+        ExpectRunsThroughInnerPoints(pair.first.Points(), run.basis.verticalLoops[pair.row],
+                                     run.paths.separatedOffsetArcPaths);
+        ExpectRunsThroughInnerPoints(pair.second.Points(), run.basis.verticalLoops[pair.column],
+                                     run.paths.separatedArcPaths);
+      }
     }, run.console);
 
     const LinkingMatrices matrices = LinkNumberMatrixComputing(run.graph, run.basis, run.paths, run.console);
