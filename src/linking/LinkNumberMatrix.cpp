@@ -87,7 +87,8 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
   AlongPaths& vertical = alongPaths[{&paths.separatedOffsetArcPaths, &paths.separatedArcPaths}];
   const bool alongLoops = counting == PairCounting::kCheapest || counting == PairCounting::kAlongLoops;
   if (counting == PairCounting::kAlongLoops)
-    vertical.linking = std::make_unique<SharedPathLinking>(frame, paths.separatedOffsetArcPaths, paths.separatedArcPaths);
+    vertical.linking =
+        std::make_unique<SharedPathLinking>(frame, paths.separatedOffsetArcPaths, paths.separatedArcPaths);
   std::unique_ptr<VerticalLoopSums> loopSums;
   for (int j = 0; j < g; ++j) {
     bool firstLoopSet = false;
@@ -106,7 +107,8 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
         }
       }
       const VerticalLoopPieces pieces = verticalPairs.Pieces(j, k);
-      countPair({j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
+      countPair(
+          {j, k, {pieces.loopOnMesh, paths.separatedOffsetArcPaths}, {pieces.basisLoop, paths.separatedArcPaths}});
     }
   }
   // Pairs of a horizontal and a vertical loop: once the count along the
@@ -117,7 +119,8 @@ SparseRowMatrix LinkNumbersInFrame(const ReebGraph& graph, const LoopBasis& basi
   const std::pair<const std::vector<Polygon>*, const std::vector<Polygon>*> levelAndLoop = {
       &paths.levelSets, &horizontalPairs.VerticalPaths()};
   if (counting == PairCounting::kAlongLoops)
-    alongPaths[levelAndLoop].linking = std::make_unique<SharedPathLinking>(frame, paths.levelSets, horizontalPairs.VerticalPaths());
+    alongPaths[levelAndLoop].linking =
+        std::make_unique<SharedPathLinking>(frame, paths.levelSets, horizontalPairs.VerticalPaths());
   horizontalPairs.ForEach([&](const LinkedPolygonPair& pair) {
     const bool levelFirst = pair.column >= g;
     const LinkedPolygon &level = levelFirst ? pair.first : pair.second, &loop = levelFirst ? pair.second : pair.first;

@@ -583,7 +583,8 @@ bool SharedPathLinking::LoopDifferences(Pieces& pieces, const SignedPaths& loop,
     int next = 0;
     for (const auto& [lo, hi] : covered) {
       if (lo < next) ok = false;
-      for (int k = next; k < lo && ok; ++k) out.push_back({{q[k], q[k + 1], SegmentBox(q[k], q[k + 1])}, -direction, true});
+      for (int k = next; k < lo && ok; ++k)
+        out.push_back({{q[k], q[k + 1], SegmentBox(q[k], q[k + 1])}, -direction, true});
       next = hi + 1;
     }
     if (!ok) break;
@@ -597,9 +598,9 @@ bool SharedPathLinking::LoopDifferences(Pieces& pieces, const SignedPaths& loop,
 std::optional<int> SharedPathLinking::LinkNumberAlongLoops(const SignedPaths& secondLoop, const PiecedPolygon& second) {
   if (!firstLoopValid_ || !firstPolygonSet_ || second.empty()) return std::nullopt;
   if (!MarkLoop(secondLoop, secondSign_)) return std::nullopt;
-  const bool fits = Split(second, second_, secondPieces_) && firstScale_ <= scaleBound_ &&
-                    secondPieces_.scale <= scaleBound_ &&
-                    LoopDifferences(secondPieces_, secondLoop, secondSign_, second_, secondRunHead_, secondDifferences_);
+  const bool fits =
+      Split(second, second_, secondPieces_) && firstScale_ <= scaleBound_ && secondPieces_.scale <= scaleBound_ &&
+      LoopDifferences(secondPieces_, secondLoop, secondSign_, second_, secondRunHead_, secondDifferences_);
   const std::optional<int> linkNumber = fits ? DifferenceSum(secondLoop) : std::nullopt;
   ClearLoop(secondLoop, secondSign_);
   return linkNumber;

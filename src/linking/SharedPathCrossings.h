@@ -114,7 +114,8 @@ class SharedPathLinking {
   /// which must follow its loop, and a polygon along `secondLoop` but for
   /// stretches with these rows (apart from each other, and each leaving out
   /// segments the others keep); nothing as there.
-  std::optional<int> LinkNumberAlongLoops(const SignedPaths& secondLoop, const std::vector<const StretchRow*>& stretches);
+  std::optional<int> LinkNumberAlongLoops(const SignedPaths& secondLoop,
+                                          const std::vector<const StretchRow*>& stretches);
 
  private:
   using Box = PlaneBox;

@@ -66,7 +66,8 @@ bool VerticalLoopSums::ChainStretch(int k, int t, int count, PiecedPolygon& stre
   leaveOut(before, loop.nodes[t]);
   for (int i = 0, position = t; i < count; ++i, position = NextPosition(loop, position)) {
     const int node = loop.nodes[position];
-    for (const Vector3& p : pairs_.Detour(first_, firstPosition_[node], k, position)) stretch.push_back({-1, -1, -1, p});
+    for (const Vector3& p : pairs_.Detour(first_, firstPosition_[node], k, position))
+      stretch.push_back({-1, -1, -1, p});
     leaveOut(position, node);
   }
   neighbour(last, loop.nodes[last]);
