@@ -249,7 +249,6 @@ void SharedPathLinking::Summarize(PathPairCrossings& pair) {
     else
       pair.sum += c.value;
   }
-  pair.degenerate = pair.degenerateCount > 0;
   if (!crossings.empty()) {
     pair.firstLow = pair.secondLow = std::numeric_limits<int>::max();
     pair.firstHigh = pair.secondHigh = std::numeric_limits<int>::min();
@@ -378,10 +377,9 @@ const SharedPathLinking::LooseCrossingList& SharedPathLinking::LooseCrossings(co
     LoosePathCrossings& group = list.byPath.back();
     group.end = c + 1;
     group.high = out[c].index;
-    if (out[c].value == kDegenerateCrossing) {
-      group.degenerate = true;
+    if (out[c].value == kDegenerateCrossing)
       ++group.degenerateCount;
-    } else
+    else
       group.sum += out[c].value;
   }
   return list;
@@ -397,7 +395,7 @@ std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const
     const int sign = run.reversed ? -1 : 1;
     if (run.lo <= group.low && group.high <= run.hi) {
       sum += sign * group.sum;
-      return !group.degenerate;
+      return group.degenerateCount == 0;
     }
     for (int k = group.begin; k < group.end; ++k) {
       const LooseCrossing& c = list.crossings[k];
@@ -407,16 +405,6 @@ std::optional<int> SharedPathLinking::LooseAgainstRuns(const Loose& loose, const
     }
     return true;
   };
-  // A polygon with far fewer runs than the segment crosses paths (a level
-  // cycle against a chord across the surface) looks its runs' paths up.
-  if (pieces.runs.size() * 8 < list.byPath.size()) {
-    for (const Run& run : pieces.runs) {
-      const auto group = std::lower_bound(list.byPath.begin(), list.byPath.end(), run.path,
-                                          [](const LoosePathCrossings& g, int path) { return g.path < path; });
-      if (group != list.byPath.end() && group->path == run.path && !add(*group, run)) return std::nullopt;
-    }
-    return sum;
-  }
   for (const LoosePathCrossings& group : list.byPath)
     for (int r = runHead[group.path]; r >= 0; r = pieces.nextRunOnPath[r])
       if (!add(group, pieces.runs[r])) return std::nullopt;
@@ -489,7 +477,7 @@ std::optional<long> SharedPathLinking::RunSum() {
         const int sign = ra.reversed == rb.reversed ? 1 : -1;
         if (ra.lo <= pair->firstLow && pair->firstHigh <= ra.hi && rb.lo <= pair->secondLow &&
             pair->secondHigh <= rb.hi) {
-          if (pair->degenerate) return std::nullopt;
+          if (pair->degenerateCount > 0) return std::nullopt;
           sum += sign * pair->sum;
           continue;
         }

@@ -176,7 +176,6 @@ class SharedPathLinking {
     int path, begin, end, low, high;
     int sum = 0;
     int degenerateCount = 0;
-    bool degenerate = false;
   };
   /// The crossings of a loose segment with the paths of the other set, by path.
   struct LooseCrossingList {
@@ -219,7 +218,6 @@ class SharedPathLinking {
     std::vector<Crossing> crossings;
     long sum = 0;
     int degenerateCount = 0;
-    bool degenerate = false;
     int firstLow = 0, firstHigh = -1, secondLow = 0, secondHigh = -1;
   };
 
